@@ -1,0 +1,46 @@
+#include "platform/Services.h"
+
+#include "platform/NullServices.h"
+
+namespace plat {
+
+Services::Services()
+    : m_Renderer(std::make_unique<NullRenderer>()),
+      m_Text(std::make_unique<NullText>()),
+      m_Audio(std::make_unique<NullAudio>()),
+      m_Files(std::make_unique<MemoryFileSystem>()),
+      m_Images(std::make_unique<NullImageCodec>()),
+      m_WallClock(std::make_unique<VirtualWallClock>()),
+      m_Links(std::make_unique<NullLinks>()),
+      m_Clipboard(std::make_unique<NullClipboard>()) {}
+
+Services::~Services() = default;
+
+void Services::SetRenderer(std::unique_ptr<Renderer> r) {
+    m_Renderer = r ? std::move(r) : std::make_unique<NullRenderer>();
+}
+
+void Services::SetText(std::unique_ptr<TextRenderer> t) { m_Text = t ? std::move(t) : std::make_unique<NullText>(); }
+
+void Services::SetAudio(std::unique_ptr<Audio> a) { m_Audio = a ? std::move(a) : std::make_unique<NullAudio>(); }
+
+void Services::SetFiles(std::unique_ptr<FileSystem> f) {
+    m_Files = f ? std::move(f) : std::make_unique<MemoryFileSystem>();
+}
+
+void Services::SetImages(std::unique_ptr<ImageCodec> i) {
+    m_Images = i ? std::move(i) : std::make_unique<NullImageCodec>();
+}
+
+void Services::SetWallClock(std::unique_ptr<WallClock> c) {
+    m_WallClock = c ? std::move(c) : std::make_unique<VirtualWallClock>();
+}
+
+void Services::SetLinks(std::unique_ptr<LinkOpener> l) { m_Links = l ? std::move(l) : std::make_unique<NullLinks>(); }
+
+void Services::SetClipboard(std::unique_ptr<Clipboard> c) {
+    m_Clipboard = c ? std::move(c) : std::make_unique<NullClipboard>();
+}
+
+}  // namespace plat
+
