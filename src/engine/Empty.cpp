@@ -1,1 +1,1 @@
-// Placeholder translation unit for a folder that has no sources yet.
+// Placeholder translation unit for a game folder that has no sources yet.

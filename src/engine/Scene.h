@@ -1,0 +1,173 @@
+#pragma once
+// The scene: owns every object, runs the frame in a fixed order, draws only what changed.
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Dispatcher.h"
+#include "engine/EventLog.h"
+#include "engine/FrameClock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ObjectPool.h"
+#include "engine/Random.h"
+#include "engine/Sequence.h"
+#include "engine/Tween.h"
+#include "platform/Services.h"
+
+namespace eng {
+
+class Animator;
+class Button;
+class Camera;
+class Canvas;
+class Prefs;
+class SpriteRenderer;
+
+/// What outlives a scene and is shared with the app: the platform services, the preference
+/// store, the event log, the dispatcher and the random source. Owned by the app (or a test).
+struct Runtime {
+    plat::Services& services;
+    Prefs& prefs;
+    EventLog events;
+    Dispatcher dispatcher;
+    Random random;
+    Runtime(plat::Services& s, Prefs& p, std::uint64_t seed = 1) : services(s), prefs(p), random(seed) {}
+};
+
+/// One scene. The frame (RunFrame) runs: dispatcher → input (UI presses, focus, pause) →
+/// pending OnStart → OnFrame → sequences → tweens and animators → OnLateFrame → end-of-frame
+/// sequences → destruction of destroyed objects → preference write. Draw() draws when
+/// something visible changed (NeedsDraw) or when forced.
+/// Only one scene is current at a time (the last constructed); Scene::Current() reaches it.
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene constructed last and not yet destroyed, or null.
+    static Scene* Current();
+
+    /// Makes an object (root when `parent` is null). The scene owns it.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    /// Finds a root or child object by name (first made first), or null.
+    GameObject* Find(const std::string& name) const;
+
+    /// Starts the scene: OnSceneStart of every active component, then OnStart of each. Later
+    /// objects get theirs when made active.
+    void Start();
+    bool Started() const { return m_Started; }
+    /// Runs one frame of `dt` seconds (unscaled; the clock applies the time scale).
+    void RunFrame(double dt);
+    /// True when something visible changed since the last Draw.
+    bool NeedsDraw() const { return m_Dirty; }
+    /// Marks the screen as changed (anything visible calls this when it changes).
+    void MarkDirty() { m_Dirty = true; }
+    /// Draws the world and the canvases and presents. Returns false when nothing was drawn
+    /// (not dirty and not forced).
+    bool Draw(bool force = false);
+    /// Draws without presenting and returns the picture (screenshots always draw).
+    plat::Bitmap Capture();
+    /// Sends focus or pause to every active component.
+    void SendFocus(bool focused);
+    void SendPause(bool paused);
+
+    FrameClock& clock() { return m_Clock; }
+    const FrameClock& clock() const { return m_Clock; }
+    Input& input() { return m_Input; }
+    TweenManager& tweens() { return m_Tweens; }
+    ObjectPool& pool() { return m_Pool; }
+    Runtime& runtime() { return m_Runtime; }
+    plat::Services& services() { return m_Runtime.services; }
+    Prefs& prefs() { return m_Runtime.prefs; }
+    Random& random() { return m_Runtime.random; }
+    /// Pushes an event for the automation interface, stamped with the current frame.
+    void PushEvent(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    /// Output size in pixels.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    /// The first registered camera, or null.
+    Camera* MainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.front(); }
+    /// The topmost press-catching UI element at a screen pixel, and the button it belongs to
+    /// (null when the press would hit no interactable button).
+    Button* ButtonAt(Vec2 screen) const;
+    /// True when some press-catching UI element lies under the screen pixel.
+    bool UIAt(Vec2 screen) const;
+    /// Every button (active or not), in creation order.
+    const std::vector<Button*>& Buttons() const { return m_Buttons; }
+    /// Objects made and not yet destroyed.
+    std::size_t ObjectCount() const { return m_Objects.size(); }
+    /// Sequences running now.
+    std::size_t SequenceCount() const;
+
+    // Registration of drawing and timing components (called by their constructors).
+    void RegisterCamera(Camera* c);
+    void UnregisterCamera(Camera* c);
+    void RegisterSprite(SpriteRenderer* s);
+    void UnregisterSprite(SpriteRenderer* s);
+    void RegisterCanvas(Canvas* c);
+    void UnregisterCanvas(Canvas* c);
+    void RegisterAnimator(Animator* a);
+    void UnregisterAnimator(Animator* a);
+    void RegisterButton(Button* b);
+    void UnregisterButton(Button* b);
+    long NextCreationIndex() { return m_NextIndex++; }
+
+    // Sequences (Component's StartSequence and friends land here).
+    bool StartSequence(Component* owner, const std::string& name, Sequence seq);
+    void StopSequence(Component* owner, const std::string& name);
+    void StopAllSequences(Component* owner);
+    bool IsSequenceRunning(const Component* owner, const std::string& name) const;
+
+    // Lifecycle plumbing used by GameObject.
+    void ComponentAdded(Component* c);
+    void ActivationChanged(GameObject& obj, bool nowActive);
+    void ScheduleDestroy(GameObject* obj);
+    /// Current phase stamp (frame × 4 + phase) for end-of-frame waits.
+    long PhaseStamp() const { return m_Clock.FrameCount() * 4 + m_Phase; }
+
+private:
+    struct SeqEntry {
+        Component* owner;
+        std::string name;
+        Sequence seq;
+        bool running = false;
+        bool killed = false;
+    };
+    void RunSequences(bool endOfFrame);
+    void Kill(SeqEntry& e);
+    void Purge();
+    void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+    void DestroyPending();
+    void DestroyNow(GameObject* obj);
+    void HandleUIPointer();
+    void DrawWorld(class Renderer2D& r2);
+    void DrawCanvases(class Renderer2D& r2);
+
+    Runtime& m_Runtime;
+    FrameClock m_Clock;
+    Input m_Input;
+    TweenManager m_Tweens;
+    ObjectPool m_Pool;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<GameObject*> m_PendingDestroy;
+    std::vector<Component*> m_PendingStart;
+    std::list<SeqEntry> m_Sequences;
+    std::vector<Camera*> m_Cameras;
+    std::vector<SpriteRenderer*> m_Sprites;
+    std::vector<Canvas*> m_Canvases;
+    std::vector<Animator*> m_Animators;
+    std::vector<Button*> m_Buttons;
+    Button* m_PressedButton = nullptr;
+    bool m_Started = false;
+    bool m_Dirty = true;
+    bool m_InFrame = false;
+    int m_Phase = 0;
+    long m_NextIndex = 0;
+    Scene* m_Previous = nullptr;
+};
+
+}  // namespace eng
