@@ -1,0 +1,7 @@
+#include "control/ControlSession.h"
+
+namespace qm {
+
+void RegisterAdsControl(ControlSession& /*s*/) {}
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "control/ControlSession.h"
+
+namespace qm {
+
+void RegisterGameplayControl(ControlSession& /*s*/) {}
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "scene/Builders.h"
+
+namespace qm {
+
+void BuildAds(SceneContext& /*ctx*/) {}
+
+}  // namespace qm

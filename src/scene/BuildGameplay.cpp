@@ -1,0 +1,7 @@
+#include "scene/Builders.h"
+
+namespace qm {
+
+void BuildGameplay(SceneContext& /*ctx*/) {}
+
+}  // namespace qm

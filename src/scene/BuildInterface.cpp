@@ -1,0 +1,7 @@
+#include "scene/Builders.h"
+
+namespace qm {
+
+void BuildInterface(SceneContext& /*ctx*/) {}
+
+}  // namespace qm

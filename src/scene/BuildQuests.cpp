@@ -1,0 +1,7 @@
+#include "scene/Builders.h"
+
+namespace qm {
+
+void BuildQuests(SceneContext& /*ctx*/) {}
+
+}  // namespace qm

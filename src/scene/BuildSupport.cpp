@@ -1,0 +1,7 @@
+#include "scene/Builders.h"
+
+namespace qm {
+
+void BuildSupport(SceneContext& /*ctx*/) {}
+
+}  // namespace qm

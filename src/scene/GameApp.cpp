@@ -1,0 +1,77 @@
+#include "scene/GameApp.h"
+
+#include "engine/Log.h"
+#include "scene/Builders.h"
+
+namespace qm {
+
+namespace {
+GameApp* g_App = nullptr;
+}
+
+GameApp* GameApp::Current() { return g_App; }
+
+GameApp::GameApp(plat::Services& services, GameOptions options) : m_Services(services), m_Options(options) {
+    m_Prefs = std::make_unique<eng::Prefs>(services.files(), services.files().DataDir() + "/prefs.json");
+    m_Runtime = std::make_unique<eng::Runtime>(services, *m_Prefs, options.seed);
+    eng::Runtime* rt = m_Runtime.get();
+    m_Prefs->onWrite = [this, rt] { rt->events.Push(m_Scene ? m_Scene->clock().FrameCount() : 0, "save"); };
+    g_App = this;
+}
+
+GameApp::~GameApp() {
+    m_Context.reset();
+    m_Scene.reset();
+    if (g_App == this) g_App = nullptr;
+}
+
+void GameApp::Start() {
+    m_Prefs->Load();
+    m_Scene = std::make_unique<eng::Scene>(*m_Runtime);
+    m_Context = std::make_unique<SceneContext>(SceneContext{*m_Scene, *m_Runtime});
+    SceneContext& ctx = *m_Context;
+
+    eng::GameObject* camObj = m_Scene->CreateObject("Main Camera");
+    ctx.camera = camObj->AddComponent<eng::Camera>();
+    ctx.camera->SetOrthographicSize(5);
+    ctx.camera->backgroundColor = eng::Hex(0x0F1426);
+    ctx.worldRoot = m_Scene->CreateObject("World");
+    ctx.playCanvasObject = m_Scene->CreateObject("CanvasPlay");
+    ctx.playCanvas = ctx.playCanvasObject->AddComponent<eng::Canvas>();
+    ctx.playCanvas->matchWidthOrHeight = 0;
+    ctx.playCanvas->sortingOrder = 10;
+    int h = m_Services.renderer().OutputHeight();
+    ctx.artPixelsPerUnit = h > 0 ? h / 10.f : 96.f;
+
+    BuildSupport(ctx);
+    BuildAudio(ctx);
+    BuildAds(ctx);
+    BuildInterface(ctx);
+    BuildQuests(ctx);
+    BuildGameplay(ctx);
+    m_Scene->Start();
+    m_Prefs->EndOfFrame();
+}
+
+void GameApp::Queue(const plat::InputEvent& e) {
+    if (e.kind == plat::InputEvent::Kind::Pause && e.flag) m_Prefs->Save();
+    m_Scene->input().Queue(e);
+}
+
+void GameApp::Tick(double seconds) {
+    m_Scene->RunFrame(seconds);
+    ++m_Frames;
+}
+
+bool GameApp::DrawIfNeeded(bool force) {
+    if (m_Options.skipDrawing && !force) return false;
+    return m_Scene->Draw(force);
+}
+
+plat::Bitmap GameApp::Capture() { return m_Scene->Capture(); }
+
+void GameApp::Quit() {
+    m_Prefs->Save();
+}
+
+}  // namespace qm

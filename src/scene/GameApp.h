@@ -1,0 +1,69 @@
+#pragma once
+// The whole game as the platform loop sees it: build once, then Tick() a frame at a time.
+#include <memory>
+#include <string>
+
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "platform/Services.h"
+#include "scene/SceneContext.h"
+
+namespace qm {
+
+/// Start-up choices of the app.
+struct GameOptions {
+    std::uint64_t seed = 1;
+    /// When true, frames are not drawn (autoplay); screenshots still draw.
+    bool skipDrawing = false;
+};
+
+/// Owns the preference store, the runtime and the play scene. The platform's loop drives it:
+/// Queue() input between frames, Tick() one frame, DrawIfNeeded(). It never blocks and reads no
+/// clock: the caller passes each frame's seconds.
+class GameApp {
+public:
+    /// Services must outlive the app; the data folder comes from services.files().
+    GameApp(plat::Services& services, GameOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Loads the preferences, builds the scene and starts it (scene start and start of play).
+    void Start();
+    /// Queues an input or window event for the next frame. A pause also flushes the store.
+    void Queue(const plat::InputEvent& e);
+    /// Runs one frame of `seconds`.
+    void Tick(double seconds);
+    /// Draws and presents when something visible changed (or `force`); true when it drew.
+    bool DrawIfNeeded(bool force = false);
+    /// Draws the current frame and returns it.
+    plat::Bitmap Capture();
+    /// Orderly end: flushes the preference store to disk (fsync).
+    void Quit();
+    /// True once the game asked to quit (the quit popup's button).
+    bool QuitRequested() const { return m_QuitRequested; }
+    void RequestQuit() { m_QuitRequested = true; }
+
+    eng::Scene& scene() { return *m_Scene; }
+    eng::Runtime& runtime() { return *m_Runtime; }
+    eng::Prefs& prefs() { return *m_Prefs; }
+    plat::Services& services() { return m_Services; }
+    SceneContext& context() { return *m_Context; }
+    /// Frames run since start-up ended.
+    long Frame() const { return m_Frames; }
+
+    /// The app instance of the running game (for ExitGame), or null.
+    static GameApp* Current();
+
+private:
+    plat::Services& m_Services;
+    GameOptions m_Options;
+    std::unique_ptr<eng::Prefs> m_Prefs;
+    std::unique_ptr<eng::Runtime> m_Runtime;
+    std::unique_ptr<eng::Scene> m_Scene;
+    std::unique_ptr<SceneContext> m_Context;
+    long m_Frames = 0;
+    bool m_QuitRequested = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,30 @@
+#pragma once
+// The popups of the play screen and the kinds of screen, by their stored values.
+
+namespace qm {
+
+enum class PopupName {
+    PopupSetting = 0,
+    PopupMainMenu = 1,
+    PopupResult = 2,
+    PopupIngame = 3,
+    PopupStats = 4,
+    PopupMessage = 5,
+    PopupWaiting = 6,
+    PopupRateUs = 7,
+    PopupQuest = 8,
+    PopupPlayOn = 9,
+    PopupNewBest = 10,
+    PopupQuit = 11,
+    PopupMagicBlock = 12,
+    PopupGetBlock = 13,
+    PopupNativeAd = 14,
+};
+constexpr int kPopupCount = 15;
+
+/// The popup's name as the automation interface shows it ("PopupSetting"); "" when out of range.
+const char* PopupNameText(PopupName p);
+
+enum class UIState { Intro = 0, Play = 1 };
+
+}  // namespace qm
