@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Quillmere (release preset) and starts it in a window. Installs the Debian packages it
+# needs first when they are missing. Arguments are passed to the game.
+#   ./run.sh                 play
+#   ./run.sh --seed 7        play with a fixed seed
+#   ./run.sh web             the browser build (not built yet)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+if [ "${1:-}" = "web" ]; then
+  echo "run.sh: the browser build is not built yet." >&2
+  exit 2
+fi
+
+source tools/ci/packages.sh
+qm_ensure_packages "${QM_RUN_PACKAGES[@]}"
+
+cmake --preset release
+cmake --build --preset release
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<'EOF'
+run.sh: the game is built, but there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Run it headless instead, driven by JSON lines on standard input:
+  build/release/quillmere --headless --control
+for example:
+  printf '%s\n' '{"cmd":"state"}' '{"cmd":"quit"}' | build/release/quillmere --headless --control
+EOF
+  exit 3
+fi
+
+exec build/release/quillmere "$@"

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The whole check, as CI runs it: installs the Debian packages that are missing, then
+#   1. release build, every test (under a virtual X display, for the window tests);
+#   2. asan build (AddressSanitizer + UndefinedBehaviorSanitizer), every test but the window ones;
+#   3. tsan build (ThreadSanitizer), the tests labelled "threaded";
+#   4. the Emscripten portability check (tools/ci/emscripten-check.sh).
+# Every stage runs even when an earlier one failed; the exit status is non-zero if any failed.
+# Builds are incremental (build/release, build/asan, build/tsan); logs go to build/test-logs.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+source tools/ci/packages.sh
+qm_ensure_packages "${QM_RUN_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}"
+
+jobs="${QM_TEST_JOBS:-$(nproc)}"
+logdir=build/test-logs
+mkdir -p "$logdir"
+
+# ThreadSanitizer cannot map its shadow memory under some kernels' address randomisation;
+# without it (setarch -R, inherited by every child) the layout is the one TSan expects.
+no_aslr=()
+if setarch "$(uname -m)" -R true >/dev/null 2>&1; then
+  no_aslr=(setarch "$(uname -m)" -R)
+fi
+
+total_passed=0
+total_failed=0
+summary=()
+failed_stages=()
+
+note() { printf '\n==> %s\n' "$*"; }
+
+record() {  # record STAGE STATUS DETAIL
+  summary+=("$(printf '  %-16s %-6s %s' "$1" "$2" "$3")")
+  if [ "$2" != "ok" ]; then
+    failed_stages+=("$1")
+  fi
+}
+
+# build PRESET [WRAPPER...]: configure and build one preset; 0 on success.
+build() {
+  local preset="$1"
+  shift
+  note "Building preset $preset"
+  if "$@" cmake --preset "$preset" && "$@" cmake --build --preset "$preset"; then
+    record "$preset build" ok ""
+    return 0
+  fi
+  record "$preset build" FAILED "(see the compiler output above)"
+  return 1
+}
+
+# tests NAME CTEST-COMMAND...: runs ctest, shows and logs its output, adds its counts.
+tests() {
+  local name="$1"
+  shift
+  local log="$logdir/ctest-$name.log"
+  note "Testing $name: $*"
+  local rc=0
+  "$@" 2>&1 | tee "$log" || rc=$?
+  local line passed=0 failed=0
+  line="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)"
+  if [ -n "$line" ]; then
+    failed="$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")"
+    passed=$(( $(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line") - failed ))
+  elif grep -q 'No tests were found' "$log" && [ "$rc" -eq 0 ]; then
+    record "$name tests" ok "no tests with that label yet"
+    return 0
+  fi
+  total_passed=$((total_passed + passed))
+  if [ "$rc" -eq 0 ] && [ "$failed" -eq 0 ] && [ -n "$line" ]; then
+    record "$name tests" ok "$passed passed"
+    return 0
+  fi
+  if [ "$failed" -eq 0 ]; then failed=1; fi  # ctest itself failed (no tests, crash, timeout)
+  total_failed=$((total_failed + failed))
+  record "$name tests" FAILED "$passed passed, $failed failed (log: $log)"
+  return 1
+}
+
+ctest_common=(--output-on-failure -j "$jobs" --timeout 600)
+
+# 1. Release: everything, with a display for the window tests.
+if build release; then
+  tests release xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir build/release "${ctest_common[@]}" --no-tests=error || true
+else
+  total_failed=$((total_failed + 1))
+fi
+
+# 2. ASan + UBSan: every test that needs no display.
+if build asan; then
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    tests asan ctest --test-dir build/asan "${ctest_common[@]}" -LE window --no-tests=error || true
+else
+  total_failed=$((total_failed + 1))
+fi
+
+# 3. TSan: the threaded tests.
+if build tsan "${no_aslr[@]}"; then
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    tests tsan "${no_aslr[@]}" ctest --test-dir build/tsan "${ctest_common[@]}" -L threaded \
+    --no-tests=ignore || true
+else
+  total_failed=$((total_failed + 1))
+fi
+
+# 4. The layers the browser build shares compile with Emscripten.
+note "Emscripten portability check"
+if tools/ci/emscripten-check.sh 2>&1 | tee "$logdir/emscripten.log"; then
+  record "emscripten" ok "$(tail -1 "$logdir/emscripten.log" | sed 's/^emscripten-check: //')"
+else
+  record "emscripten" FAILED "(log: $logdir/emscripten.log)"
+  total_failed=$((total_failed + 1))
+fi
+
+note "Summary"
+printf '%s\n' "${summary[@]}"
+if [ "${#failed_stages[@]}" -ne 0 ]; then
+  echo "test.sh: failed: ${failed_stages[*]}"
+  echo "FAILED: $total_passed passed, $total_failed failed"
+  exit 1
+fi
+echo "PASSED: $total_passed passed, $total_failed failed"
