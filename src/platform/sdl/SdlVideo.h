@@ -1,0 +1,116 @@
+#pragma once
+// Video over SDL2: a window with an accelerated renderer, or a headless software surface whose
+// pixels are the same on every machine. Both draw through the same plat::Renderer calls.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace plat::sdl {
+
+/// The game's screen. Window mode: a resizable HiDPI-aware window titled "Quillmere" with an
+/// accelerated renderer (vsync when the driver offers it, software as the last resort).
+/// Headless mode: SDL's "dummy" video driver and a software renderer drawing into an RGBA
+/// surface. Textures keep their source bitmap in memory, so they survive a new renderer
+/// (headless Resize) and are uploaded again on their next draw.
+class SdlVideo : public Renderer {
+public:
+    struct Options {
+        bool headless = false;  ///< no window: software renderer on a surface
+        int width = 540;        ///< window size in screen coordinates, or surface size in pixels
+        int height = 960;
+        bool software = false;  ///< window mode: use SDL's software renderer instead of the GPU
+        bool vsync = true;      ///< window mode: ask for presents synchronised to the display
+        std::string title = "Quillmere";
+    };
+
+    /// Starts SDL's video subsystem and opens the screen. Needs a live SdlContext. Returns
+    /// nullptr and sets `error` (when given) if no window, surface or renderer can be made.
+    static std::unique_ptr<SdlVideo> Create(const Options& options, std::string* error = nullptr);
+    /// Frees all textures, the renderer, the window or surface, and stops the video subsystem.
+    ~SdlVideo() override;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    TextureId CreateTexture(const Bitmap& bitmap) override;
+    void DestroyTexture(TextureId id) override;
+    void BeginFrame(Color clear) override;
+    void DrawTexture(TextureId id, RectF src, RectF dst, float angleDegrees, Color tint) override;
+    /// As Renderer::DrawGeometry; null `indices` (with indexCount 0) draws the vertices in
+    /// order, three a triangle. Out-of-range indices or negative counts draw nothing.
+    void DrawGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override;
+    void Present() override;
+    /// The frame being drawn since BeginFrame or, after Present, the frame last presented (a
+    /// window's back buffer is undefined after a present, so that frame is drawn again first).
+    Bitmap ReadPixels() override;
+    long PresentCount() const override { return m_PresentCount; }
+
+    /// Changes the output to `width` x `height` pixels. Headless: a new surface and renderer
+    /// (textures are uploaded again on their next draw). Window: resizes the window. Sizes
+    /// below 1 are refused (returns false).
+    bool Resize(int width, int height);
+    /// True when presents wait for the display's refresh (as the renderer reports it).
+    bool VsyncActive() const { return m_Vsync; }
+    /// True in headless mode.
+    bool Headless() const { return m_Options.headless; }
+    /// The SDL renderer's name ("opengl", "software", ...).
+    std::string RendererName() const;
+    /// The window in window mode, nullptr headless. Owned by this object.
+    SDL_Window* Window() const { return m_Window; }
+    /// Window size in screen coordinates (headless: the output size).
+    void WindowSize(int& width, int& height) const;
+
+private:
+    explicit SdlVideo(const Options& options);
+    bool Open(std::string& error);
+    bool MakeSurfaceRenderer(int width, int height, std::string& error);
+    void ForgetUploads();
+    SDL_Texture* Upload(TextureId id);
+    void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
+    void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void Replay();
+
+    struct Texture {
+        Bitmap source;
+        SDL_Texture* uploaded = nullptr;
+    };
+    // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
+    struct Command {
+        bool geometry = false;
+        TextureId texture = 0;
+        RectF src, dst;
+        float angle = 0;
+        Color tint;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+
+    Options m_Options;
+    bool m_VideoStarted = false;
+    SDL_Window* m_Window = nullptr;
+    SDL_Surface* m_Surface = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    bool m_Vsync = false;
+    long m_PresentCount = 0;
+    TextureId m_NextId = 1;
+    std::unordered_map<TextureId, Texture> m_Textures;
+    std::vector<SDL_Vertex> m_SdlVertices;  // scratch for DrawGeometry
+
+    bool m_Presented = false;  // Present ran since the last BeginFrame
+    Color m_Clear;
+    std::vector<Command> m_Commands;
+    std::vector<Vertex> m_RecordedVertices;
+    std::vector<int> m_RecordedIndices;
+};
+
+}  // namespace plat::sdl
