@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace qm {
+
+namespace {
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: quillmere [options]\n"
+           "  --help                 show this text and exit\n"
+           "  --version              print the version and exit\n"
+           "  --headless             no window: draw with the software renderer into memory\n"
+           "  --control              read JSON commands from standard input, one per line\n"
+           "  --frames N             with --headless alone: run N frames, then quit (default 1)\n"
+           "  --data-dir DIR         keep preferences and pictures in DIR\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --size WxH             screen size in pixels (default 540x960)\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS  start the virtual wall clock there (control mode)\n"
+           "  --ads PROFILE          simulated ad network: fill, none, flaky or slow (default fill)\n"
+           "  --autoplay N           a bot plays N games headless and prints statistics\n"
+           "  --software             window mode: use the software renderer\n"
+           "  --fps                  show frames per second in the window\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--control") {
+            c.control = true;
+        } else if (a == "--fps") {
+            c.fps = true;
+        } else if (a == "--software") {
+            c.software = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, c.frames) || c.frames < 0) {
+                error = "--frames takes a whole number of frames, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, c.autoplay) || c.autoplay < 1) {
+                error = "--autoplay takes a number of games, 1 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(c.dataDir)) return std::nullopt;
+            if (c.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, c.seed)) {
+                error = "--seed takes a whole number, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), c.width) || !ParseInt(v.substr(x + 1), c.height) ||
+                c.width < 64 || c.height < 64 || c.width > 8192 || c.height > 8192) {
+                error = "--size takes WxH in pixels, each 64 to 8192 (e.g. 540x960)";
+                return std::nullopt;
+            }
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            auto t = plat::LocalDateTime::ParseIso(v);
+            if (!t) {
+                error = "--clock takes local time as YYYY-MM-DDTHH:MM:SS";
+                return std::nullopt;
+            }
+            c.clock = *t;
+            c.clockGiven = true;
+        } else if (a == "--ads") {
+            if (!value(c.ads)) return std::nullopt;
+            if (c.ads != "fill" && c.ads != "none" && c.ads != "flaky" && c.ads != "slow") {
+                error = "--ads takes fill, none, flaky or slow";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+}  // namespace qm

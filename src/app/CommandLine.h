@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line: flags, their values and the usage text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/WallClock.h"
+
+namespace qm {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool control = false;
+    bool fps = false;
+    bool software = false;
+    long frames = 1;
+    long autoplay = -1;       ///< games to play, -1 when not asked
+    std::string dataDir;      ///< empty: the platform's data folder
+    std::uint64_t seed = 1;
+    int width = 540, height = 960;
+    plat::LocalDateTime clock{2026, 1, 1, 12, 0, 0};
+    bool clockGiven = false;
+    std::string ads = "fill";
+
+    /// Parses argv; on a bad flag or value returns nullopt and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    /// The usage text.
+    static std::string Usage();
+};
+
+}  // namespace qm

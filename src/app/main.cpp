@@ -1,0 +1,181 @@
+// Quillmere: the desktop app. Wires SDL's platform services into the game and runs one of the
+// loops: the window, headless frames, or the automation interface on standard input/output.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "control/ControlSession.h"
+#include "engine/Log.h"
+#include "platform/DiskFileSystem.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlFramePacer.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "platform/sdl/SdlLinks.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlVideo.h"
+#include "scene/GameApp.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+std::string DefaultDataDir() {
+    char* p = SDL_GetPrefPath("Fernglow", "Quillmere");
+    std::string dir = p ? p : "./quillmere-data";
+    SDL_free(p);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+int RunControl(qm::GameApp& app, plat::VirtualWallClock* clock, plat::sdl::SdlVideo& video) {
+    qm::ControlSession session(app, clock);
+    session.onResize = [&video](int w, int h) { return video.Resize(w, h); };
+    std::string line;
+    while (!session.QuitRequested() && std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::string answer = session.HandleLine(line);
+        std::fwrite(answer.data(), 1, answer.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    app.Quit();  // end of input is an orderly quit
+    return 0;
+}
+
+int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long frames) {
+    for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
+        if (clock) clock->Advance(1.0 / 60.0);
+        app.Tick(1.0 / 60.0);
+        app.DrawIfNeeded();
+    }
+    app.Quit();
+    return 0;
+}
+
+int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps) {
+    plat::sdl::SdlEvents events(video);
+    plat::sdl::SdlFramePacer pacer(60.0);
+    pacer.SetVsync(video.VsyncActive());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto fpsStart = last;
+    int drawn = 0;
+    bool quit = false;
+    while (!quit) {
+        for (const auto& e : events.Poll()) {
+            if (e.kind == plat::InputEvent::Kind::Quit) quit = true;
+            app.Queue(e);
+        }
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        app.Tick(std::clamp(dt, 0.0, 0.1));
+        bool presented = app.DrawIfNeeded();
+        if (presented) ++drawn;
+        if (showFps && now - fpsStart >= std::chrono::seconds(1)) {
+            std::string title = "Quillmere — " + std::to_string(drawn) + " frames drawn/s";
+            SDL_SetWindowTitle(video.Window(), title.c_str());
+            drawn = 0;
+            fpsStart = now;
+        }
+        if (app.QuitRequested()) quit = true;
+        pacer.WaitForNextFrame(presented);
+    }
+    app.Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = qm::CommandLine::Parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "quillmere: %s\n\n%s", error.c_str(), qm::CommandLine::Usage().c_str());
+        return 2;
+    }
+    qm::CommandLine cl = *parsed;
+    if (cl.help) {
+        std::fputs(qm::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("quillmere %s\n", kVersion);
+        return 0;
+    }
+    if (cl.autoplay > 0) {
+        std::fprintf(stderr, "quillmere: --autoplay is not available in this build yet\n");
+        return 2;
+    }
+    bool headless = cl.headless;
+
+    plat::sdl::SdlContext sdl;
+    if (!sdl.Ok()) {
+        std::fprintf(stderr, "quillmere: SDL did not start: %s\n", sdl.Error().c_str());
+        return 1;
+    }
+    plat::sdl::SdlVideo::Options vo;
+    vo.headless = headless;
+    vo.width = cl.width;
+    vo.height = cl.height;
+    vo.software = cl.software;
+    auto video = plat::sdl::SdlVideo::Create(vo, &error);
+    if (!video) {
+        if (headless) {
+            std::fprintf(stderr, "quillmere: no screen: %s\n", error.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "quillmere: cannot open a window (%s).\n"
+                         "With no display, run it headless: quillmere --headless --control\n",
+                         error.c_str());
+        }
+        return 1;
+    }
+    plat::sdl::SdlVideo* videoPtr = video.get();
+    // Declared after the SDL context, so every service is gone before SDL shuts down.
+    plat::Services services;
+    std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    services.SetFiles(std::make_unique<plat::DiskFileSystem>(dataDir));
+    services.SetRenderer(std::move(video));
+    services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
+    plat::sdl::SdlAudio::Options ao;
+    ao.dummyDriver = headless;
+    services.SetAudio(std::make_unique<plat::sdl::SdlAudio>(ao));
+    services.SetImages(std::make_unique<plat::sdl::SdlImageCodec>());
+    services.SetLinks(std::make_unique<plat::sdl::SdlLinks>());
+    services.SetClipboard(std::make_unique<plat::sdl::SdlClipboard>());
+    plat::VirtualWallClock* virtualClock = nullptr;
+    if (headless || cl.control) {
+        auto clock = std::make_unique<plat::VirtualWallClock>(cl.clock);
+        virtualClock = clock.get();
+        services.SetWallClock(std::move(clock));
+    } else {
+        services.SetWallClock(std::make_unique<plat::SystemWallClock>());
+    }
+
+    qm::GameOptions options;
+    options.seed = cl.seed;
+    qm::GameApp app(services, options);
+    app.Start();
+
+    int rc;
+    if (cl.control) {
+        rc = RunControl(app, virtualClock, *videoPtr);
+    } else if (headless) {
+        rc = RunHeadlessFrames(app, virtualClock, cl.frames);
+    } else {
+        rc = RunWindow(app, *videoPtr, cl.fps);
+    }
+    return rc;
+}
