@@ -1,0 +1,86 @@
+#pragma once
+// The preference store: ints, floats and texts by key, kept in one JSON file in the data folder.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/FileSystem.h"
+
+namespace eng {
+
+/// Key → value store saved as one JSON object (keys sorted, one line): an int is a JSON integer,
+/// a float a JSON number that always shows a fractional part ("3.0"), a text a JSON string.
+/// Changes mark the store dirty; EndOfFrame() writes them together, atomically, once a frame;
+/// Save() also flushes to the disk. Values of other JSON types found in the file are kept and
+/// written back as they were. Main thread only.
+class Prefs {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    /// A store backed by the file `path` of `fs` (normally fs.DataDir() + "/prefs.json"); `fs`
+    /// must outlive the store. `log` receives one line per problem (empty: standard error).
+    /// Starts empty; call Load() to read the file.
+    Prefs(plat::FileSystem& fs, std::string path, LogFn log = {});
+
+    /// Replaces the contents with the file's. A missing file gives an empty store (true). A file
+    /// that cannot be read or is not a JSON object is renamed aside to "<path>.corrupt" (or
+    /// ".corrupt.1", ".corrupt.2", ... when taken), logged once, and the store starts empty (false).
+    bool Load();
+
+    /// The int under `key`; `def` unless the stored value is a JSON integer within int range.
+    int GetInt(const std::string& key, int def = 0) const;
+    /// Stores an int; marks the store dirty unless the same int is already there.
+    void SetInt(const std::string& key, int value);
+    /// The float under `key`; any JSON number counts, `def` for other types or beyond float range.
+    float GetFloat(const std::string& key, float def = 0.f) const;
+    /// Stores a float; marks dirty unless the same float is there. NaN and infinities are ignored
+    /// (JSON cannot hold them).
+    void SetFloat(const std::string& key, float value);
+    /// The text under `key`; `def` unless the stored value is a JSON string.
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    /// Stores a text (UTF-8; invalid bytes are written to the file as U+FFFD); marks dirty unless
+    /// the same text is there.
+    void SetString(const std::string& key, const std::string& value);
+    /// True when anything, of any type, is stored under `key`.
+    bool HasKey(const std::string& key) const;
+    /// Removes `key`; marks dirty when it was there.
+    void DeleteKey(const std::string& key);
+    /// Removes every key; marks dirty when the store was not empty.
+    void DeleteAll();
+
+    /// Called by the engine at the end of every frame: writes the file once (no disk flush) when
+    /// the store is dirty. A failed write keeps it dirty, so the next frame tries again.
+    void EndOfFrame();
+    /// The explicit flush (also on pause and quit): writes the file with a disk flush when it is
+    /// dirty, or when the last write was not flushed. True when the file is now up to date on disk.
+    bool Save();
+
+    /// True when there are changes not yet written.
+    bool Dirty() const { return m_Dirty; }
+    /// The file path given at construction.
+    const std::string& Path() const { return m_Path; }
+    /// Every key and value as stored (a JSON object), for inspection.
+    nlohmann::json Snapshot() const { return m_Values; }
+    /// The file text the store would write now: one line and a newline.
+    std::string Encode() const;
+
+    /// Called after each successful write of the file (not after failed ones).
+    std::function<void()> onWrite;
+
+private:
+    bool Write(bool sync);
+    void MoveAside(const std::optional<std::string>& bytes);
+    void Change(const std::string& key, nlohmann::json value);
+
+    plat::FileSystem& m_Files;
+    std::string m_Path;
+    LogFn m_Log;
+    nlohmann::json m_Values = nlohmann::json::object();
+    bool m_Dirty = false;
+    bool m_Unsynced = false;  // the last successful write had no disk flush
+    bool m_Failing = false;   // inside a streak of failed writes (logged once)
+};
+
+}  // namespace eng
