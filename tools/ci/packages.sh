@@ -2,18 +2,19 @@
 # Sourced by run.sh and test.sh (bash).
 
 # To build and play: compiler, build tools, SDL2 with its image/font/sound libraries, JSON,
-# formatting, and the two fonts the game draws its text with.
+# formatting, the two fonts the game draws its text with, and GoogleTest and Google Benchmark
+# (the release build that run.sh makes is the one test.sh tests, so it configures them too).
 QM_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libfmt-dev
   fonts-quicksand fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-# To test: GoogleTest and Google Benchmark, a virtual X display with Mesa's software GL for the
-# window tests, and Emscripten for the browser portability check.
+# To test as well: a virtual X display with Mesa's software GL for the window tests, and
+# Emscripten for the browser portability check.
 QM_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   emscripten
 )
