@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "e2e/GameProcess.h"
+#include "e2e/Png.h"
 
 using nlohmann::json;
 using qmtest::GameProcess;
@@ -139,8 +140,10 @@ TEST(HeadlessScreenshot, WritesThePictureOfTheFrame) {
     ASSERT_EQ(a["ok"], true) << a.dump();
     EXPECT_EQ(a["w"], 360);
     EXPECT_EQ(a["h"], 640);
-    std::ifstream f(path, std::ios::binary);
-    char sig[8] = {};
-    f.read(sig, 8);
-    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    auto png = qmtest::LoadPng(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 360);
+    EXPECT_EQ(png->height, 640);
+    // The top-left corner shows the background's top colour.
+    EXPECT_LE(qmtest::ColorDistance(*png, 2, 2, 0x1B2340), 12);
 }

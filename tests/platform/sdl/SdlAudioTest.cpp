@@ -42,7 +42,8 @@ TEST_F(Audio, DummyDeviceTakesClipsMusicAndEffects) {
     EXPECT_NE(click, music);
     EXPECT_NEAR(audio.ClipSeconds(click), 0.05, 0.005);
 
-    EXPECT_FALSE(audio.MusicPlaying());
+    for (int i = 0; i < 40; ++i) audio.PlayOneShot(click, 1.0f);
+    EXPECT_FALSE(audio.MusicPlaying()) << "an effect took the music channel";
     audio.PlayMusic(music, true, 0.6f);
     EXPECT_TRUE(audio.MusicPlaying());
     for (int i = 0; i < 40; ++i) audio.PlayOneShot(click, 1.0f);  // more than there are effect channels

@@ -12,9 +12,16 @@ using plat::Vertex;
 
 class HeadlessVideo : public HeadlessSdl {
 protected:
-    // Red top-left, green top-right, blue bottom-left, white bottom-right.
-    plat::TextureId Quadrants() {
-        return video().CreateTexture(MakeBitmap(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    // Red top-left, green top-right, blue bottom-left, white bottom-right; `n` x `n` texels.
+    plat::TextureId Quadrants(int n = 2) {
+        plat::Bitmap b(n, n);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const Rgba c = y < n / 2 ? (x < n / 2 ? kRed : kGreen) : (x < n / 2 ? kBlue : kWhite);
+                for (int i = 0; i < 4; ++i) b.At(x, y)[i] = static_cast<std::uint8_t>(c[static_cast<std::size_t>(i)]);
+            }
+        }
+        return video().CreateTexture(b);
     }
     // The four 16 x 16 quadrants of a 32 x 32 square whose top-left corner is (8, 8).
     void ExpectQuadrantsAt8(const plat::Bitmap& shot) {
@@ -98,6 +105,21 @@ TEST_F(HeadlessVideo, TranslucentTriangleBlends) {
     video().BeginFrame(Color{1, 0, 0, 1});
     video().DrawGeometry(0, quad, 4, indices, 6);
     EXPECT_TRUE(PixelNear(video().ReadPixels(), 30, 20, {127, 128, 0, 255}, 2));
+}
+
+TEST_F(HeadlessVideo, TexturedTriangleFollowsItsTextureCoordinates) {
+    // SDL's software triangles sample a texel or so off, so the texture has room for that.
+    const plat::TextureId tex = Quadrants(16);
+    const Color w{};
+    // The top-left half of the square at (8, 8): u runs right, v runs down.
+    const Vertex tri[3] = {{8, 8, w, 0, 0}, {40, 8, w, 1, 0}, {8, 40, w, 0, 1}};
+    video().BeginFrame(Color{0, 0, 0, 1});
+    video().DrawGeometry(tex, tri, 3, nullptr, 0);
+    const plat::Bitmap shot = video().ReadPixels();
+    EXPECT_TRUE(PixelNear(shot, 12, 12, kRed, 3));
+    EXPECT_TRUE(PixelNear(shot, 34, 11, kGreen, 3));
+    EXPECT_TRUE(PixelNear(shot, 11, 34, kBlue, 3));
+    EXPECT_TRUE(PixelNear(shot, 36, 36, kBlack));  // beyond the diagonal
 }
 
 TEST_F(HeadlessVideo, TexturedQuadMapsUvLikeATextureDraw) {

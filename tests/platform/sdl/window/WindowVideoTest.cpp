@@ -86,6 +86,10 @@ TEST_P(Video, DrawsPresentsAndReadsBackKnownPixels) {
         video->Present();
     }
     EXPECT_EQ(video->PresentCount(), 3);
+    // After a present the back buffer may hold anything (an older frame, garbage); the frame
+    // read back is still the one presented.
+    SDL_SetRenderDrawColor(video->NativeRenderer(), 255, 0, 255, 255);
+    SDL_RenderClear(video->NativeRenderer());
     SCOPED_TRACE("after the present");
     ExpectScene(video->ReadPixels());
 }
