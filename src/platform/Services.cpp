@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/NullNotifications.h"
 #include "platform/NullServices.h"
 
 namespace plat {
@@ -12,7 +13,8 @@ Services::Services()
       m_Images(std::make_unique<NullImageCodec>()),
       m_WallClock(std::make_unique<VirtualWallClock>()),
       m_Links(std::make_unique<NullLinks>()),
-      m_Clipboard(std::make_unique<NullClipboard>()) {}
+      m_Clipboard(std::make_unique<NullClipboard>()),
+      m_Notifications(std::make_unique<NullNotifications>()) {}
 
 Services::~Services() = default;
 
@@ -42,5 +44,8 @@ void Services::SetClipboard(std::unique_ptr<Clipboard> c) {
     m_Clipboard = c ? std::move(c) : std::make_unique<NullClipboard>();
 }
 
-}  // namespace plat
+void Services::SetNotifications(std::unique_ptr<Notifications> n) {
+    m_Notifications = n ? std::move(n) : std::make_unique<NullNotifications>();
+}
 
+}  // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageCodec.h"
+#include "platform/Notifications.h"
 #include "platform/Renderer.h"
 #include "platform/TextRenderer.h"
 #include "platform/WallClock.h"
@@ -46,6 +47,7 @@ public:
     WallClock& wallClock() { return *m_WallClock; }
     LinkOpener& links() { return *m_Links; }
     Clipboard& clipboard() { return *m_Clipboard; }
+    Notifications& notifications() { return *m_Notifications; }
 
     /// Installs a service (ownership moves in); a null pointer reinstalls the null service.
     void SetRenderer(std::unique_ptr<Renderer> r);
@@ -56,6 +58,7 @@ public:
     void SetWallClock(std::unique_ptr<WallClock> c);
     void SetLinks(std::unique_ptr<LinkOpener> l);
     void SetClipboard(std::unique_ptr<Clipboard> c);
+    void SetNotifications(std::unique_ptr<Notifications> n);
 
 private:
     std::unique_ptr<Renderer> m_Renderer;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<WallClock> m_WallClock;
     std::unique_ptr<LinkOpener> m_Links;
     std::unique_ptr<Clipboard> m_Clipboard;
+    std::unique_ptr<Notifications> m_Notifications;
 };
 
 }  // namespace plat
