@@ -13,20 +13,15 @@ float Alpha(const plat::Bitmap& b, int x, int y) { return b.At(x, y)[3] / 255.f;
 TEST(Paint, ShapesCoverInsideAndSoftenTheEdge) {
     plat::Bitmap b(40, 40);
     Paint p(b);
-    p.FillCircle({20, 20}, 10, Paint::Brush::Solid(eng::Hex(0xFF0000)));
+    p.FillCircle({20.5f, 20.5f}, 10, Paint::Brush::Solid(eng::Hex(0xFF0000)));
     EXPECT_FLOAT_EQ(Alpha(b, 20, 20), 1.f);
     EXPECT_FLOAT_EQ(Alpha(b, 2, 2), 0.f);
     EXPECT_EQ(b.At(20, 20)[0], 255);
     EXPECT_EQ(b.At(20, 20)[1], 0);
-    // The pixel whose centre sits exactly on the rim (x = 29.5 → distance 9.5 + … ) is partly covered.
-    float rim = Alpha(b, 29, 20);  // centre at 29.5, distance 9.5 → coverage 1
-    float out = Alpha(b, 30, 20);  // centre at 30.5, distance 10.5 → coverage 0
-    EXPECT_FLOAT_EQ(rim, 1.f);
-    EXPECT_FLOAT_EQ(out, 0.f);
-    plat::Bitmap c(40, 40);
-    Paint q(c);
-    q.FillCircle({20, 20}, 10.25f, Paint::Brush::Solid(eng::Hex(0xFFFFFF)));
-    EXPECT_NEAR(Alpha(c, 30, 20), 0.25f, 0.01f);  // distance 10.5 − 10.25 = 0.25 outside → 0.25
+    // Pixel centres 9, 10 and 11 px from the centre: inside, half on the rim, outside.
+    EXPECT_FLOAT_EQ(Alpha(b, 29, 20), 1.f);
+    EXPECT_NEAR(Alpha(b, 30, 20), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(Alpha(b, 31, 20), 0.f);
 }
 
 TEST(Paint, RoundRectCornersAreCutAndStrokesAreHollow) {
@@ -77,7 +72,7 @@ TEST(Paint, StarHasTipsAndValleys) {
     Paint p(b);
     p.FillStar({50, 50}, 40, 16, 5, 0, Paint::Brush::Solid(eng::Hex(0xFFF4C2)));
     EXPECT_FLOAT_EQ(Alpha(b, 50, 50), 1.f);  // centre
-    EXPECT_FLOAT_EQ(Alpha(b, 49, 12), 1.f);  // near the top tip
+    EXPECT_FLOAT_EQ(Alpha(b, 49, 19), 1.f);  // inside the top tip
     // Between the top tip and the right one (at 72°), just outside the valley at 36°.
     EXPECT_FLOAT_EQ(Alpha(b, 50 + 25, 50 - 34), 0.f);
 }

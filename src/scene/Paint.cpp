@@ -1,0 +1,326 @@
+#include "scene/Paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+float Saturate(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Saturate(v) * 255.f)); }
+
+// Expands a rectangle by `m` pixels on every side.
+plat::RectF Grow(plat::RectF r, float m) { return {r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
+
+plat::RectF PointsBounds(const std::vector<eng::Vec2>& pts, float margin) {
+    if (pts.empty()) return {};
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (const auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Grow({x0, y0, x1 - x0, y1 - y0}, margin);
+}
+}  // namespace
+
+// ---- brushes ----
+
+Paint::Brush Paint::Brush::Solid(Color c) {
+    Brush b;
+    b.kind = Kind::Solid;
+    b.a = b.b = c;
+    return b;
+}
+
+Paint::Brush Paint::Brush::Linear(Vec2 from, Color ca, Vec2 to, Color cb) {
+    Brush b;
+    b.kind = Kind::Linear;
+    b.p0 = from;
+    b.p1 = to;
+    b.a = ca;
+    b.b = cb;
+    return b;
+}
+
+Paint::Brush Paint::Brush::Radial(Vec2 centre, float r, Color inner, Color outer) {
+    Brush b;
+    b.kind = Kind::Radial;
+    b.p0 = centre;
+    b.radius = r > 0 ? r : 1;
+    b.a = inner;
+    b.b = outer;
+    return b;
+}
+
+Paint::Color Paint::Brush::At(float x, float y) const {
+    switch (kind) {
+        case Kind::Solid: return a;
+        case Kind::Linear: {
+            Vec2 d = p1 - p0;
+            float len2 = d.x * d.x + d.y * d.y;
+            float t = len2 > 0 ? ((x - p0.x) * d.x + (y - p0.y) * d.y) / len2 : 0;
+            return eng::Mix(a, b, Saturate(t));
+        }
+        case Kind::Radial: {
+            float t = Vec2{x - p0.x, y - p0.y}.Length() / radius;
+            return eng::Mix(a, b, Saturate(t));
+        }
+    }
+    return a;
+}
+
+// ---- pixels ----
+
+Paint::Paint(plat::Bitmap& target) : m_B(target) {}
+
+void Paint::Clear(Color c) {
+    for (int y = 0; y < m_B.height; ++y)
+        for (int x = 0; x < m_B.width; ++x) {
+            std::uint8_t* p = m_B.At(x, y);
+            p[0] = ToByte(c.r);
+            p[1] = ToByte(c.g);
+            p[2] = ToByte(c.b);
+            p[3] = ToByte(c.a);
+        }
+}
+
+Paint::Color Paint::Get(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_B.width || y >= m_B.height) return {0, 0, 0, 0};
+    const std::uint8_t* p = m_B.At(x, y);
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Paint::Plot(int x, int y, Color c, float cover) {
+    if (x < 0 || y < 0 || x >= m_B.width || y >= m_B.height) return;
+    float sa = Saturate(c.a * cover * m_Opacity);
+    if (sa <= 0) return;
+    std::uint8_t* p = m_B.At(x, y);
+    float dr = p[0] / 255.f, dg = p[1] / 255.f, db = p[2] / 255.f, da = p[3] / 255.f;
+    float r, g, b, a;
+    switch (m_Blend) {
+        case Blend::Erase:
+            p[3] = ToByte(da * (1 - sa));
+            return;
+        case Blend::Add:
+            if (da > 0) {
+                // Light adds to the colour underneath.
+                r = dr + c.r * sa;
+                g = dg + c.g * sa;
+                b = db + c.b * sa;
+                a = sa + da * (1 - sa);
+                break;
+            }
+            [[fallthrough]];  // over transparency it is plain painting
+        case Blend::Over:
+        default: {
+            a = sa + da * (1 - sa);
+            if (a <= 0) return;
+            r = (c.r * sa + dr * da * (1 - sa)) / a;
+            g = (c.g * sa + dg * da * (1 - sa)) / a;
+            b = (c.b * sa + db * da * (1 - sa)) / a;
+            break;
+        }
+    }
+    p[0] = ToByte(r);
+    p[1] = ToByte(g);
+    p[2] = ToByte(b);
+    p[3] = ToByte(a);
+}
+
+void Paint::FillDistance(plat::RectF bounds, const std::function<float(float, float)>& sdf, const Brush& brush,
+                         float feather) {
+    if (feather <= 0) feather = 1;
+    int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
+    int x1 = std::min(m_B.width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
+    int y1 = std::min(m_B.height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float cover = Saturate(0.5f - sdf(px, py) / feather);
+            if (cover <= 0) continue;
+            Plot(x, y, brush.At(px, py), cover);
+        }
+}
+
+// ---- distance functions ----
+
+float Paint::SdRoundRect(float x, float y, plat::RectF r, float radius) {
+    radius = std::max(0.f, std::min(radius, std::min(r.w, r.h) * 0.5f));
+    float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    float qx = std::abs(x - cx) - (r.w * 0.5f - radius);
+    float qy = std::abs(y - cy) - (r.h * 0.5f - radius);
+    float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+float Paint::SdCircle(float x, float y, Vec2 c, float radius) { return Vec2{x - c.x, y - c.y}.Length() - radius; }
+
+float Paint::SdSegment(float x, float y, Vec2 a, Vec2 b) {
+    Vec2 pa{x - a.x, y - a.y}, ba = b - a;
+    float len2 = ba.x * ba.x + ba.y * ba.y;
+    float h = len2 > 0 ? Saturate((pa.x * ba.x + pa.y * ba.y) / len2) : 0;
+    return Vec2{pa.x - ba.x * h, pa.y - ba.y * h}.Length();
+}
+
+float Paint::SdPolygon(float x, float y, const std::vector<Vec2>& v) {
+    const std::size_t n = v.size();
+    if (n < 3) return 1e9f;
+    float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
+    bool inside = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        Vec2 e = v[j] - v[i];
+        Vec2 w{x - v[i].x, y - v[i].y};
+        float len2 = e.x * e.x + e.y * e.y;
+        float h = len2 > 0 ? Saturate((w.x * e.x + w.y * e.y) / len2) : 0;
+        Vec2 b{w.x - e.x * h, w.y - e.y * h};
+        d = std::min(d, b.x * b.x + b.y * b.y);
+        // Even-odd crossing test.
+        bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
+    }
+    float s = std::sqrt(d);
+    return inside ? -s : s;
+}
+
+// ---- shapes ----
+
+void Paint::FillAll(const Brush& brush) {
+    FillDistance({0, 0, static_cast<float>(m_B.width), static_cast<float>(m_B.height)},
+                 [](float, float) { return -1.f; }, brush);
+}
+
+void Paint::FillRect(plat::RectF r, const Brush& brush) {
+    FillRoundRect(r, 0, brush);
+}
+
+void Paint::FillRoundRect(plat::RectF r, float radius, const Brush& brush) {
+    FillDistance(Grow(r, 1), [&](float x, float y) { return SdRoundRect(x, y, r, radius); }, brush);
+}
+
+void Paint::StrokeRoundRect(plat::RectF r, float radius, float width, const Brush& brush) {
+    float h = width * 0.5f;
+    plat::RectF mid{r.x + h, r.y + h, r.w - width, r.h - width};
+    float mr = std::max(0.f, radius - h);
+    FillDistance(Grow(r, 1), [&](float x, float y) { return std::abs(SdRoundRect(x, y, mid, mr)) - h; }, brush);
+}
+
+void Paint::FillCircle(Vec2 c, float radius, const Brush& brush) {
+    FillDistance({c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
+                 [&](float x, float y) { return SdCircle(x, y, c, radius); }, brush);
+}
+
+void Paint::StrokeCircle(Vec2 c, float radius, float width, const Brush& brush) {
+    float o = radius + width * 0.5f + 1;
+    FillDistance({c.x - o, c.y - o, 2 * o, 2 * o},
+                 [&](float x, float y) { return std::abs(SdCircle(x, y, c, radius)) - width * 0.5f; }, brush);
+}
+
+void Paint::StrokeArc(Vec2 c, float radius, float width, float startDeg, float sweepDeg, const Brush& brush) {
+    if (sweepDeg >= 360.f) {
+        StrokeCircle(c, radius, width, brush);
+        return;
+    }
+    if (sweepDeg <= 0) return;
+    const float h = width * 0.5f;
+    auto dir = [](float deg) {
+        float a = deg * kPi / 180.f;
+        return Vec2{std::sin(a), -std::cos(a)};  // 0° up, clockwise on screen
+    };
+    Vec2 a = c + dir(startDeg) * radius, b = c + dir(startDeg + sweepDeg) * radius;
+    float o = radius + h + 1;
+    FillDistance({c.x - o, c.y - o, 2 * o, 2 * o},
+                 [&](float x, float y) {
+                     // Angle of the pixel, 0 up and growing clockwise.
+                     float ang = std::atan2(x - c.x, -(y - c.y)) * 180.f / kPi;
+                     float rel = std::fmod(ang - startDeg + 720.f, 360.f);
+                     if (rel <= sweepDeg) return std::abs(SdCircle(x, y, c, radius)) - h;
+                     return std::min(SdCircle(x, y, a, h), SdCircle(x, y, b, h));
+                 },
+                 brush);
+}
+
+void Paint::StrokeLine(Vec2 a, Vec2 b, float width, const Brush& brush) {
+    float h = width * 0.5f;
+    plat::RectF box{std::min(a.x, b.x) - h - 1, std::min(a.y, b.y) - h - 1, std::abs(a.x - b.x) + width + 2,
+                    std::abs(a.y - b.y) + width + 2};
+    FillDistance(box, [&](float x, float y) { return SdSegment(x, y, a, b) - h; }, brush);
+}
+
+void Paint::StrokePolyline(const std::vector<Vec2>& pts, float width, const Brush& brush, bool closed) {
+    if (pts.size() < 2) return;
+    float h = width * 0.5f;
+    std::size_t n = pts.size(), segs = closed ? n : n - 1;
+    FillDistance(PointsBounds(pts, h + 1),
+                 [&](float x, float y) {
+                     float d = 1e9f;
+                     for (std::size_t i = 0; i < segs; ++i) d = std::min(d, SdSegment(x, y, pts[i], pts[(i + 1) % n]));
+                     return d - h;
+                 },
+                 brush);
+}
+
+void Paint::FillPolygon(const std::vector<Vec2>& pts, const Brush& brush, float round) {
+    if (pts.size() < 3) return;
+    FillDistance(PointsBounds(pts, round + 1), [&](float x, float y) { return SdPolygon(x, y, pts) - round; }, brush);
+}
+
+std::vector<Paint::Vec2> Paint::StarPoints(Vec2 c, float outer, float inner, int points, float rotationDeg) {
+    std::vector<Vec2> pts;
+    if (points < 2) return pts;
+    for (int i = 0; i < points * 2; ++i) {
+        float r = (i % 2 == 0) ? outer : inner;
+        float a = (rotationDeg + 180.f * i / points) * kPi / 180.f;
+        pts.push_back({c.x + std::sin(a) * r, c.y - std::cos(a) * r});
+    }
+    return pts;
+}
+
+void Paint::FillStar(Vec2 c, float outer, float inner, int points, float rotationDeg, const Brush& brush, float round) {
+    if (round > 0) {
+        // Shrink the star so that rounding keeps it at the asked size.
+        outer -= round;
+        inner -= round * 0.6f;
+    }
+    FillPolygon(StarPoints(c, outer, inner, points, rotationDeg), brush, round);
+}
+
+void Paint::Glow(Vec2 c, float radius, Color color) {
+    if (radius <= 0) return;
+    FillDistance({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
+                 [&](float x, float y) {
+                     float t = Saturate(Vec2{x - c.x, y - c.y}.Length() / radius);
+                     float s = 1 - t;
+                     float k = s * s * (3 - 2 * s);  // smooth falloff, 1 at the centre
+                     return 0.5f - k;  // coverage = k
+                 },
+                 Brush::Solid(color));
+}
+
+void Paint::SoftRoundRect(plat::RectF r, float radius, float blur, Color color) {
+    if (blur <= 0) {
+        FillRoundRect(r, radius, Brush::Solid(color));
+        return;
+    }
+    FillDistance(Grow(r, blur),
+                 [&](float x, float y) {
+                     float d = SdRoundRect(x, y, r, radius);
+                     float t = Saturate(0.5f - d / (2 * blur));  // 0..1 across the blur band
+                     float k = t * t * (3 - 2 * t);
+                     return 0.5f - k;
+                 },
+                 Brush::Solid(color));
+}
+
+// ---- colours ----
+
+Paint::Color Paint::Lighten(Color c, float t) { return {eng::Lerp(c.r, 1, t), eng::Lerp(c.g, 1, t), eng::Lerp(c.b, 1, t), c.a}; }
+Paint::Color Paint::Darken(Color c, float t) { return {eng::Lerp(c.r, 0, t), eng::Lerp(c.g, 0, t), eng::Lerp(c.b, 0, t), c.a}; }
+Paint::Color Paint::WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+}  // namespace qm

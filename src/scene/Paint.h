@@ -1,0 +1,128 @@
+#pragma once
+// Procedural drawing into a bitmap: anti-aliased shapes from distance fields, gradients, glows.
+//
+//   plat::Bitmap bmp(64, 64);
+//   qm::Paint p(bmp);
+//   p.FillRoundRect({2, 2, 60, 60}, 11, qm::Paint::Brush::Linear({0, 0}, top, {0, 64}, bottom));
+//   p.FillStar({32, 32}, 18, 8, 5, 0, qm::Paint::Brush::Solid(eng::Hex(0xFFF4C2)));
+//
+// Coordinates are bitmap pixels, x right and y down, a pixel's centre at (i + 0.5, j + 0.5).
+// Every shape is drawn "source over" onto what is there (straight, not premultiplied alpha), with
+// a one-pixel soft edge, so art looks the same at every size it is drawn at.
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "platform/Types.h"
+
+namespace qm {
+
+class Paint {
+public:
+    using Color = eng::Color;
+    using Vec2 = eng::Vec2;
+
+    /// What a shape is filled with: a flat colour, a linear gradient between two points or a
+    /// radial gradient from a centre out to a radius (colours clamp beyond the ends).
+    struct Brush {
+        enum class Kind { Solid, Linear, Radial };
+        Kind kind = Kind::Solid;
+        Color a{1, 1, 1, 1}, b{1, 1, 1, 1};
+        Vec2 p0, p1;
+        float radius = 1;
+        /// A flat colour.
+        static Brush Solid(Color c);
+        /// `ca` at `from` to `cb` at `to`, constant across the perpendicular.
+        static Brush Linear(Vec2 from, Color ca, Vec2 to, Color cb);
+        /// `inner` at `centre` to `outer` at distance `r` (> 0) and beyond.
+        static Brush Radial(Vec2 centre, float r, Color inner, Color outer);
+        /// The brush's colour at a pixel position.
+        Color At(float x, float y) const;
+    };
+
+    /// How a shape meets what is already drawn.
+    enum class Blend {
+        Over,   ///< normal painting
+        Erase,  ///< cuts the shape's coverage out of the alpha (holes, cut-outs)
+        Add,    ///< adds light (glows), alpha grows like Over
+    };
+
+    /// Paints into `target`, which must outlive the painter.
+    explicit Paint(plat::Bitmap& target);
+
+    plat::Bitmap& bitmap() { return m_B; }
+    int Width() const { return m_B.width; }
+    int Height() const { return m_B.height; }
+
+    /// Blend mode of the following operations (Over by default).
+    void SetBlend(Blend b) { m_Blend = b; }
+    /// Multiplies the alpha of the following operations (0..1).
+    void SetOpacity(float a) { m_Opacity = eng::Clamp(a, 0, 1); }
+
+    /// Replaces every pixel with `c` (no blending).
+    void Clear(Color c);
+    /// Fills the whole bitmap with a brush (blended).
+    void FillAll(const Brush& brush);
+    /// Axis-aligned rectangle; `r` is x, y, w, h in pixels.
+    void FillRect(plat::RectF r, const Brush& brush);
+    /// Rectangle with corner radius (clamped to half the shorter side).
+    void FillRoundRect(plat::RectF r, float radius, const Brush& brush);
+    /// Outline of a rounded rectangle, `width` pixels wide, centred on the rectangle's edge
+    /// inset by half the width (so it stays inside `r`).
+    void StrokeRoundRect(plat::RectF r, float radius, float width, const Brush& brush);
+    /// Filled circle.
+    void FillCircle(Vec2 c, float radius, const Brush& brush);
+    /// Ring of `width` pixels centred on the circle of `radius`.
+    void StrokeCircle(Vec2 c, float radius, float width, const Brush& brush);
+    /// Arc of a ring with round caps, from `startDeg` sweeping `sweepDeg` clockwise on screen
+    /// (0° points up). A sweep of 360 or more is a full ring.
+    void StrokeArc(Vec2 c, float radius, float width, float startDeg, float sweepDeg, const Brush& brush);
+    /// Straight stroke with round caps.
+    void StrokeLine(Vec2 a, Vec2 b, float width, const Brush& brush);
+    /// Connected strokes with round joins; `closed` joins the last point to the first.
+    void StrokePolyline(const std::vector<Vec2>& pts, float width, const Brush& brush, bool closed = false);
+    /// Simple polygon (even-odd rule), optionally with rounded corners of `round` pixels (the
+    /// shape then grows by that much; shrink the points to compensate).
+    void FillPolygon(const std::vector<Vec2>& pts, const Brush& brush, float round = 0);
+    /// Star of `points` tips between radii `inner` and `outer`, first tip at `rotationDeg`
+    /// clockwise from straight up, corners rounded by `round` pixels.
+    void FillStar(Vec2 c, float outer, float inner, int points, float rotationDeg, const Brush& brush, float round = 0);
+    /// The points of such a star, tips and valleys alternating (for outlines and tests).
+    static std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float rotationDeg);
+    /// A soft round light: `color` at the centre, fading smoothly to nothing at `radius`.
+    void Glow(Vec2 c, float radius, Color color);
+    /// A blurred rounded rectangle (drop shadows): full `color` well inside, fading over `blur`
+    /// pixels around the edge.
+    void SoftRoundRect(plat::RectF r, float radius, float blur, Color color);
+
+    /// The general form behind every shape: `sdf` gives the signed distance in pixels from a
+    /// pixel centre to the shape's edge (negative inside); pixels within `bounds` are covered
+    /// by clamp(0.5 − d / feather) and painted with the brush. Feather 1 is a crisp edge.
+    void FillDistance(plat::RectF bounds, const std::function<float(float x, float y)>& sdf, const Brush& brush,
+                      float feather = 1);
+    /// Paints one pixel with `c` at coverage `cover` (0..1), honouring blend and opacity.
+    void Plot(int x, int y, Color c, float cover);
+    /// Reads a pixel as a colour (transparent black outside the bitmap).
+    Color Get(int x, int y) const;
+
+    // Signed distance helpers (pixels, negative inside), usable with FillDistance.
+    static float SdRoundRect(float x, float y, plat::RectF r, float radius);
+    static float SdCircle(float x, float y, Vec2 c, float radius);
+    static float SdSegment(float x, float y, Vec2 a, Vec2 b);
+    static float SdPolygon(float x, float y, const std::vector<Vec2>& pts);
+
+    // Colour helpers.
+    /// `c` mixed toward white by t (alpha kept).
+    static Color Lighten(Color c, float t);
+    /// `c` mixed toward black by t (alpha kept).
+    static Color Darken(Color c, float t);
+    /// `c` with alpha `a`.
+    static Color WithAlpha(Color c, float a);
+
+private:
+    plat::Bitmap& m_B;
+    Blend m_Blend = Blend::Over;
+    float m_Opacity = 1;
+};
+
+}  // namespace qm
