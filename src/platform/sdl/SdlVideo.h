@@ -66,6 +66,8 @@ public:
     bool Headless() const { return m_Options.headless; }
     /// The SDL renderer's name ("opengl", "software", ...).
     std::string RendererName() const;
+    /// The SDL renderer (for SDL-level tools such as an overlay). Owned by this object.
+    SDL_Renderer* NativeRenderer() const { return m_Renderer; }
     /// The window in window mode, nullptr headless. Owned by this object.
     SDL_Window* Window() const { return m_Window; }
     /// Window size in screen coordinates (headless: the output size).
