@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace qm {
 
@@ -26,6 +27,7 @@ std::string CommandLine::Usage() {
            "  --clock YYYY-MM-DDTHH:MM:SS  start the virtual wall clock there (control mode)\n"
            "  --ads PROFILE          simulated ad network: fill, none, flaky or slow (default fill)\n"
            "  --autoplay N           a bot plays N games headless and prints statistics\n"
+           "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
            "  --fps                  show frames per second in the window\n";
 }
@@ -59,6 +61,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, c.frames) || c.frames < 0) {
                 error = "--frames takes a whole number of frames, 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            c.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(c.seconds > 0) || c.seconds > 1e6) {
+                error = "--seconds takes a number of seconds above 0";
                 return std::nullopt;
             }
         } else if (a == "--autoplay") {

@@ -17,6 +17,7 @@ struct CommandLine {
     bool fps = false;
     bool software = false;
     long frames = 1;
+    double seconds = 0;       ///< window mode: quit after this many seconds (0 = never)
     long autoplay = -1;       ///< games to play, -1 when not asked
     std::string dataDir;      ///< empty: the platform's data folder
     std::uint64_t seed = 1;

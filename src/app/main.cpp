@@ -62,13 +62,14 @@ int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long fram
     return 0;
 }
 
-int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps) {
+int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter) {
     plat::sdl::SdlEvents events(video);
     plat::sdl::SdlFramePacer pacer(60.0);
     pacer.SetVsync(video.VsyncActive());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto fpsStart = last;
+    const auto start = last;
     int drawn = 0;
     bool quit = false;
     while (!quit) {
@@ -89,6 +90,7 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps) {
             fpsStart = now;
         }
         if (app.QuitRequested()) quit = true;
+        if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) quit = true;
         pacer.WaitForNextFrame(presented);
     }
     app.Quit();
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
     } else if (headless) {
         rc = RunHeadlessFrames(app, virtualClock, cl.frames);
     } else {
-        rc = RunWindow(app, *videoPtr, cl.fps);
+        rc = RunWindow(app, *videoPtr, cl.fps, cl.seconds);
     }
     return rc;
 }

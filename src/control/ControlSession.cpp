@@ -91,9 +91,11 @@ std::string ControlSession::HandleLine(const std::string& line) {
 }
 
 void ControlSession::RunFrame() {
+    if (onFrameStart) onFrameStart();
     if (m_Clock) m_Clock->Advance(kFrameSeconds);
     m_App.Tick(kFrameSeconds);
     m_App.DrawIfNeeded();
+    if (onFrameEnd) onFrameEnd();
 }
 
 bool ControlSession::RunUntil(const std::function<bool()>& done, int maxFrames) {

@@ -40,6 +40,8 @@ public:
     void AddStatePart(StatePart p) { m_StateParts.push_back(std::move(p)); }
     /// Called by `resize` before the frame runs, to resize the output; false refuses.
     std::function<bool(int, int)> onResize;
+    /// Called around every frame the session runs (the frame benchmark times them).
+    std::function<void()> onFrameStart, onFrameEnd;
 
     /// Runs one frame (advancing the virtual wall clock with it) and draws when needed.
     void RunFrame();

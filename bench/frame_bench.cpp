@@ -1,0 +1,149 @@
+// The frame benchmark: plays a scripted scenario (tools/scenarios/*.jsonl, one control command
+// per line) through the real game, headless with the software renderer, and reports the CPU time
+// of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
+//
+//   frame_bench SCENARIO [--size WxH] [--seed N] [--json]
+//
+// A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
+// mark), so a figure can be reported for just the frames of, say, a five-line clear.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "control/ControlSession.h"
+#include "platform/DiskFileSystem.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlVideo.h"
+#include "scene/GameApp.h"
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Stats {
+    double median = 0, p99 = 0, worst = 0, mean = 0;
+    std::size_t frames = 0;
+};
+
+Stats Summarise(std::vector<double> v) {
+    Stats s;
+    s.frames = v.size();
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
+    s.worst = v.back();
+    double sum = 0;
+    for (double x : v) sum += x;
+    s.mean = sum / v.size();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: frame_bench SCENARIO [--size WxH] [--seed N]\n");
+        return 2;
+    }
+    std::string scenario = argv[1];
+    int w = 540, h = 960;
+    std::uint64_t seed = 1;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+        if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    std::ifstream in(scenario);
+    if (!in) {
+        std::fprintf(stderr, "frame_bench: cannot read %s\n", scenario.c_str());
+        return 1;
+    }
+
+    plat::sdl::SdlContext sdl;
+    plat::sdl::SdlVideo::Options vo;
+    vo.headless = true;
+    vo.width = w;
+    vo.height = h;
+    std::string error;
+    auto video = plat::sdl::SdlVideo::Create(vo, &error);
+    if (!video) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    auto* videoPtr = video.get();
+    plat::Services services;
+    char tmpl[] = "/tmp/quillmere-bench-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    services.SetFiles(std::make_unique<plat::DiskFileSystem>(dir));
+    services.SetRenderer(std::move(video));
+    services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
+    plat::sdl::SdlAudio::Options ao;
+    ao.dummyDriver = true;
+    services.SetAudio(std::make_unique<plat::sdl::SdlAudio>(ao));
+    services.SetImages(std::make_unique<plat::sdl::SdlImageCodec>());
+    auto clock = std::make_unique<plat::VirtualWallClock>();
+    auto* clockPtr = clock.get();
+    services.SetWallClock(std::move(clock));
+
+    double startMs = ThreadCpuMs();
+    qm::GameOptions options;
+    options.seed = seed;
+    qm::GameApp app(services, options);
+    app.Start();
+    double startupMs = ThreadCpuMs() - startMs;
+
+    qm::ControlSession session(app, clockPtr);
+    std::map<std::string, std::vector<double>> windows;
+    std::vector<double> all;
+    std::string mark = "all";
+    double frameStart = 0;
+    session.onFrameStart = [&] { frameStart = ThreadCpuMs(); };
+    session.onFrameEnd = [&] {
+        double ms = ThreadCpuMs() - frameStart;
+        all.push_back(ms);
+        if (mark != "all") windows[mark].push_back(ms);
+    };
+    std::string line;
+    int failures = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto req = nlohmann::json::parse(line, nullptr, false);
+        if (!req.is_discarded() && req.is_object() && req.value("cmd", "") == "mark") {
+            mark = req.value("name", "all");
+            continue;
+        }
+        auto answer = nlohmann::json::parse(session.HandleLine(line), nullptr, false);
+        if (answer.is_discarded() || answer.value("ok", false) != true) {
+            ++failures;
+            std::fprintf(stderr, "frame_bench: %s -> %s\n", line.c_str(), answer.dump().c_str());
+        }
+    }
+    app.Quit();
+
+    auto print = [](const char* name, const Stats& s) {
+        std::printf("%-12s frames %6zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  mean %7.3f ms\n", name, s.frames,
+                    s.median, s.p99, s.worst, s.mean);
+    };
+    std::printf("frame CPU time, headless software renderer %dx%d, scenario %s\n", w, h, scenario.c_str());
+    std::printf("start-up (scene build and start of play): %.2f ms CPU\n", startupMs);
+    print("all", Summarise(all));
+    for (auto& [name, v] : windows) print(name.c_str(), Summarise(v));
+    std::string rm = "rm -rf '" + dir + "'";
+    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "frame_bench: could not remove %s\n", dir.c_str());
+    return failures ? 1 : 0;
+}
