@@ -1,0 +1,108 @@
+#include "ui/UIManager.h"
+
+#include <cstdint>
+
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "scene/GameApp.h"
+#include "ui/UICanvas.h"
+#if __has_include("game/GameManager.h")
+#include "game/GameManager.h"
+#define QM_HAS_GAME_MANAGER 1
+#endif
+#if __has_include("ads/AdController.h")
+#include "ads/AdController.h"
+#define QM_HAS_AD_CONTROLLER 1
+#endif
+
+namespace qm {
+
+namespace {
+UIManager* g_Instance = nullptr;
+}
+
+UIManager::UIManager() = default;
+UIManager::~UIManager() {
+    if (g_Instance == this) g_Instance = nullptr;
+}
+
+UIManager* UIManager::Registered() { return g_Instance; }
+
+UIManager* UIManager::Instance() {
+    if (g_Instance) return g_Instance;
+    eng::Scene* scene = eng::Scene::Current();
+    if (!scene) return nullptr;
+    auto* made = scene->CreateObject("UIManager")->AddComponent<UIManager>();
+    g_Instance = made;
+    return made;
+}
+
+void UIManager::OnSceneStart() {
+    g_Instance = this;
+    // The social SDK has nothing to do on the desktop beyond its start (platform links).
+}
+
+void UIManager::ShowPopup(PopupName popupName) {
+    if (m_CurrentCanvas) m_CurrentCanvas->ShowPopup(popupName);
+}
+
+void UIManager::HidePopup(PopupName popupName) {
+    if (m_CurrentCanvas) m_CurrentCanvas->HidePopup(popupName);
+}
+
+void UIManager::ExitGame() {
+    eng::Log::Info("quit requested");
+    if (GameApp* app = GameApp::Current()) app->RequestQuit();
+}
+
+void UIManager::OnShare() { StartSequence("coOnShare", coOnShare()); }
+
+std::string UIManager::ShareText(int score) {
+    return "Wow! I've just " + std::to_string(score) + " in Quillmere - Fernglow!";
+}
+
+std::string UIManager::ScreenshotPath() const { return scene().services().files().DataDir() + "/Screenshot.png"; }
+
+eng::Sequence UIManager::coOnShare() {
+    // The frame must be fully drawn before it is read.
+    co_await eng::EndOfFrame();
+#ifdef QM_HAS_AD_CONTROLLER
+    AdController::Instance()->NotGoodToShowFocus();
+#endif
+    plat::Services& services = scene().services();
+    plat::Bitmap shot = scene().Capture();
+    // The picture is shared as plain RGB: every pixel opaque.
+    for (std::size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
+    const std::string path = ScreenshotPath();
+    const std::string temp = path + ".tmp";
+    // Written beside the old picture, then renamed over it, so a share in progress never reads
+    // half a file.
+    if (shot.width <= 0 || !services.images().SavePng(temp, shot) || !services.files().Rename(temp, path)) {
+        services.files().Remove(temp);
+        eng::Log::Info("share: could not write the screenshot to " + path);
+        co_return;
+    }
+    int score = 0;
+#ifdef QM_HAS_GAME_MANAGER
+    score = GameManager::Instance()->m_Score;
+#endif
+    const std::string text = ShareText(score);
+    co_await eng::WaitSeconds(0.5f);
+    // The desktop's share: the text on the clipboard, a note where the picture is, and the event.
+    if (!services.clipboard().SetText(text)) eng::Log::Info("share: no clipboard for the text: " + text);
+    eng::Log::Info("share: " + path + " \"" + text + "\"");
+    scene().PushEvent("share", {{"path", path}, {"text", text}});
+    if (m_ShareNote) StartSequence("coShowShareNote", coShowShareNote("Picture saved to " + path + "\nText copied to the clipboard"));
+}
+
+eng::Sequence UIManager::coShowShareNote(std::string text) {
+    if (m_ShareNoteText) m_ShareNoteText->SetText(text);
+    m_ShareNote->SetActive(true);
+    m_ShareNote->transform().SetAsLastSibling();
+    co_await eng::WaitSeconds(m_ShareNoteSeconds);
+    m_ShareNote->SetActive(false);
+}
+
+}  // namespace qm
