@@ -23,7 +23,9 @@ public:
     /// Changes the reported output size (a resize in a test); negative sizes read as 0.
     void SetOutputSize(int width, int height);
 
+    /// The output width in pixels, as last set.
     int OutputWidth() const override { return m_Width; }
+    /// The output height in pixels, as last set.
     int OutputHeight() const override { return m_Height; }
     /// Returns a fresh nonzero id for any bitmap (the pixels are not kept).
     TextureId CreateTexture(const Bitmap& bitmap) override;
@@ -40,6 +42,7 @@ public:
     void Present() override;
     /// A transparent black bitmap of the output size.
     Bitmap ReadPixels() override;
+    /// Present() calls so far.
     long PresentCount() const override { return m_Presents; }
 
     /// Textures created and not yet destroyed.
@@ -75,12 +78,15 @@ public:
 /// Nothing is recorded (RecordingAudio in platform/null does that).
 class NullAudio : public Audio {
 public:
+    /// Always false: there is no device.
     bool Available() const override { return false; }
     /// A fresh nonzero id, so callers see success; the samples are dropped.
     ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;
     /// Marks the (silent) music channel as playing when `clip` is nonzero.
     void PlayMusic(ClipId clip, bool loop, float volume) override;
+    /// Clears the music flag.
     void StopMusic() override { m_MusicPlaying = false; }
+    /// True between PlayMusic of a nonzero clip and StopMusic.
     bool MusicPlaying() const override { return m_MusicPlaying; }
     /// Ignored.
     void PlayOneShot(ClipId clip, float volume) override;
@@ -99,6 +105,7 @@ public:
     int syncs = 0;                             ///< successful WriteAtomic calls with `sync`
     int failedWrites = 0;                      ///< WriteAtomic calls refused by `failWrites`
 
+    /// Always "mem".
     std::string DataDir() const override { return "mem"; }
     /// The stored text, or nullopt when the path is not in the map.
     std::optional<std::string> Read(const std::string& path) override;
@@ -115,19 +122,23 @@ public:
 /// No PNG support: saving fails, loading finds nothing.
 class NullImageCodec : public ImageCodec {
 public:
+    /// Always false; nothing is written.
     bool SavePng(const std::string& path, const Bitmap& bitmap) override;
+    /// Always nullopt.
     std::optional<Bitmap> LoadPng(const std::string& path) override;
 };
 
 /// No opener: every link fails (the caller logs it).
 class NullLinks : public LinkOpener {
 public:
+    /// Always false.
     bool Open(const std::string& url) override;
 };
 
 /// No clipboard: every SetText fails.
 class NullClipboard : public Clipboard {
 public:
+    /// Always false; the text is dropped.
     bool SetText(const std::string& text) override;
 };
 

@@ -107,7 +107,8 @@ std::int64_t LocalDateTime::ToSeconds() const {
 
 LocalDateTime LocalDateTime::FromSeconds(std::int64_t seconds) {
     std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    std::int64_t rest = seconds - days * kSecondsPerDay;  // 0..86399
+    std::int64_t rest = seconds % kSecondsPerDay;  // no multiplication: INT64_MIN must not overflow
+    if (rest < 0) rest += kSecondsPerDay;          // 0..86399
     if (days > kMaxDays) {
         days = kMaxDays;
         rest = kSecondsPerDay - 1;

@@ -65,6 +65,16 @@ TEST_F(PrefsTest, EmptyStoreWritesAnEmptyObject) {
     EXPECT_EQ(fs.files[kPath], "{}\n");
 }
 
+TEST_F(PrefsTest, InvalidUtf8TextIsWrittenAsReplacementCharacters) {
+    prefs.SetString("bad", "a\xff" "b");
+    EXPECT_EQ(prefs.GetString("bad"), "a\xff" "b");  // kept as given in memory
+    prefs.EndOfFrame();
+    EXPECT_EQ(fs.files[kPath], "{\"bad\":\"a\xEF\xBF\xBD" "b\"}\n");
+    eng::Prefs again(fs, kPath, [](const std::string&) {});
+    EXPECT_TRUE(again.Load());
+    EXPECT_EQ(again.GetString("bad"), "a\xEF\xBF\xBD" "b");
+}
+
 TEST_F(PrefsTest, GettersOnlyAcceptTheirOwnTypes) {
     fs.files[kPath] =
         R"({"i":7,"neg":-3,"f":2.5,"fint":3.0,"big":10000000000,"s":"txt","num_text":"5",)"

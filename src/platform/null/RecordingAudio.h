@@ -25,6 +25,7 @@ public:
     /// `available` is what Available() reports (a present device by default).
     explicit RecordingAudio(bool available = true) : m_Available(available) {}
 
+    /// What the constructor or SetAvailable() said.
     bool Available() const override { return m_Available; }
     /// Changes what Available() reports.
     void SetAvailable(bool available) { m_Available = available; }
