@@ -1,0 +1,182 @@
+#pragma once
+// The board: the grid of cells, placement tests, line clearing with its sweep of bursts, the
+// end-of-turn decision, hover preview, suggestion outlines, the end-of-game fade and the continue.
+#include <string>
+#include <vector>
+
+#include "board/MyAxis.h"
+#include "board/Tile.h"
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace qm {
+
+class AddScoreEffect;
+class GameManager;
+class ShapeBlock;
+
+/// One instance in the play scene, on the board object; the grid is centred on that object.
+/// Coordinates are (column, row), (0, 0) bottom-left; every scan runs columns outer, rows inner.
+/// Main thread only.
+class Board : public eng::Component {
+public:
+    Board();
+    ~Board() override;
+
+    /// The registered instance; if none has registered, a bare board with default fields on a
+    /// new object of the current scene (it belongs to that scene).
+    static Board* Instance();
+    /// The registered instance or null, without making one.
+    static Board* Registered();
+
+    // ---- Grid (cells and their layout) ----------------------------------------------------
+    /// The grid, indexed [column][row]; empty until Init.
+    std::vector<std::vector<Tile>> board;
+    /// Columns (set before Init; at least 6 for the continue clearing).
+    int m_BoardWidth = 8;
+    /// Rows (set before Init; at least 6).
+    int m_BoardHeight = 8;
+    /// Side of a cell in world units.
+    float m_TileSize = 0.6f;
+    /// The game controller, taken at Init.
+    GameManager* m_GM = nullptr;
+    /// The score pop-up shown after a clear; may be null (then no pop-up shows).
+    AddScoreEffect* m_ScoreEffect = nullptr;
+    /// Init has run.
+    bool m_Init = false;
+    /// Longest burst delay (seconds) of the last Explosion: (H−1)·0.04 for a column, (W−1)·0.04
+    /// for a row, 0 when nothing cleared. The fade and the continue wait this long.
+    float waitLose = 0;
+    /// The registered instance (cleared by the destructor).
+    static Board* m_Instance;
+    /// Suggestion outline pieces currently spawned, in spawn order.
+    std::vector<eng::GameObject*> suggestObjects;
+
+    // ---- Look of the line preview (set by the scene builder; optional) -------------------------
+    /// Colour c's glow tint is entry c − 1 (alpha ignored: the glow is drawn at m_LineGlowAlpha).
+    /// Empty: no glow, the preview only recolours the line's blocks.
+    std::vector<eng::Color> m_BlockColors;
+    /// Alpha of the glow over cells of lines that would clear.
+    float m_LineGlowAlpha = 0.7f;
+    /// Alpha of the hover image in the cells the held shape would take.
+    float m_HoverAlpha = 0.45f;
+
+    /// Registers the instance.
+    void OnSceneStart() override;
+
+    /// Builds the grid once (InitBoard, CreateTileMap); later calls do nothing. Takes m_GM.
+    void Init();
+    /// Makes the W × H cell records: X, Y, Value 0, Enable true.
+    void InitBoard();
+    /// Makes one cell object per cell from GameManager::m_BlockTilePrefab, centred on the board
+    /// object (odd sizes put the middle cell on it, even ones half a cell either side), as a child
+    /// of the board; stores Position and Block. Without a template it makes bare cell objects.
+    void CreateTileMap();
+    /// The cell (x, y), or null off the grid.
+    Tile* GetTile(int x, int y);
+
+    // ---- Placement tests -------------------------------------------------------------------------
+    /// The first free (Value 0) enabled cell whose square holds `pos` (world units). A square is
+    /// closed left/bottom and open right/top, so a point on a shared edge belongs to the cell to its
+    /// right or above. Null when none.
+    Tile* IsBlockFit(eng::Vec2 pos);
+    /// As IsBlockFit without the free-cell condition (the magic block).
+    Tile* IsBlockFitIgnoreValue(eng::Vec2 pos);
+    /// True if the blocks' offsets (X, Y) fit on free cells at some anchor. Enable is not
+    /// consulted; an empty list fits. Null entries are skipped.
+    bool CheckShapeFitable(const std::vector<ShapeBlock*>& blocks);
+    /// The same test for bare offsets.
+    bool CheckShapeFitable(const std::vector<MyAxis>& offsets);
+    /// The cells (in block order) of the first anchor at which the blocks, turned `rot` degrees
+    /// counter-clockwise about their origin (−90 maps (x, y) to (y, −x)), lie on free cells; none if
+    /// there is none. The blocks are not changed. An empty list gives an empty list.
+    FitList TryRotate(const std::vector<ShapeBlock*>& blocks, int rot);
+    /// The same search for bare offsets.
+    FitList TryRotate(const std::vector<MyAxis>& offsets, int rot);
+
+    // ---- Single cells and board-wide operations ---------------------------------------------------
+    /// Puts a landed block into (x, y): Value = value % 10, the block image gets colour
+    /// (value % 10)'s sprite and is shown, the star marker is shown exactly when value > 9.
+    /// (x, y) must lie on the grid.
+    void ShowTileBlock(int x, int y, int value);
+    /// Empties (x, y): Value = 0, block and star hidden. (x, y) must lie on the grid.
+    void HideTileBlock(int x, int y);
+    /// Tints every cell's background.
+    void SetColorForTiles(eng::Color c);
+    /// Enable = true on every cell.
+    void EnableTiles();
+    /// New game: every cell free, star, hover, glow and block hidden; suggestion outlines removed;
+    /// running bursts, fade and continue stopped. Enable is not changed.
+    void Reset();
+    /// Lays out tutorial step `id` (0..3) on the 8 × 8 board: masked cells (Enable false, tinted
+    /// black), free cells and filled colour-1 cells, stars on the step's cells. Other ids do
+    /// nothing beyond Init.
+    void SetupTutorial(int id);
+
+    // ---- Line clearing and the end of a turn ---------------------------------------------------------
+    /// The end of a placement (called by the shape with its m_Value once it is down): frees every
+    /// full column and row at once, starts their bursts (columns bottom-up, rows left to right,
+    /// 0.04 s apart, in colour `value`), adds 5·L·(L+1) through GameManager::AddScore (also 0),
+    /// shows the pop-up, then decides the turn (EndOfTurn) and saves.
+    void Explosion(int value);
+    /// The burst of one cell: frees it at once; after `wait` seconds spawns "EffectBreak"+value at
+    /// the cell, sends the cleared block's star off as "StarCollect" (once per cell, even when a
+    /// row and a column cross there) and hides the block — unless a block has landed on the cell
+    /// meanwhile, which then stays.
+    eng::Sequence coDestroyBlock(int x, int y, float wait, int value);
+    /// The end-of-turn decision after a move (noFit = GameManager::CheckNoFit()): when nothing
+    /// fits, outline a turned shape's place if rotations are in stock, else offer the continue
+    /// (PopupPlayOn) once per game when a rewarded video is loaded, else end the game with the fade
+    /// after `fadeWait` seconds. Then GameManager::SaveData (which clears the save once the game is
+    /// over). Returns noFit.
+    bool EndOfTurn(bool noFit, float fadeWait);
+
+    // ---- Hover, suggestion, fade-out and continue -----------------------------------------------------
+    /// Landing preview: the cells in `tiles` show the hover image of colour `value` (the destroyer
+    /// image for 999) at m_HoverAlpha, others none; unless value is 999, every column and row the
+    /// shape would complete shows its blocks in colour `value` and glows.
+    void SetHover(const TileList& tiles, int value);
+    /// Hides the hover image of every cell.
+    void HideAllHover();
+    /// Every filled cell gets back its own colour's sprite; line glows are hidden.
+    void RestoreBlockSprites();
+    /// Outlines the group of `tiles` with "SuggestBorder" pieces (only its outer edges), replacing
+    /// any earlier outline.
+    void CreateSuggestBorder(const TileList& tiles);
+    /// Returns every outline piece to the pool and empties suggestObjects.
+    void HideAllSuggest();
+    /// Starts the end-of-game fade: plays Lose, waits `wait` seconds, greys filled blocks in
+    /// breadth-first rings from (0, 0) every 0.075 s (stars vanish, none collected), then calls
+    /// GameManager::ShowResult.
+    void FadeOut(float wait);
+    /// The fade as a sequence (started by FadeOut under the name "FadeOut").
+    eng::Sequence coFadeOut(float wait);
+    /// The continue's outcome: true resumes play (m_Playing) and starts coPlayOn; false ends the
+    /// game (m_Playing false) and fades at once.
+    void OnPlayOn(bool playOn);
+    /// The continue: waits waitLose, marks it used (m_PlayOn), clears the middle 4 × 4 cells
+    /// (bursts, stars collected), then: if a tray shape fits, also clears (1, 2)..(1, 5); if none
+    /// does, ends the turn as after a move (suggestion or fade and result). Saves the game.
+    eng::Sequence coPlayOn();
+
+    /// Cells whose burst is still to come and whose star is still to fly (see coDestroyBlock).
+    bool StarPending(int x, int y) const;
+    /// How many landings cell (x, y) has seen (lets a delayed burst notice a refill).
+    int LandCount(int x, int y) const;
+
+private:
+    Tile* HitTest(eng::Vec2 pos, bool requireFree);
+    template <class Offsets>
+    FitList FindPlace(const Offsets& offsets);
+    void ClearCellWithEffect(int x, int y);
+    void SpawnStarCollect(Tile& t);
+    std::vector<std::vector<char>> m_StarPending;
+    std::vector<std::vector<int>> m_LandCount;
+};
+
+}  // namespace qm

@@ -1,0 +1,124 @@
+#pragma once
+// A placeable piece: its blocks, fit test and look, matching to cells, the drop into the board,
+// the quarter turn, the magic block, and its movements (lift, follow, return, arrival, shake).
+#include <string>
+#include <vector>
+
+#include "board/Tile.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Sequence.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace qm {
+
+class ShapeBlock;
+
+/// The component on a shape's root object; its blocks are children carrying ShapeBlock.
+/// Created from a template by GameManager (dealing), which owns its life. Time is game time.
+class Shape : public eng::Component {
+public:
+    Shape();
+    ~Shape() override;
+
+    /// The blocks in order (block i lands in cell i). Empty at scene start: filled from the
+    /// ShapeBlock components of the children, in child order.
+    std::vector<ShapeBlock*> m_Blocks;
+    /// The lift has been started for the current drag.
+    bool first = false;
+    /// Offset of the shape from the pointer while held (world units).
+    eng::Vec3 offset;
+    /// The shape's colour number 1..9; 999 marks the magic block.
+    int m_Value = 1;
+    /// The lift has finished; cell matching is allowed only then.
+    bool selectedComp = false;
+    /// The shape has been put on the board.
+    bool placed = false;
+    /// Blocks still flying into their cells during a placement.
+    int fitWaiter = 0;
+    /// The shape has arrived in its tray slot and may be picked.
+    bool appear = false;
+    /// Result of the last fit test.
+    bool canFit = true;
+    /// A placement is under way.
+    bool doingFit = false;
+    /// The video badge (optional child): shown on a shape that fits nowhere, offering the
+    /// magic block for a rewarded video.
+    eng::GameObject* m_Video = nullptr;
+    /// Shake amplitude in degrees.
+    float shakeAmt = 15;
+    /// Shake step time in seconds.
+    float shakePeriodTime = 0.03f;
+
+    /// Collects m_Blocks from the children when empty.
+    void OnSceneStart() override;
+    /// Each showing: appear, placed, doingFit false; fitWaiter = number of blocks.
+    void OnActivate() override;
+
+    // ---- Piece (fit, matching, placement, turn, magic) ----------------------------------------
+    /// False for a placed shape (nothing changes); true for the magic block; else whether the
+    /// board has a place (Board::CheckShapeFitable). Refreshes the look (NoFitEffect) first.
+    bool IsFitable();
+    /// canFit = fit; blocks white at alpha 1 (fits) or 0.5; the video badge shows (and the shake
+    /// starts) only when the score is above 200, a rewarded video is loaded and it does not fit.
+    void NoFitEffect(bool fit);
+    /// While held and lifted: the cell under each block's centre (free and enabled; any enabled
+    /// cell for the magic block), none if a block finds none or two share one. On a match also
+    /// paints the board's hover preview (Board::SetHover).
+    FitList IsShapeFited();
+    /// Drops the shape into `fits` (from the last IsShapeFited). The cells are taken at once;
+    /// the blocks glide in over 0.2 s; when the last one lands: placed, AddScore(blocks) and the
+    /// board's Explosion. The magic block instead empties the cells it covers at once. A second
+    /// call during a placement does nothing.
+    void FitToTheBoard(const TileList& fits);
+    /// Clockwise quarter turn: the object turns −90°, the block images stay upright, offsets
+    /// (x, y) become (y, −x); plays Rotate; refreshes the fit look.
+    void Rotate();
+    /// Makes this the magic block: every block value 999 with the destroyer sprite, m_Value 999;
+    /// refreshes the look (it fits everywhere, the badge hides).
+    void ActiveMagicBlock();
+
+    // ---- Motion --------------------------------------------------------------------------------
+    /// Every frame while held: follows the pointer at (p.x, p.y, −3) + offset, starting the lift
+    /// on the first follow. A shape that fits nowhere and shows its video badge does not move:
+    /// the touch offers the magic block (first time ever the introduction popup, afterwards the
+    /// rewarded video) and sets GameManager::m_CurrentMagicBlock.
+    void FollowTouch();
+    /// Release without a match: glides back to `target` (world) in 0.3 s; a shape showing its
+    /// video badge returns at once (ForceDeselect).
+    void Deselected(eng::Vec3 target);
+    /// Back at `target` at tray size at once (blocks scale 1); first, offset and selectedComp
+    /// are left as they are.
+    void ForceDeselect(eng::Vec3 target);
+    /// Refreshes the fit look, then slides from where it is to `target` at 0.05 s per world unit;
+    /// appear = true on arrival (at once for distance 0), then shakes if its badge shows.
+    void Appear(eng::Vec3 target);
+    /// After 0.5 s: two chains of four turns (+a, −2a, +2a, −a over p, 2p, 2p, p), 0.5 s apart;
+    /// the first time the magic block is offered ever, the tutorial hand points at the shape.
+    void Shake();
+
+    /// Cell i of the placement under way (for the landing of block i).
+    eng::Sequence coFitToTheBoard(int i, Tile* tile);
+    /// The lift: 0.2 s from tray scale to full size while the offset rises to (0, 1.5, 0).
+    eng::Sequence coSelected();
+    /// The return glide to `target`, 0.3 s.
+    eng::Sequence coDeselected(eng::Vec3 target);
+    /// The arrival slide to `target`.
+    eng::Sequence coAppear(eng::Vec3 target);
+    /// The shake.
+    eng::Sequence coShake();
+
+    /// How many of the shake's rotation steps have started (for checks; grows by 8 per shake).
+    int ShakeSteps() const { return m_ShakeSteps; }
+
+private:
+    void StartShakeChain();
+    float TrayScale() const;
+    void SetBlocksScale(float s);
+    int m_ShakeSteps = 0;
+};
+
+}  // namespace qm
