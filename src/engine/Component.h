@@ -19,7 +19,8 @@ class Scene;
 ///  OnStart      — once, before the component's first OnFrame (start of play);
 ///  OnFrame / OnLateFrame — every frame while active and enabled;
 ///  OnDeactivate — each time the object stops being active (its sequences are stopped);
-///  OnDestroy    — once, at the end of the frame in which its object was destroyed.
+///  OnDestroy    — once, at the end of the frame in which its object was destroyed (from the
+///                 Destroy() call on, the object gets no more frame callbacks).
 /// OnFocus and OnPause reach every active component when the app's focus or pause changes.
 class Component {
 public:

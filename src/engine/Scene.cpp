@@ -15,6 +15,9 @@ namespace eng {
 
 namespace {
 Scene* g_Current = nullptr;
+// Waits are given in float seconds and frame times add up in doubles: a wait ends on the frame
+// whose time is within this much of its end (far below one frame), so 0.1 s is 6 frames at 60.
+constexpr double kWaitSlack = 1e-5;
 
 template <class T>
 void Erase(std::vector<T*>& v, T* p) {
@@ -256,10 +259,10 @@ void Scene::RunSequences(bool endOfFrame) {
         switch (leaf->wait) {
             case WaitKind::None: ready = !endOfFrame; break;
             case WaitKind::Seconds:
-                ready = !endOfFrame && frame > leaf->suspendedFrame && m_Clock.Time() >= leaf->resumeAt - 1e-9;
+                ready = !endOfFrame && frame > leaf->suspendedFrame && m_Clock.Time() >= leaf->resumeAt - kWaitSlack;
                 break;
             case WaitKind::RealSeconds:
-                ready = !endOfFrame && frame > leaf->suspendedFrame && m_Clock.UnscaledTime() >= leaf->resumeAt - 1e-9;
+                ready = !endOfFrame && frame > leaf->suspendedFrame && m_Clock.UnscaledTime() >= leaf->resumeAt - kWaitSlack;
                 break;
             case WaitKind::NextFrame: ready = !endOfFrame && frame > leaf->suspendedFrame; break;
             case WaitKind::EndOfFrame: ready = endOfFrame && leaf->suspendedStamp < stamp; break;
