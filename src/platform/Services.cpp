@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/NullAdNetwork.h"
 #include "platform/NullNotifications.h"
 #include "platform/NullServices.h"
 
@@ -47,5 +48,7 @@ void Services::SetClipboard(std::unique_ptr<Clipboard> c) {
 void Services::SetNotifications(std::unique_ptr<Notifications> n) {
     m_Notifications = n ? std::move(n) : std::make_unique<NullNotifications>();
 }
+
+void Services::SetAds(std::unique_ptr<AdNetwork> a) { m_Ads = a ? std::move(a) : std::make_unique<NullAdNetwork>(); }
 
 }  // namespace plat

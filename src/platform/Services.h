@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/AdNetwork.h"
 #include "platform/Audio.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageCodec.h"
@@ -47,6 +48,7 @@ public:
     WallClock& wallClock() { return *m_WallClock; }
     LinkOpener& links() { return *m_Links; }
     Clipboard& clipboard() { return *m_Clipboard; }
+    AdNetwork& ads() { return *m_Ads; }
     Notifications& notifications() { return *m_Notifications; }
 
     /// Installs a service (ownership moves in); a null pointer reinstalls the null service.
@@ -58,6 +60,7 @@ public:
     void SetWallClock(std::unique_ptr<WallClock> c);
     void SetLinks(std::unique_ptr<LinkOpener> l);
     void SetClipboard(std::unique_ptr<Clipboard> c);
+    void SetAds(std::unique_ptr<AdNetwork> a);
     void SetNotifications(std::unique_ptr<Notifications> n);
 
 private:
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<WallClock> m_WallClock;
     std::unique_ptr<LinkOpener> m_Links;
     std::unique_ptr<Clipboard> m_Clipboard;
+    std::unique_ptr<AdNetwork> m_Ads;
     std::unique_ptr<Notifications> m_Notifications;
 };
 
