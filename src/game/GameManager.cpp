@@ -1,0 +1,621 @@
+#include "game/GameManager.h"
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "game/ButtonRotate.h"
+#include "game/KeyString.h"
+#include "game/LabelScoreIngame.h"
+#include "game/ScoreText.h"
+#include "game/Tutorial.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeBlock.h"
+#include "ui/PlayScene.h"
+#include "ui/UIManager.h"
+
+namespace qm {
+
+namespace {
+GameManager* g_Instance = nullptr;
+
+// What a quest report counts (the quest catalogue's types).
+constexpr int kQuestPoint = 0;
+constexpr int kQuestStar = 1;
+constexpr int kQuestRotate = 2;
+
+// Quest ids of the catalogue, in catalogue order.
+constexpr int kQuestCount = 22;
+
+void SetActive(eng::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() {
+    if (g_Instance == this) g_Instance = nullptr;
+}
+
+GameManager* GameManager::Registered() { return g_Instance; }
+
+GameManager* GameManager::Instance() {
+    if (g_Instance) return g_Instance;
+    eng::Scene* s = eng::Scene::Current();
+    if (!s) return nullptr;
+    GameManager* gm = s->CreateObject("GameManager")->AddComponent<GameManager>();
+    g_Instance = gm;
+    return gm;
+}
+
+// ---- scene start and start of play --------------------------------------------------------------
+
+void GameManager::OnSceneStart() {
+    g_Instance = this;
+    // 60 frames a second; the loop paces itself to vertical blanks where it can. Only the
+    // primary pointer exists in this engine, so there is no multi-touch to switch off.
+    scene().clock().SetTargetFrameRate(60);
+    eng::ObjectPool& pool = scene().pool();
+    for (std::size_t i = 0; i < m_EffectBreakPrefab.size(); ++i)
+        if (m_EffectBreakPrefab[i]) pool.Preload("EffectBreak" + std::to_string(i + 1), m_EffectBreakPrefab[i], 16);
+    if (m_StarCollectPrefab) pool.Preload("StarCollect", m_StarCollectPrefab, 5);
+    if (m_EffectStarPrefab) pool.Preload("EffectStar", m_EffectStarPrefab, 5);
+    if (m_SuggestBorderPrefab) pool.Preload("SuggestBorder", m_SuggestBorderPrefab, 10);
+    if (m_EffectNewBestPrefab) pool.Preload("EffectNewBest", m_EffectNewBestPrefab, 1);
+}
+
+void GameManager::OnStart() {
+    eng::Prefs& prefs = scene().prefs();
+    m_Score = 0;
+    m_HighScore = prefs.GetInt(KeyString::KEY_HIGH_SCORE, 0);
+    m_Star = prefs.GetInt(KeyString::KEY_STAR_COLLECT, 0);
+    m_Rotate = prefs.GetInt(KeyString::KEY_ROTATE, 0);
+    m_CurrentTutorial = prefs.GetInt(KeyString::KEY_TUTORIAL, 0);
+
+    if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
+    if (m_LabelScoreIngame) m_LabelScoreIngame->Reset();
+
+    Board::Instance()->Init();
+
+    if (m_CurrentTutorial > 3) {
+        if (!prefs.GetString(KeyString::KEY_SAVE_GAME, "").empty())
+            LoadData();
+        else
+            GenerateTray();
+    } else {
+        SetActive(m_ButtonPause, false);
+        Board::Instance()->SetupTutorial(m_CurrentTutorial);
+        m_DoingTutorial = true;
+        GenerateTrayTutorial(m_CurrentTutorial);
+        TutorialShow(m_CurrentTutorial);
+    }
+}
+
+// ---- the input loop -------------------------------------------------------------------------------
+//
+// Each frame while playing and no popup is open: a press first tests the rotate button's 0.8 × 0.8
+// square (rotate mode, or a rotation video when its badge shows), then the tray slots' 1.5 × 1.5
+// squares in slot order (a settling shape ends the frame; placed, arriving or settling shapes are
+// passed over). A held shape follows the pointer (in rotate mode only once it moved over 0.2), and
+// the release goes to MouseUp.
+
+eng::Vec3 GameManager::PointerWorld() const {
+    eng::Camera* cam = scene().MainCamera();
+    if (!cam) return {};
+    return cam->ScreenToWorldPoint(scene().input().PointerPosition());
+}
+
+void GameManager::OnFrame() {
+    if (!m_Playing) return;
+    eng::Input& in = scene().input();
+    eng::Vec3 p = PointerWorld();
+    if (IsPopupOpen()) return;
+
+    if (in.PointerDown()) {
+        p = PointerWorld();
+        if (m_ButtonRotate) {
+            eng::Vec3 b = m_ButtonRotate->transform().Position();
+            eng::Rect r{b.x - 0.4f, b.y - 0.4f, 0.8f, 0.8f};
+            if (r.Contains(p)) {
+                if (m_RotateCount >= 1 && !m_Rotating) {
+                    if (m_DoingTutorial) TutorialSetHandPosition(SlotPosition(1));
+                    StartRotateMode();
+                } else if (RotateVideoBadgeShown()) {
+                    ShowRewardVideo(RewardVideoType::ROTATE);
+                }
+            }
+        }
+        for (int k = 0; k < static_cast<int>(m_TraySlots.size()); ++k) {
+            eng::Vec3 s = SlotPosition(k);
+            eng::Rect r{s.x - 0.75f, s.y - 0.75f, 1.5f, 1.5f};
+            if (!r.Contains(p)) continue;
+            Shape* shape = k < static_cast<int>(m_TrayBlocks.size()) ? m_TrayBlocks[static_cast<std::size_t>(k)] : nullptr;
+            if (!shape) continue;
+            if (shape->doingFit) return;  // a shape settling onto the board: nothing more this frame
+            if (shape->placed || !shape->appear) continue;
+            if (m_DoingTutorial) TutorialHide();
+            m_SelectedPos = p;
+            m_Selected = true;
+            m_SelectedBlock = shape;
+            m_SelectedId = k + 1;
+            break;
+        }
+    }
+
+    float d = eng::Vec3::Distance(p, m_SelectedPos);
+    bool isFit = false;
+    if (m_Selected && m_SelectedBlock) {
+        bool follow = !m_Rotating || d > 0.2f;
+        if (follow) {
+            m_SelectedBlock->FollowTouch();
+            // FollowTouch may have ended the hold (the magic-block offer) or opened a popup.
+            if (m_SelectedBlock) {
+                fits = m_SelectedBlock->IsShapeFited();
+                if (m_Rotating) HideRotateAnim();
+                isFit = fits.has_value();
+                if (!isFit) {
+                    Board::Instance()->HideAllHover();
+                    Board::Instance()->RestoreBlockSprites();
+                }
+            }
+        }
+    }
+    if (in.PointerUp()) MouseUp(d > 0.2f, isFit);
+}
+
+void GameManager::OnFocus(bool focused) {
+    if (focused) MouseUp(true, false);
+}
+
+void GameManager::MouseUp(bool moved, bool isFit) {
+    for (Shape* s : m_TrayBlocks)
+        if (s && s->doingFit) return;  // the next release is handled in its place
+    if (!m_Selected || !m_SelectedBlock) return;
+    Shape* shape = m_SelectedBlock;
+    if (m_Rotating && !moved) {
+        shape->ForceDeselect(SlotPosition(m_SelectedId - 1));
+        shape->Rotate();
+        if (m_DoingTutorial) TutorialForceHideHand();
+    } else if (isFit && fits) {
+        if (m_ButtonRotate && m_ButtonRotate->selected) {
+            m_ButtonRotate->OnDeselect();
+            m_Rotating = false;
+        }
+        if (m_DoingTutorial) {
+            Board::Instance()->SetColorForTiles(eng::Color{1, 1, 1, 1});
+            Board::Instance()->EnableTiles();
+            StartSequence("coNextTutorial", coNextTutorial());
+        }
+        TileList cells = *fits;
+        shape->FitToTheBoard(cells);
+        Board::Instance()->HideAllSuggest();
+    } else {
+        if (m_DoingTutorial) TutorialShow(m_CurrentTutorial);
+        shape->Deselected(SlotPosition(m_SelectedId - 1));
+    }
+    if (m_Rotating)
+        ShowRotateAnim();
+    else
+        HideRotateAnim();
+    Board::Instance()->HideAllHover();
+    m_SelectedId = 0;
+    m_Selected = false;
+    m_SelectedBlock = nullptr;
+}
+
+// ---- rotation hints and rotate mode -------------------------------------------------------------
+
+void GameManager::ShowRotateAnim() {
+    for (std::size_t i = 0; i < m_RotateAnim.size(); ++i) {
+        Shape* s = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
+        if (s && !s->placed) SetActive(m_RotateAnim[i], true);
+    }
+}
+
+void GameManager::HideRotateAnim() {
+    for (eng::GameObject* o : m_RotateAnim) SetActive(o, false);
+}
+
+void GameManager::StartRotateMode() {
+    m_RotateCount -= 1;
+    if (m_RotateCount == 0) {
+        SetActive(m_RotateEffect, false);
+        if (m_ButtonRotate) {
+            SetActive(m_ButtonRotate->m_On, false);
+            m_ButtonRotate->UpdateProgress(m_RotateProgress);
+        }
+        if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(false);
+    }
+    m_Rotating = true;
+    if (m_ButtonRotate) m_ButtonRotate->OnClick();
+    ShowRotateAnim();
+}
+
+bool GameManager::RotateVideoBadgeShown() const {
+    return m_ButtonRotate && m_ButtonRotate->m_ButtonVideo && m_ButtonRotate->m_ButtonVideo->ActiveSelf();
+}
+
+void GameManager::SetRotateBadge(bool shown) {
+    if (m_ButtonRotate) SetActive(m_ButtonRotate->m_ButtonVideo, shown);
+}
+
+// ---- end of a move and of a game ------------------------------------------------------------------
+
+bool GameManager::IsAllTrayPlaced() const {
+    for (const Shape* s : m_TrayBlocks)
+        if (s && !s->placed) return false;
+    return true;
+}
+
+bool GameManager::CheckNoFit() {
+    if (IsAllTrayPlaced()) {
+        if (m_DoingTutorial) return false;
+        GenerateTray();
+        if (m_RotateCount != 0)
+            SetRotateBadge(false);
+        else
+            SetRotateBadge(IsRewardVideoLoaded());
+        return false;
+    }
+    bool any = false;
+    for (Shape* s : m_TrayBlocks)
+        if (s && s->IsFitable()) any = true;  // every shape is asked, so each refreshes its look
+    return !any;
+}
+
+void GameManager::ShowResult() {
+    eng::Prefs& prefs = scene().prefs();
+    prefs.SetString(KeyString::KEY_SAVE_GAME, "");
+    if (m_IsNewBest) {
+        bool showRate = prefs.GetInt(KeyString::KEY_RATE_US, 0) == 0 && m_HighScore > 700;
+        PlaySfx(SoundName::NewBest);
+        ShowPopup(PopupName::PopupNewBest);
+        StartSequence("coShowResult", coShowResult(showRate));
+        SubmitScore(m_HighScore);
+    } else {
+        ShowPopup(PopupName::PopupResult);
+        ShowInterstitial();
+    }
+}
+
+eng::Sequence GameManager::coShowResult(bool showRate) {
+    co_await eng::WaitSeconds(3.f);
+    HidePopup(PopupName::PopupNewBest);
+    if (showRate) {
+        ShowPopup(PopupName::PopupRateUs);
+    } else {
+        ShowPopup(PopupName::PopupResult);
+        ShowInterstitial();
+    }
+}
+
+void GameManager::Reset() {
+    Board::Instance()->Reset();
+    ClearTray();
+    m_Score = 0;
+    m_SelectedId = 0;
+    m_Selected = false;
+    m_SelectedBlock = nullptr;
+    m_Rotating = false;
+    // A rotate button left pressed would swallow the next rotation's press uncounted.
+    if (m_ButtonRotate && m_ButtonRotate->selected) m_ButtonRotate->OnDeselect();
+    m_RotateCount = 0;
+    m_RotateProgress = 0;
+    if (m_ButtonRotate) m_ButtonRotate->ResetProgress();
+    SetRotateBadge(false);
+    if (m_TextStarCount) {
+        m_TextStarCount->SetScore(0);
+        m_TextStarCount->gameObject().SetActive(false);
+    }
+    if (m_LabelScoreIngame) m_LabelScoreIngame->Reset();
+    SetActive(m_TextNewBest, false);
+    m_IsNewBest = false;
+    m_Playing = true;
+    m_PlayOn = false;
+    HideRotateAnim();
+    GenerateTray();
+}
+
+void GameManager::UseMagicBlock() {
+    if (!m_CurrentMagicBlock) return;
+    m_SelectedBlock = nullptr;
+    m_CurrentMagicBlock->ActiveMagicBlock();
+    m_CurrentMagicBlock = nullptr;
+    for (Shape* s : m_TrayBlocks)
+        if (s) s->IsFitable();
+}
+
+// ---- the tray ---------------------------------------------------------------------------------------
+
+eng::Vec3 GameManager::SlotPosition(int k) const {
+    if (k < 0 || k >= static_cast<int>(m_TraySlots.size()) || !m_TraySlots[static_cast<std::size_t>(k)]) return {};
+    return m_TraySlots[static_cast<std::size_t>(k)]->transform().Position();
+}
+
+void GameManager::ClearTray() {
+    for (Shape* s : m_TrayBlocks)
+        if (s) s->gameObject().Destroy();  // gone at the end of the frame; callers may still finish
+    m_TrayBlocks.clear();
+    if (m_SelectedBlock && std::find(m_TrayBlocks.begin(), m_TrayBlocks.end(), m_SelectedBlock) == m_TrayBlocks.end()) {
+        m_SelectedBlock = nullptr;
+        m_Selected = false;
+        m_SelectedId = 0;
+    }
+    m_CurrentMagicBlock = nullptr;
+}
+
+eng::GameObject* GameManager::MakeShape(const eng::Prefab& prefab) {
+    if (!prefab) return nullptr;
+    eng::GameObject* obj = prefab(scene());
+    if (!obj) return nullptr;
+    eng::Vec3 spawn = m_SpawnSlot ? m_SpawnSlot->transform().Position() : eng::Vec3{};
+    obj->transform().SetPosition(spawn);
+    obj->transform().SetLocalScale({m_TrayScale, m_TrayScale, 1});
+    return obj;
+}
+
+int GameManager::DealableCount(int score) const {
+    int n = static_cast<int>(m_ShapePrefabs.size());
+    if (score <= 300) return n - 7;
+    if (score <= 500) return n - 4;
+    if (score <= 800) return n - 2;
+    return n;
+}
+
+std::vector<int> GameManager::QuestCandidates(int score) const {
+    std::vector<int> q;
+    if (score <= 300) return q;
+    const eng::Prefs& prefs = scene().prefs();
+    for (int id = 1; id <= kQuestCount; ++id)
+        if (prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, id), 0) == 1) q.push_back(id);
+    return q;
+}
+
+// Dealing: slot 0 must fit the board as it is now (after this move's lines were cleared); once
+// eleven draws in a row have failed there, entry 0 (a single block) is tested instead. Slots 1
+// and 2 are not tested, but never bring a second large shape.
+void GameManager::GenerateTray() {
+    ClearTray();
+    const int n = std::max(0, DealableCount(m_Score));
+    const std::vector<int> quests = QuestCandidates(m_Score);
+    const int total = n + static_cast<int>(quests.size());
+    bool large = false;
+    int failures = 0;
+    Board* board = Board::Instance();
+    for (int a = 0; a < static_cast<int>(m_TraySlots.size()) && a < 3; ++a) {
+        for (;;) {
+            int r = scene().random().Range(0, total);
+            int index = failures <= 10 ? r : 0;
+            const eng::Prefab* prefab = nullptr;
+            bool isLarge = false;
+            int id = index;
+            if (index < n) {
+                prefab = &m_ShapePrefabs[static_cast<std::size_t>(index)];
+                isLarge = index == 3 || index == 4;
+            } else if (index - n < static_cast<int>(quests.size())) {
+                int q = quests[static_cast<std::size_t>(index - n)];
+                if (q - 1 < static_cast<int>(m_QuestShapePrefabs.size())) prefab = &m_QuestShapePrefabs[static_cast<std::size_t>(q - 1)];
+                isLarge = q == 14 || q == 21;
+                id = q + 99;
+            }
+            if (!prefab || !*prefab) {
+                ++failures;
+                if (failures > 1000) return;  // no templates at all: nothing can be dealt
+                continue;
+            }
+            eng::GameObject* obj = nullptr;
+            if (a == 0) {
+                obj = MakeShape(*prefab);
+                Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+                if (!shape || !board->CheckShapeFitable(shape->m_Blocks)) {
+                    if (obj) obj->Destroy();
+                    ++failures;
+                    if (failures > 1000) return;  // not even a single block fits: a full board
+                    continue;
+                }
+                failures = 0;
+                if (isLarge) large = true;
+            } else {
+                if (large && isLarge) continue;
+                if (isLarge) large = true;
+                obj = MakeShape(*prefab);
+            }
+            Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+            if (!shape) break;
+            trayIds[static_cast<std::size_t>(a)] = id;
+            m_TrayBlocks.push_back(shape);
+            shape->Appear(SlotPosition(a));
+            break;
+        }
+    }
+}
+
+void GameManager::GenerateTrayTutorial(int id) {
+    ClearTray();
+    static const int kTemplate[4] = {0, 18, 16, 8};
+    if (id < 0 || id > 3) return;
+    std::size_t t = static_cast<std::size_t>(kTemplate[id]);
+    if (t >= m_ShapePrefabs.size()) return;
+    for (int k = 0; k < 3; ++k) {
+        eng::GameObject* obj = MakeShape(m_ShapePrefabs[t]);
+        Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+        if (!shape) continue;
+        m_TrayBlocks.push_back(shape);
+        if (k == 1) {
+            shape->Appear(SlotPosition(1));
+        } else {
+            shape->placed = true;
+            shape->appear = true;
+        }
+    }
+}
+
+void GameManager::AddToShapePrefabs(const std::vector<eng::Prefab>& prefabs) {
+    m_ShapePrefabs.insert(m_ShapePrefabs.end(), prefabs.begin(), prefabs.end());
+}
+
+// ---- tutorial steps -------------------------------------------------------------------------------
+
+eng::Sequence GameManager::coNextTutorial() {
+    TutorialDestroyBorder();
+    co_await eng::WaitSeconds(2.f);
+    m_CurrentTutorial += 1;
+    if (m_CurrentTutorial > 3) {
+        scene().prefs().SetInt(KeyString::KEY_TUTORIAL, 4);
+        m_DoingTutorial = false;
+        TutorialHide();
+        SetActive(m_ButtonPause, true);
+        GenerateTray();
+    } else {
+        Board::Instance()->SetupTutorial(m_CurrentTutorial);
+        m_DoingTutorial = true;
+        GenerateTrayTutorial(m_CurrentTutorial);
+        TutorialShow(m_CurrentTutorial);
+    }
+}
+
+void GameManager::HideHand() { StartSequence("coHideHand", coHideHand()); }
+
+eng::Sequence GameManager::coHideHand() {
+    co_await eng::WaitSeconds(5.f);
+    if (m_Tutorial && m_Tutorial->m_Hand) m_Tutorial->m_Hand->SetActive(false);
+}
+
+void GameManager::TutorialShow(int id) {
+    if (m_Tutorial) m_Tutorial->Show(id);
+}
+void GameManager::TutorialHide() {
+    if (m_Tutorial) m_Tutorial->Hide();
+}
+void GameManager::TutorialForceHideHand() {
+    if (m_Tutorial) m_Tutorial->ForceHideHand();
+}
+void GameManager::TutorialSetHandPosition(eng::Vec3 p) {
+    if (m_Tutorial) m_Tutorial->SetHandPosition(p);
+}
+void GameManager::TutorialDestroyBorder() {
+    if (m_Tutorial) m_Tutorial->DestroyBorder();
+}
+
+// ---- saved game --------------------------------------------------------------------------------------
+
+void GameManager::SaveData() {
+    // The saved game's record is written here once it exists; a game over clears it already.
+    if (!m_Playing) scene().prefs().SetString(KeyString::KEY_SAVE_GAME, "");
+}
+
+void GameManager::LoadData() {
+    // Until the saved game can be restored, a stored one starts a fresh tray.
+    GenerateTray();
+    if (scene().prefs().GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) scene().prefs().SetInt(KeyString::KEY_FIRST_TIME, 1);
+}
+
+// ---- score, stars and rotations -----------------------------------------------------------------------
+
+void GameManager::AddScore(int add) {
+    m_Score += add;
+    if (m_LabelScoreIngame) m_LabelScoreIngame->Append();
+    if (m_HighScore >= m_Score) return;
+    if (!m_IsNewBest) {
+        SetActive(m_TextNewBest, true);
+        m_IsNewBest = true;
+        if (!m_DoingTutorial) {
+            PlaySfx(SoundName::NewBestIngame);
+            scene().pool().Spawn("EffectNewBest", {0, 0, 0});
+        }
+    }
+    m_HighScore = m_Score;
+    scene().prefs().SetInt(KeyString::KEY_HIGH_SCORE, m_HighScore);
+    ReportQuest(kQuestPoint);
+}
+
+void GameManager::AddStar(bool reportQuest) {
+    m_Star += 1;
+    scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
+    if (reportQuest) ReportQuest(kQuestStar);
+    m_RotateProgress += 1;
+    if (m_ButtonRotate) scene().pool().Spawn("EffectStar", m_ButtonRotate->transform().Position());
+    if (m_RotateProgress == 1 && m_ButtonRotate) m_ButtonRotate->ResetProgress();
+    if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(m_RotateProgress);
+    if (m_RotateProgress == 6) {
+        m_RotateCount += 1;
+        m_RotateProgress = 0;
+        PlaySfx(SoundName::GetRotate);
+    }
+    if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
+    RefreshRotateLook();
+    // Stars land about 1.3 s after the move was saved: save again so the meter and any rotation
+    // they earned survive closing the app.
+    if (reportQuest && m_Playing) SaveData();
+}
+
+void GameManager::RefreshRotateLook() {
+    bool any = m_RotateCount >= 1;
+    SetActive(m_RotateEffect, any);
+    if (m_ButtonRotate) {
+        SetActive(m_ButtonRotate->m_On, any);
+        if (any) SetActive(m_ButtonRotate->m_ButtonVideo, false);
+    }
+    if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(any);
+}
+
+void GameManager::AddRotate() {
+    if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
+    m_Rotate += 1;
+    scene().prefs().SetInt(KeyString::KEY_ROTATE, m_Rotate);
+    ReportQuest(kQuestRotate);
+}
+
+void GameManager::OnRotateReward() {
+    for (int i = 0; i < 6; ++i) AddStar(false);
+    m_Rotating = true;
+    m_RotateCount -= 1;
+    if (m_RotateCount == 0) {
+        SetActive(m_RotateEffect, false);
+        if (m_ButtonRotate) {
+            SetActive(m_ButtonRotate->m_On, false);
+            m_ButtonRotate->UpdateProgress(m_RotateProgress);
+        }
+        if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(false);
+    }
+    if (m_ButtonRotate) m_ButtonRotate->OnClick();
+    ShowRotateAnim();
+    if (m_Playing) SaveData();
+}
+
+// ---- calls into other subsystems ----------------------------------------------------------------------
+
+void GameManager::PlaySfx(SoundName s) {
+    // Sound effects are played by the sound manager once it is part of the scene.
+    (void)s;
+}
+
+void GameManager::ShowPopup(PopupName p) {
+    if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(p);
+}
+
+void GameManager::HidePopup(PopupName p) {
+    if (UIManager* ui = UIManager::Registered()) ui->HidePopup(p);
+}
+
+bool GameManager::IsPopupOpen() const {
+    PlayScene* ps = PlayScene::Registered();
+    return ps && !ps->m_ListPopupOpening.empty();
+}
+
+bool GameManager::IsRewardVideoLoaded() const { return false; }
+
+void GameManager::ShowRewardVideo(RewardVideoType type) { (void)type; }
+
+void GameManager::ShowInterstitial() {}
+
+void GameManager::ReportQuest(int questType) { (void)questType; }
+
+void GameManager::SubmitScore(int score) { (void)score; }
+
+}  // namespace qm

@@ -1,0 +1,249 @@
+#pragma once
+// The game controller of the play screen: start of play, the pointer loop (pick, drag, drop,
+// return, rotate-tap), the end of a tray and of a game, dealing, score, stars and rotations.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/RewardVideoType.h"
+#include "audio/SoundName.h"
+#include "board/Tile.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ObjectPool.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "ui/PopupName.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace qm {
+
+class ButtonRotate;
+class LabelScoreIngame;
+class QuestManager;
+class ScoreText;
+class Shape;
+class Tutorial;
+
+/// One instance in the play scene. Fields marked "scene" are set by the scene builder before the
+/// scene starts and never assigned by the game; the rest are the game's own. Other controllers
+/// read the scene data held here (templates, block sprites, tray, counters, flags). Main thread.
+class GameManager : public eng::Component {
+public:
+    GameManager();
+    ~GameManager() override;
+
+    /// The registered instance; if none has registered, a bare one on a new object of the current
+    /// scene (it belongs to that scene and dies with it).
+    static GameManager* Instance();
+    /// The registered instance or null, without making one.
+    static GameManager* Registered();
+
+    // ---- Tray and selection ----------------------------------------------------------------------
+    /// Anchors of the three tray slots (scene). Slot 1 is the tutorial's slot.
+    std::vector<eng::GameObject*> m_TraySlots;
+    /// Where new tray shapes are made before they slide to their slot (scene).
+    eng::GameObject* m_SpawnSlot = nullptr;
+    /// Template of one board cell, read by the board (scene).
+    eng::Prefab m_BlockTilePrefab;
+    /// Normal shape templates (scene). Entry 0 is a single block (fallback), 3 and 4 are the
+    /// large shapes, 0/18/16/8 the tutorial's; the last entries are held back at low scores.
+    std::vector<eng::Prefab> m_ShapePrefabs;
+    /// Quest reward shapes: quest q's at entry q − 1 (scene; 22 entries).
+    std::vector<eng::Prefab> m_QuestShapePrefabs;
+    /// The current tray's shapes, in slot order.
+    std::vector<Shape*> m_TrayBlocks;
+    /// The shape the pointer holds, or null.
+    Shape* m_SelectedBlock = nullptr;
+    /// Slot index of the held shape plus one; 0 when nothing is held.
+    int m_SelectedId = 0;
+    /// A shape is held.
+    bool m_Selected = false;
+    /// World point of the press that picked the shape.
+    eng::Vec3 m_SelectedPos;
+    /// Cells under the held shape's blocks from the last fit test; none when it did not fit.
+    FitList fits;
+    /// What was dealt into each slot: a normal template's index, or quest q's shape as q + 99.
+    std::array<int, 3> trayIds{0, 0, 0};
+    /// Scale of a shape lying in the tray.
+    float m_TrayScale = 0.4f;
+
+    // ---- Effect templates (scene), preloaded into the pool when the scene starts ------------------
+    /// The flying star ("StarCollect", 5 copies).
+    eng::Prefab m_StarCollectPrefab;
+    /// Break effect of colour c at entry c − 1 ("EffectBreak" + c, 16 copies each).
+    std::vector<eng::Prefab> m_EffectBreakPrefab;
+    /// The small burst at the rotate button when a star arrives ("EffectStar", 5 copies).
+    eng::Prefab m_EffectStarPrefab;
+    /// One piece of the rotation suggestion frame ("SuggestBorder", 10 copies).
+    eng::Prefab m_SuggestBorderPrefab;
+    /// The new-best burst ("EffectNewBest", 1 copy).
+    eng::Prefab m_EffectNewBestPrefab;
+
+    // ---- Counters ----------------------------------------------------------------------------------
+    /// This game's score.
+    int m_Score = 0;
+    /// The best score (stored under "key_high_score").
+    int m_HighScore = 0;
+    /// Stars collected over all games (stored).
+    int m_Star = 0;
+    /// Rotations used over all games (stored).
+    int m_Rotate = 0;
+    /// This game has passed the stored best score.
+    bool m_IsNewBest = false;
+
+    // ---- Tutorial ------------------------------------------------------------------------------------
+    /// The hand pointer and step frames (scene; may be null).
+    Tutorial* m_Tutorial = nullptr;
+    /// A tutorial step is on the board.
+    bool m_DoingTutorial = false;
+    /// The tutorial step 0..3; 4 once done.
+    int m_CurrentTutorial = 0;
+
+    // ---- Rotation ----------------------------------------------------------------------------------
+    /// The rotate button (scene).
+    ButtonRotate* m_ButtonRotate = nullptr;
+    /// Rotate mode is on: a tap on a tray shape turns it.
+    bool m_Rotating = false;
+    /// Rotations available.
+    int m_RotateCount = 0;
+    /// Stars gathered toward the next rotation, 0..5.
+    int m_RotateProgress = 0;
+    /// The readout at the rotate button; shows m_RotateCount (scene).
+    ScoreText* m_TextStarCount = nullptr;
+    /// One turn hint per tray slot, shown over unplaced shapes in rotate mode (scene; ≤ 3).
+    std::vector<eng::GameObject*> m_RotateAnim;
+    /// Highlight shown while rotations are available (scene).
+    eng::GameObject* m_RotateEffect = nullptr;
+
+    // ---- Look (scene), read by the board, shapes and panels -----------------------------------------
+    /// Block sprite of colour c at entry c − 1.
+    std::vector<eng::SpriteRef> m_BlockSprites;
+    /// The grey block of the end-of-game fade.
+    eng::SpriteRef m_BlockLoseSprite;
+    /// The magic block's sprite.
+    eng::SpriteRef m_BlockDestroyerSprite;
+    /// Digit sprites 0..9 (the quest panel's numbers).
+    std::vector<eng::SpriteRef> m_NumberSprites;
+
+    // ---- Screen objects (scene) ---------------------------------------------------------------------
+    /// Receives quest reports (null: the registered QuestManager, if any).
+    QuestManager* m_QuestManager = nullptr;
+    /// The running score label.
+    LabelScoreIngame* m_LabelScoreIngame = nullptr;
+    /// The in-game new-best mark.
+    eng::GameObject* m_TextNewBest = nullptr;
+    /// New-quest badges, shown and hidden by the quest panel.
+    std::vector<eng::GameObject*> m_NotiNewQuest;
+    /// The pause button; hidden while the tutorial runs.
+    eng::GameObject* m_ButtonPause = nullptr;
+
+    // ---- Game state ----------------------------------------------------------------------------------
+    /// The tray shape offered as a magic block (set by the shape), or null.
+    Shape* m_CurrentMagicBlock = nullptr;
+    /// The game takes input and saves; false from game over until a new game or a continue.
+    bool m_Playing = true;
+    /// The one continue of this game has been used.
+    bool m_PlayOn = false;
+
+    // ---- Lifecycle -----------------------------------------------------------------------------------
+    /// Registers, asks for 60 frames a second, preloads the effect pools.
+    void OnSceneStart() override;
+    /// Start of play: counters from the store, board Init, then the saved game, a fresh tray or
+    /// the tutorial.
+    void OnStart() override;
+    /// The input loop (see the class comment of the .cpp).
+    void OnFrame() override;
+    /// Regaining focus releases a dragged shape (it goes back to its slot).
+    void OnFocus(bool focused) override;
+
+    // ---- Operations ----------------------------------------------------------------------------------
+    /// End-of-move check (the board calls it after every move): with the whole tray placed deals
+    /// a new tray (not during the tutorial) and answers false; else refreshes every shape's fit
+    /// look and answers true when none fits.
+    bool CheckNoFit();
+    /// The end-of-game result (after the fade): clears the save, shows the new-best or result popup.
+    void ShowResult();
+    /// A new game: empty board, fresh tray, score 0, no rotations; stars and best stay.
+    void Reset();
+    /// Turns the offered shape (m_CurrentMagicBlock) into a magic block; nothing when none.
+    void UseMagicBlock();
+    /// The payout of a rotation video: six stars without quest reports, then rotate mode.
+    void OnRotateReward();
+    /// Adds points (placement or line score, may be 0); the best follows and is stored.
+    void AddScore(int add);
+    /// One star arrived (reportQuest false for reward stars): stored, meter advanced, every sixth
+    /// a rotation.
+    void AddStar(bool reportQuest);
+    /// One rotation spent (the rotate button's press): shown, counted and stored.
+    void AddRotate();
+    /// Starts the five-second hide of the tutorial hand.
+    void HideHand();
+    /// Writes the game in progress, or clears it once the game is over.
+    void SaveData();
+    /// Restores the stored game in progress.
+    void LoadData();
+    /// Appends templates to the end of m_ShapePrefabs (they are then the first held back).
+    void AddToShapePrefabs(const std::vector<eng::Prefab>& prefabs);
+
+    /// Deals a whole tray, replacing the current one (tray dealing rules in the .cpp).
+    void GenerateTray();
+    /// Deals tutorial step `id`'s tray: its shape in slot 1, the two others placed out of sight.
+    void GenerateTrayTutorial(int id);
+    /// True when every tray shape is placed (true for an empty tray).
+    bool IsAllTrayPlaced() const;
+    /// The release: rotate-tap, drop or return of the held shape.
+    void MouseUp(bool moved, bool isFit);
+    /// Shows the turn hint over every unplaced tray shape.
+    void ShowRotateAnim();
+    /// Hides every turn hint.
+    void HideRotateAnim();
+    /// Enters rotate mode with one rotation from stock (the rotate button's press).
+    void StartRotateMode();
+
+    /// The world position of tray slot k (origin when the slot is missing).
+    eng::Vec3 SlotPosition(int k) const;
+    /// The number of normal templates dealing may draw from at score `score` (N − 7, N − 4,
+    /// N − 2 or N).
+    int DealableCount(int score) const;
+    /// The quest ids whose reward shape may be dealt at score `score` (switched on, score > 300).
+    std::vector<int> QuestCandidates(int score) const;
+    /// True when the rotate button's video badge is shown.
+    bool RotateVideoBadgeShown() const;
+
+    /// Timed sequences.
+    eng::Sequence coShowResult(bool showRate);
+    eng::Sequence coNextTutorial();
+    eng::Sequence coHideHand();
+
+    /// Plays a sound effect through the sound manager (nothing when there is none).
+    static void PlaySfx(SoundName s);
+
+private:
+    // Calls into the other subsystems, each in one place.
+    void ShowPopup(PopupName p);
+    void HidePopup(PopupName p);
+    bool IsPopupOpen() const;
+    bool IsRewardVideoLoaded() const;
+    void ShowRewardVideo(RewardVideoType type);
+    void ShowInterstitial();
+    void ReportQuest(int questType);
+    void SubmitScore(int score);
+    // The tutorial's hand and frames.
+    void TutorialShow(int id);
+    void TutorialHide();
+    void TutorialForceHideHand();
+    void TutorialSetHandPosition(eng::Vec3 p);
+    void TutorialDestroyBorder();
+
+    eng::Vec3 PointerWorld() const;
+    void RefreshRotateLook();
+    eng::GameObject* MakeShape(const eng::Prefab& prefab);
+    void ClearTray();
+    void SetRotateBadge(bool shown);
+};
+
+}  // namespace qm

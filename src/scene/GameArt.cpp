@@ -1,0 +1,418 @@
+#include "scene/GameArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/Paint.h"
+
+namespace qm {
+
+namespace {
+
+using Brush = Paint::Brush;
+using eng::Color;
+using eng::Hex;
+using eng::Vec2;
+
+constexpr float kPi = 3.14159265358979f;
+
+int Px(float units, float ppu) { return std::max(4, static_cast<int>(std::ceil(units * ppu))); }
+
+eng::SpriteRef Upload(plat::Renderer& r, const plat::Bitmap& b, float ppu) { return eng::Sprite::Create(r, b, ppu); }
+
+// Points along an ellipse arc; angles in degrees clockwise from straight up (screen y down).
+std::vector<Vec2> ArcPoints(Vec2 c, float rx, float ry, float a0, float a1, int steps = 28) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i <= steps; ++i) {
+        float a = (a0 + (a1 - a0) * i / steps) * kPi / 180.f;
+        pts.push_back({c.x + rx * std::sin(a), c.y - ry * std::cos(a)});
+    }
+    return pts;
+}
+
+void Append(std::vector<Vec2>& to, const std::vector<Vec2>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// The strokes of a digit in a unit box (u right 0..1, v down 0..1).
+std::vector<std::vector<Vec2>> DigitStrokes(int d) {
+    std::vector<std::vector<Vec2>> s;
+    switch (d) {
+        case 0: s.push_back(ArcPoints({0.5f, 0.5f}, 0.5f, 0.5f, 0, 360, 40)); break;
+        case 1:
+            s.push_back({{0.18f, 0.22f}, {0.58f, 0.0f}, {0.58f, 1.0f}});
+            break;
+        case 2: {
+            std::vector<Vec2> p = ArcPoints({0.5f, 0.29f}, 0.48f, 0.29f, -72, 118);
+            p.push_back({0.0f, 1.0f});
+            p.push_back({1.0f, 1.0f});
+            s.push_back(p);
+            break;
+        }
+        case 3: {
+            std::vector<Vec2> p = ArcPoints({0.5f, 0.26f}, 0.44f, 0.26f, -62, 180);
+            Append(p, ArcPoints({0.5f, 0.74f}, 0.5f, 0.26f, 0, 242));
+            s.push_back(p);
+            break;
+        }
+        case 4: s.push_back({{0.72f, 1.0f}, {0.72f, 0.0f}, {0.0f, 0.68f}, {1.0f, 0.68f}}); break;
+        case 5: {
+            std::vector<Vec2> p{{0.92f, 0.0f}, {0.14f, 0.0f}, {0.07f, 0.47f}};
+            Append(p, ArcPoints({0.5f, 0.68f}, 0.5f, 0.32f, -55, 238));
+            s.push_back(p);
+            break;
+        }
+        case 6:
+        case 9: {
+            std::vector<Vec2> hook = ArcPoints({0.52f, 0.66f}, 0.52f, 0.66f, 32, -90);
+            std::vector<Vec2> loop = ArcPoints({0.5f, 0.68f}, 0.5f, 0.32f, 0, 360, 40);
+            if (d == 9) {
+                for (auto& p : hook) p = {1 - p.x, 1 - p.y};
+                for (auto& p : loop) p = {1 - p.x, 1 - p.y};
+            }
+            s.push_back(hook);
+            s.push_back(loop);
+            break;
+        }
+        case 7: s.push_back({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.36f, 1.0f}}); break;
+        case 8:
+            s.push_back(ArcPoints({0.5f, 0.25f}, 0.42f, 0.25f, 0, 360, 36));
+            s.push_back(ArcPoints({0.5f, 0.72f}, 0.5f, 0.28f, 0, 360, 36));
+            break;
+        default: break;
+    }
+    return s;
+}
+
+// The glossy block look on an existing painter: shade, body, highlight, light edge.
+void PaintBlockBody(Paint& p, plat::RectF r, float radius, Color base, float unit) {
+    Color shade = Paint::Darken(base, 0.30f);
+    Color top = Paint::Lighten(base, 0.10f);
+    Color bottom = Paint::Darken(base, 0.06f);
+    float sh = std::max(1.f, 2.f * unit);  // the 2 px bottom-right shade at 540 × 960
+    p.FillRoundRect(r, radius, Brush::Solid(shade));
+    plat::RectF body{r.x, r.y, r.w - sh, r.h - sh};
+    p.FillRoundRect(body, radius, Brush::Linear({0, r.y}, top, {0, r.y + r.h}, bottom));
+    // Top-left highlight: base mixed 35 % with white, fading out by the centre.
+    Color hl = Paint::Lighten(base, 0.35f);
+    Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    p.FillRoundRect(body, radius, Brush::Linear({r.x, r.y}, Paint::WithAlpha(hl, 0.95f), c, Paint::WithAlpha(hl, 0.f)));
+    // A soft gloss spot near the top-left corner.
+    p.Glow({r.x + r.w * 0.3f, r.y + r.h * 0.26f}, r.w * 0.22f, Paint::WithAlpha(Hex(0xFFFFFF), 0.28f));
+    // Thin light edge.
+    p.StrokeRoundRect(r, radius, std::max(1.f, 1.2f * unit), Brush::Solid(Paint::WithAlpha(Paint::Lighten(base, 0.55f), 0.55f)));
+}
+
+plat::RectF BlockRect(int px) {
+    float g = px * 0.03f;  // half of the 6 % gap on each side
+    return {g, g, px - 2 * g, px - 2 * g};
+}
+
+void PaintSpark(Paint& p, Vec2 c, float r, Color col) {
+    p.Glow(c, r * 1.6f, Paint::WithAlpha(col, 0.45f));
+    p.FillStar(c, r, r * 0.22f, 4, 0, Brush::Solid(col), r * 0.04f);
+}
+
+// Two curved arrows chasing each other round a circle: the "turn" icon.
+void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
+    for (int k = 0; k < 2; ++k) {
+        float a0 = 20.f + 180.f * k, a1 = a0 + 120.f;
+        p.StrokeArc(c, r, w, a0, a1 - a0, Brush::Solid(col));
+        float a = a1 * kPi / 180.f;
+        Vec2 tip{c.x + r * std::sin(a), c.y - r * std::cos(a)};
+        Vec2 tangent{std::cos(a), std::sin(a)};   // clockwise direction on screen
+        Vec2 normal{std::sin(a), -std::cos(a)};   // outward
+        float hs = w * 1.7f;
+        std::vector<Vec2> head{tip + tangent * (hs * 1.1f), tip + normal * hs - tangent * (hs * 0.2f),
+                               tip - normal * hs - tangent * (hs * 0.2f)};
+        p.FillPolygon(head, Brush::Solid(col), w * 0.15f);
+    }
+}
+
+}  // namespace
+
+Color GameArt::BlockColor(int c) {
+    static const unsigned kBase[9] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2,
+                                      0xD55E00, 0xCC79A7, 0xC0F0B0, 0xF00050};
+    if (c < 1 || c > 9) return Hex(0xFFFFFF);
+    return Hex(kBase[c - 1]);
+}
+
+plat::Bitmap GameArt::DrawBlock(int px, Color base) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    PaintBlockBody(p, BlockRect(px), px * 0.18f, base, px / 58.f);
+    return b;
+}
+
+plat::Bitmap GameArt::DrawCell(int px) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    plat::RectF r = BlockRect(px);
+    float radius = px * 0.18f;
+    p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x242E52), {0, r.y + r.h}, Hex(0x202947)));
+    // 1 px inner highlight along the top and left.
+    float u = std::max(1.f, px / 58.f);
+    p.StrokeRoundRect(r, radius, u, Brush::Linear({r.x, r.y}, Hex(0x2C3761), {r.x + r.w, r.y + r.h}, Hex(0x2C3761, 0.35f)));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawStarMarker(int px) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    Vec2 c{px * 0.5f, px * 0.52f};
+    float outer = px * 0.94f * 0.55f * 0.5f;  // 55 % of the block
+    p.Glow(c, outer * 1.75f, Hex(0xFFF4C2, 0.55f));
+    p.FillStar({c.x, c.y + px * 0.02f}, outer, outer * 0.46f, 5, 0, Brush::Solid(Hex(0x000000, 0.22f)), outer * 0.12f);
+    p.FillStar(c, outer, outer * 0.46f, 5, 0, Brush::Linear({0, c.y - outer}, Hex(0xFFFBE6), {0, c.y + outer}, Hex(0xFFE58A)),
+               outer * 0.12f);
+    return b;
+}
+
+plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    Color base = Paint::Lighten(Hex(0x5B2A86), glow * 0.18f);
+    PaintBlockBody(p, BlockRect(px), px * 0.18f, base, px / 58.f);
+    Vec2 c{px * 0.5f, px * 0.5f};
+    p.Glow(c, px * (0.42f + 0.08f * glow), Hex(0xD8B8FF, 0.35f + 0.25f * glow));
+    PaintSpark(p, c, px * (0.28f + 0.04f * glow), Hex(0xFFFFFF));
+    p.FillCircle({px * 0.27f, px * 0.70f}, px * 0.035f, Brush::Solid(Hex(0xFFFFFF, 0.85f)));
+    p.FillCircle({px * 0.74f, px * 0.30f}, px * 0.028f, Brush::Solid(Hex(0xFFFFFF, 0.75f)));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
+    plat::Bitmap b(w, h);
+    Paint p(b);
+    p.Clear(Hex(0x0F1426));
+    p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
+    p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
+    p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+    // A few faint specks for depth.
+    const float specks[][3] = {{0.12f, 0.08f, 1.2f}, {0.86f, 0.14f, 1.0f}, {0.07f, 0.55f, 0.9f}, {0.93f, 0.48f, 1.1f},
+                               {0.18f, 0.93f, 1.0f}, {0.82f, 0.9f, 1.3f},  {0.5f, 0.04f, 0.8f},  {0.64f, 0.97f, 0.8f}};
+    float u = h / 960.f;
+    for (const auto& s : specks) p.Glow({s[0] * w, s[1] * h}, 6.f * s[2] * u, Hex(0xA9B3D6, 0.18f));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawDigit(int height, int digit, Color fill, Color outline) {
+    float stroke = height * 0.15f, line = height * 0.05f;
+    float pad = stroke * 0.5f + line + 1;
+    float boxH = height - 2 * pad, boxW = boxH * 0.56f;
+    int w = static_cast<int>(std::ceil(boxW + 2 * pad));
+    plat::Bitmap b(w, height);
+    Paint p(b);
+    auto strokes = DigitStrokes(digit);
+    for (auto& s : strokes)
+        for (auto& pt : s) pt = {pad + pt.x * boxW, pad + pt.y * boxH};
+    for (const auto& s : strokes) p.StrokePolyline(s, stroke + 2 * line, Brush::Solid(outline));
+    for (const auto& s : strokes)
+        p.StrokePolyline(s, stroke, Brush::Linear({0, pad}, Paint::Lighten(fill, 0.2f), {0, height - pad}, fill));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawMeter(int px, float fill) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    Vec2 c{px * 0.5f, px * 0.5f};
+    float r = px * 0.42f, w = px * 0.085f;
+    const float gap = 9.f;
+    float filled = eng::Clamp(fill, 0, 1) * 360.f;
+    for (int i = 0; i < 6; ++i) {
+        float a0 = i * 60.f + gap * 0.5f, a1 = (i + 1) * 60.f - gap * 0.5f;
+        p.StrokeArc(c, r, w, a0, a1 - a0, Brush::Solid(Hex(0x2C3761)));
+        float e = std::min(a1, filled);
+        if (e > a0) {
+            p.StrokeArc(c, r, w * 1.9f, a0, e - a0, Brush::Solid(Hex(0xFFD46B, 0.18f)));
+            p.StrokeArc(c, r, w, a0, e - a0, Brush::Linear({0, c.y - r}, Hex(0xFFE9A3), {0, c.y + r}, Hex(0xFFB547)));
+        }
+    }
+    return b;
+}
+
+GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
+    GameArt a;
+    a.ppu = ppu;
+    const int cellPx = Px(kCell, ppu);
+    const float cellPpu = cellPx / kCell;  // so each cell sprite is exactly one cell wide
+
+    // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
+    {
+        int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
+        // Board centre sits at y = 0.95 above the view's middle.
+        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
+        a.background = Upload(renderer, bg, ppu * kBackgroundScale);
+    }
+    // Board well: 8 cells and a margin, with a soft shadow.
+    {
+        float units = 8 * kCell + 0.3f;
+        int shadow = Px(0.18f, ppu);
+        int s = Px(units, ppu) + 2 * shadow;
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        float m = static_cast<float>(shadow);
+        plat::RectF r{m, m, s - 2 * m, s - 2 * m};
+        float radius = 0.22f * ppu;
+        p.SoftRoundRect({r.x, r.y + 0.05f * ppu, r.w, r.h}, radius, 0.14f * ppu, Hex(0x05070F, 0.65f));
+        p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x161D38), {0, r.y + r.h}, Hex(0x121830)));
+        p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f * 1.5f), Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
+        a.boardWell = Upload(renderer, b, ppu);
+    }
+    a.cell = Upload(renderer, DrawCell(cellPx), cellPpu);
+    for (int c = 1; c <= 9; ++c) a.blocks.push_back(Upload(renderer, DrawBlock(cellPx, BlockColor(c)), cellPpu));
+    a.blockLose = Upload(renderer, DrawBlock(cellPx, Hex(0x5B6178)), cellPpu);
+    a.blockMagic = Upload(renderer, DrawMagicBlock(cellPx, 0), cellPpu);
+    a.blockMagicBright = Upload(renderer, DrawMagicBlock(cellPx, 1), cellPpu);
+    a.starMarker = Upload(renderer, DrawStarMarker(cellPx), cellPpu);
+
+    // Colour-blind glyphs, one per colour, dark on the block.
+    for (int c = 1; c <= 9; ++c) {
+        plat::Bitmap g(cellPx, cellPx);
+        Paint p(g);
+        Vec2 m{cellPx * 0.5f, cellPx * 0.5f};
+        float r = cellPx * 0.17f, w = cellPx * 0.07f;
+        Brush ink = Brush::Solid(Hex(0x10142A, 0.72f));
+        switch (c) {
+            case 1: p.FillCircle(m, r, ink); break;
+            case 2: p.FillPolygon({{m.x, m.y - r * 1.1f}, {m.x + r * 1.05f, m.y + r * 0.75f}, {m.x - r * 1.05f, m.y + r * 0.75f}}, ink, w * 0.3f); break;
+            case 3: p.FillRoundRect({m.x - r * 0.85f, m.y - r * 0.85f, r * 1.7f, r * 1.7f}, w * 0.4f, ink); break;
+            case 4: p.FillPolygon({{m.x, m.y - r * 1.15f}, {m.x + r * 1.0f, m.y}, {m.x, m.y + r * 1.15f}, {m.x - r * 1.0f, m.y}}, ink, w * 0.2f); break;
+            case 5:
+                p.StrokeLine({m.x - r, m.y}, {m.x + r, m.y}, w * 1.3f, ink);
+                p.StrokeLine({m.x, m.y - r}, {m.x, m.y + r}, w * 1.3f, ink);
+                break;
+            case 6:
+                p.StrokeLine({m.x - r * 0.8f, m.y - r * 0.8f}, {m.x + r * 0.8f, m.y + r * 0.8f}, w * 1.3f, ink);
+                p.StrokeLine({m.x + r * 0.8f, m.y - r * 0.8f}, {m.x - r * 0.8f, m.y + r * 0.8f}, w * 1.3f, ink);
+                break;
+            case 7:
+                p.StrokeCircle(m, r * 0.9f, w, ink);
+                p.FillDistance({m.x - r, m.y - r, r * 2, r * 2},
+                               [&](float x, float y) { return std::max(Paint::SdCircle(x, y, m, r * 0.9f), m.x - x); }, ink);
+                break;
+            case 8: p.FillRoundRect({m.x - r * 1.1f, m.y - r * 0.38f, r * 2.2f, r * 0.76f}, r * 0.3f, ink); break;
+            case 9: p.StrokeCircle(m, r * 0.85f, w * 1.1f, ink); break;
+            default: break;
+        }
+        a.glyphs.push_back(Upload(renderer, g, cellPpu));
+    }
+
+    // Flying star: a little larger than the marker, brighter glow.
+    {
+        int s = Px(0.62f, ppu);
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        Vec2 c{s * 0.5f, s * 0.5f};
+        float outer = s * 0.26f;
+        p.Glow(c, s * 0.5f, Hex(0xFFE9A3, 0.55f));
+        p.FillStar(c, outer, outer * 0.46f, 5, 0, Brush::Linear({0, c.y - outer}, Hex(0xFFFDF0), {0, c.y + outer}, Hex(0xFFD46B)),
+                   outer * 0.12f);
+        a.starFlying = Upload(renderer, b, ppu);
+    }
+    {
+        int s = Px(0.3f, ppu);
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        PaintSpark(p, {s * 0.5f, s * 0.5f}, s * 0.36f, Hex(0xFFFFFF));
+        a.sparkle = Upload(renderer, b, ppu);
+    }
+    {
+        int s = Px(0.14f, ppu);
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        p.FillRoundRect({0.5f, 0.5f, s - 1.f, s - 1.f}, s * 0.25f, Brush::Solid(Hex(0xFFFFFF)));
+        a.burstSquare = Upload(renderer, b, ppu);
+    }
+    // Suggestion frame edges: a 3 px #FFE27A line with a soft glow, a cell long plus its caps.
+    {
+        float t = std::max(3.f, 3.f * ppu / 96.f);
+        int len = cellPx + static_cast<int>(std::ceil(t * 2)), thick = static_cast<int>(std::ceil(t * 4));
+        plat::Bitmap h(len, thick), v(thick, len);
+        Paint ph(h), pv(v);
+        float mid = thick * 0.5f;
+        ph.StrokeLine({t, mid}, {len - t, mid}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
+        ph.StrokeLine({t, mid}, {len - t, mid}, t, Brush::Solid(Hex(0xFFE27A)));
+        pv.StrokeLine({mid, t}, {mid, len - t}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
+        pv.StrokeLine({mid, t}, {mid, len - t}, t, Brush::Solid(Hex(0xFFE27A)));
+        a.suggestEdgeH = Upload(renderer, h, cellPpu);
+        a.suggestEdgeV = Upload(renderer, v, cellPpu);
+    }
+    // Rotate button: a disc with the turn arrows; the lit overlay; glow; hint; badges; meter.
+    {
+        int s = Px(0.8f, ppu);
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        Vec2 c{s * 0.5f, s * 0.5f};
+        float r = s * 0.4f;
+        p.SoftRoundRect({c.x - r, c.y - r + s * 0.03f, 2 * r, 2 * r}, r, s * 0.05f, Hex(0x05070F, 0.6f));
+        p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x46538C), {0, c.y + r}, Hex(0x2F3A66)));
+        p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x6A78B5, 0.6f)));
+        PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0xA9B3D6));
+        a.rotateButton = Upload(renderer, b, ppu);
+
+        plat::Bitmap on(s, s);
+        Paint po(on);
+        po.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0xFFC75A), {0, c.y + r}, Hex(0xF0892A)));
+        po.FillCircle(c, r, Brush::Linear({c.x - r, c.y - r}, Hex(0xFFFFFF, 0.45f), c, Hex(0xFFFFFF, 0.0f)));
+        po.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0xFFF0C2, 0.8f)));
+        PaintTurnArrows(po, c, r * 0.5f, s * 0.065f, Hex(0xFFFFFF));
+        a.rotateOn = Upload(renderer, on, ppu);
+
+        int g = Px(1.5f, ppu);
+        plat::Bitmap gl(g, g);
+        Paint pg(gl);
+        pg.Glow({g * 0.5f, g * 0.5f}, g * 0.5f, Hex(0xFFC75A, 0.55f));
+        a.rotateGlow = Upload(renderer, gl, ppu);
+
+        int m = Px(1.02f, ppu);
+        for (int i = 0; i < kMeterFrames; ++i)
+            a.meter.push_back(Upload(renderer, DrawMeter(m, static_cast<float>(i) / (kMeterFrames - 1)), ppu));
+
+        int hs = Px(0.44f, ppu);
+        plat::Bitmap hint(hs, hs);
+        Paint ph(hint);
+        Vec2 hc{hs * 0.5f, hs * 0.5f};
+        ph.FillCircle(hc, hs * 0.46f, Brush::Solid(Hex(0x1B2340, 0.75f)));
+        ph.StrokeCircle(hc, hs * 0.44f, hs * 0.05f, Brush::Solid(Hex(0xFFC75A, 0.9f)));
+        PaintTurnArrows(ph, hc, hs * 0.22f, hs * 0.075f, Hex(0xFFFFFF));
+        a.rotateHint = Upload(renderer, hint, ppu);
+
+        int bs = Px(0.34f, ppu);
+        plat::Bitmap badge(bs, bs);
+        Paint pb(badge);
+        pb.FillCircle({bs * 0.5f, bs * 0.5f}, bs * 0.46f, Brush::Linear({0, 0}, Hex(0xF06A6E), {0, static_cast<float>(bs)}, Hex(0xD2464C)));
+        pb.StrokeCircle({bs * 0.5f, bs * 0.5f}, bs * 0.44f, bs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.85f)));
+        a.countBadge = Upload(renderer, badge, ppu);
+
+        int vs = Px(0.36f, ppu);
+        plat::Bitmap vid(vs, vs);
+        Paint pv(vid);
+        Vec2 vc{vs * 0.5f, vs * 0.5f};
+        pv.FillCircle(vc, vs * 0.46f, Brush::Linear({0, 0}, Hex(0x5AD893), {0, static_cast<float>(vs)}, Hex(0x32B06A)));
+        pv.StrokeCircle(vc, vs * 0.44f, vs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.9f)));
+        float t = vs * 0.17f;
+        pv.FillPolygon({{vc.x - t * 0.7f, vc.y - t}, {vc.x + t * 1.05f, vc.y}, {vc.x - t * 0.7f, vc.y + t}}, Brush::Solid(Hex(0xFFFFFF)), vs * 0.02f);
+        a.videoBadge = Upload(renderer, vid, ppu);
+    }
+    // Digits for world readouts (a digit is 0.34 units high).
+    {
+        int h = Px(0.34f, ppu);
+        float dppu = h / 0.34f;
+        for (int d = 0; d < 10; ++d) {
+            a.digits.push_back(Upload(renderer, DrawDigit(h, d, Hex(0xFFFFFF), Hex(0x10142A, 0.85f)), dppu));
+            a.digitsGold.push_back(Upload(renderer, DrawDigit(h, d, Hex(0xFFD46B), Hex(0x3A2A08, 0.8f)), dppu));
+        }
+    }
+    {
+        int s = Px(3.0f, ppu);
+        plat::Bitmap b(s, s);
+        Paint p(b);
+        Vec2 c{s * 0.5f, s * 0.5f};
+        p.StrokeCircle(c, s * 0.42f, s * 0.05f, Brush::Solid(Hex(0xFFE9A3, 0.25f)));
+        p.StrokeCircle(c, s * 0.42f, s * 0.018f, Brush::Solid(Hex(0xFFF4C2, 0.9f)));
+        a.ringWave = Upload(renderer, b, ppu);
+    }
+    return a;
+}
+
+}  // namespace qm

@@ -1,0 +1,68 @@
+#pragma once
+// The play screen's pictures, drawn by code at start at the screen's own pixel size.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "platform/Renderer.h"
+#include "platform/Types.h"
+
+namespace qm {
+
+/// Every sprite of the game world: background, board, blocks in the nine colours, star marker,
+/// grey end-of-game block, magic block, effects, the rotate button and its meter, digits.
+/// Made once by Make(); sprites are shared by every object that shows them.
+class GameArt {
+public:
+    /// Board cell side in world units.
+    static constexpr float kCell = 0.6f;
+    /// Frames of the rotate meter's fill (0 = empty … kMeterFrames − 1 = full).
+    static constexpr int kMeterFrames = 49;
+
+    /// Base colour of block colour number c (1..9); white for other numbers.
+    static eng::Color BlockColor(int c);
+
+    /// Draws every sprite at `ppu` pixels per world unit (the screen's own) and uploads them to
+    /// `renderer`. With a renderer that makes no textures, sprites still carry their sizes.
+    static GameArt Make(plat::Renderer& renderer, float ppu);
+
+    // Bitmaps behind the sprites (exposed so tests can check known pixels without a renderer).
+    static plat::Bitmap DrawBlock(int px, eng::Color base);
+    static plat::Bitmap DrawCell(int px);
+    static plat::Bitmap DrawStarMarker(int px);
+    static plat::Bitmap DrawMagicBlock(int px, float glow);
+    static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius);
+    static plat::Bitmap DrawDigit(int height, int digit, eng::Color fill, eng::Color outline);
+    static plat::Bitmap DrawMeter(int px, float fill);
+
+    float ppu = 96;
+    eng::SpriteRef background;       ///< the whole 16:9 view; drawn at 1 / kBackgroundScale
+    eng::SpriteRef boardWell;        ///< the dark well under the 8 × 8 cells (board + margin)
+    eng::SpriteRef cell;             ///< an empty cell (tinted by the tutorial's masks)
+    std::vector<eng::SpriteRef> blocks;  ///< colour c at entry c − 1 (nine entries)
+    std::vector<eng::SpriteRef> glyphs;  ///< colour-blind glyph of colour c at entry c − 1
+    eng::SpriteRef blockLose;        ///< grey block of the end-of-game fade
+    eng::SpriteRef blockMagic;       ///< the magic block (deep violet with a spark)
+    eng::SpriteRef blockMagicBright; ///< the magic block at the top of its pulse
+    eng::SpriteRef starMarker;       ///< the star on a block (55 % of the block) with glow
+    eng::SpriteRef starFlying;       ///< the star that flies to the rotate button
+    eng::SpriteRef sparkle;          ///< small four-point spark (star arrival, new best)
+    eng::SpriteRef burstSquare;      ///< white rounded square, tinted per burst
+    eng::SpriteRef suggestEdgeH;     ///< one cell's top or bottom edge of the suggestion frame
+    eng::SpriteRef suggestEdgeV;     ///< one cell's left or right edge
+    eng::SpriteRef rotateButton;     ///< the rotate button's disc with its turning arrows
+    eng::SpriteRef rotateOn;         ///< the lit ring shown while rotations are in stock
+    eng::SpriteRef rotateGlow;       ///< the soft highlight behind the lit button
+    eng::SpriteRef rotateHint;       ///< the turn hint shown over tray shapes in rotate mode
+    eng::SpriteRef countBadge;       ///< the disc behind the rotation count
+    eng::SpriteRef videoBadge;       ///< the small "watch a video" badge (play triangle)
+    std::vector<eng::SpriteRef> meter;   ///< meter frames by fill, kMeterFrames entries
+    std::vector<eng::SpriteRef> digits;  ///< white digits 0..9 with a dark outline (world)
+    std::vector<eng::SpriteRef> digitsGold;  ///< warm digits 0..9 for score pop-ups
+    eng::SpriteRef ringWave;         ///< a thin bright ring (new-best burst)
+
+    /// The background sprite's authored scale (screen fitting multiplies it for tall screens).
+    static constexpr float kBackgroundScale = 1.95375f;
+};
+
+}  // namespace qm
