@@ -26,7 +26,7 @@ void SdlFramePacer::WaitForNextFrame(bool presented) {
     const Clock::time_point now = m_Hooks.now();
     if (presented && m_Vsync) {
         // The present waited for the display, unless presents keep coming back at once.
-        if (m_LastWasVsyncPresent && now - m_LastReturn < m_Period / 4) {
+        if (m_LastWasVsyncPresent && now - m_LastReturn < m_Period / 2) {
             if (++m_FastPresents >= kUntrustedRun) m_Vsync = false;
         } else {
             m_FastPresents = 0;

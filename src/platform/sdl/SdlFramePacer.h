@@ -10,8 +10,9 @@ namespace plat::sdl {
 /// every frame. A frame that presented with vsync is paced by the present; any other frame
 /// sleeps (never spins) until its deadline, one period after the last. A loop more than 3
 /// frames late starts afresh from now instead of running the missed frames back to back.
-/// If vsync is claimed but presents come back faster than a quarter of the period for
-/// kUntrustedRun frames in a row, the display is not waiting and the pacer sleeps from then on.
+/// If vsync is claimed but presents come back faster than half the period for kUntrustedRun
+/// frames in a row, the display is not waiting (or refreshes far faster than the game needs)
+/// and the pacer sleeps from then on.
 class SdlFramePacer {
 public:
     using Clock = std::chrono::steady_clock;

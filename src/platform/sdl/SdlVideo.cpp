@@ -71,6 +71,13 @@ bool SdlVideo::Open(std::string& error) {
         return false;
     }
     const Uint32 vsync = m_Options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // Asked for software, the window's pixels go straight to the display (X11 shared memory),
+    // not through an OpenGL texture that SDL would otherwise put under a software renderer.
+    if (m_Options.software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
     if (!m_Options.software) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!m_Renderer) {
@@ -78,10 +85,10 @@ bool SdlVideo::Open(std::string& error) {
         return false;
     }
     SDL_RendererInfo info;
-    // SDL's software renderer claims vsync even when it was not asked for; only a request that
-    // the renderer confirms counts.
+    // SDL's software renderer claims vsync whether asked or not, and its presents do not wait:
+    // only a request that a GPU renderer confirms counts.
     if (m_Options.vsync && SDL_GetRendererInfo(m_Renderer, &info) == 0) {
-        m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     return true;

@@ -60,7 +60,8 @@ public:
     /// (textures are uploaded again on their next draw). Window: resizes the window. Sizes
     /// below 1 are refused (returns false).
     bool Resize(int width, int height);
-    /// True when presents wait for the display's refresh (as the renderer reports it).
+    /// True when presents wait for the display's refresh (as a GPU renderer reports it; never
+    /// for SDL's software renderer, whose presents return at once).
     bool VsyncActive() const { return m_Vsync; }
     /// True in headless mode.
     bool Headless() const { return m_Options.headless; }

@@ -67,6 +67,7 @@ TEST_P(Video, OpensTheGameWindow) {
     EXPECT_EQ(video->OutputHeight(), 960);
     if (GetParam()) {
         EXPECT_EQ(video->RendererName(), "software");
+        EXPECT_FALSE(video->VsyncActive()) << "software presents never wait for the display";
     } else {
         EXPECT_FALSE(video->RendererName().empty());
     }
@@ -92,6 +93,30 @@ TEST_P(Video, DrawsPresentsAndReadsBackKnownPixels) {
     SDL_RenderClear(video->NativeRenderer());
     SCOPED_TRACE("after the present");
     ExpectScene(video->ReadPixels());
+}
+
+TEST_P(Video, ResizesInOutputPixelsAndSaysSo) {
+    plat::sdl::SdlEvents events(*video);
+    events.Poll();
+    ASSERT_TRUE(video->Resize(300, 500));
+    bool told = false;
+    for (int i = 0; i < 100 && !told; ++i) {  // the display answers within a few event pumps
+        for (const plat::InputEvent& e : events.Poll()) {
+            if (e.kind == plat::InputEvent::Kind::Resize) {
+                told = true;
+                EXPECT_EQ(e.width, 300);
+                EXPECT_EQ(e.height, 500);
+            }
+        }
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(video->OutputWidth(), 300);
+    EXPECT_EQ(video->OutputHeight(), 500);
+    video->BeginFrame(Color{0, 0, 1, 1});
+    const plat::Bitmap shot = video->ReadPixels();
+    ASSERT_EQ(shot.width, 300);
+    ASSERT_EQ(shot.height, 500);
+    EXPECT_TRUE(PixelNear(shot, 299, 499, kBlue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Video, ::testing::Values(false, true),
