@@ -111,7 +111,8 @@ public:
     /// Enable = true on every cell.
     void EnableTiles();
     /// New game: every cell free, star, hover, glow and block hidden; suggestion outlines removed;
-    /// running bursts, fade and continue stopped. Enable is not changed.
+    /// a running fade or continue is stopped (bursts already started finish and do not touch
+    /// blocks that land later). Enable is not changed.
     void Reset();
     /// Lays out tutorial step `id` (0..3) on the 8 × 8 board: masked cells (Enable false, tinted
     /// black), free cells and filled colour-1 cells, stars on the step's cells. Other ids do
@@ -177,6 +178,7 @@ private:
     void SpawnStarCollect(Tile& t);
     std::vector<std::vector<char>> m_StarPending;
     std::vector<std::vector<int>> m_LandCount;
+    long m_BurstSerial = 0;
 };
 
 }  // namespace qm

@@ -58,7 +58,10 @@ inline Color Hex(unsigned rgb, float a = 1.f) {
 inline Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
+}  // namespace eng
+
+namespace plat {
+// Beside the colour type itself, so comparisons are found from every namespace.
 inline bool operator==(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 inline bool operator!=(const Color& a, const Color& b) { return !(a == b); }
-
-}  // namespace eng
+}  // namespace plat

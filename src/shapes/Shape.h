@@ -24,8 +24,9 @@ public:
     Shape();
     ~Shape() override;
 
-    /// The blocks in order (block i lands in cell i). Empty at scene start: filled from the
-    /// ShapeBlock components of the children, in child order.
+    /// The blocks in order (block i lands in cell i). Left empty by the template, it is filled
+    /// from the ShapeBlock components of the children, in child order, on first use (a template
+    /// may add the Shape component before or after its block children).
     std::vector<ShapeBlock*> m_Blocks;
     /// The lift has been started for the current drag.
     bool first = false;
@@ -115,7 +116,9 @@ public:
     int ShakeSteps() const { return m_ShakeSteps; }
 
 private:
+    void CollectBlocks();
     void StartShakeChain();
+    void ShakeStep(int k, float base);
     float TrayScale() const;
     void SetBlocksScale(float s);
     int m_ShakeSteps = 0;

@@ -1,0 +1,590 @@
+#include "board/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "audio/SoundManager.h"
+#include "board/AddScoreEffect.h"
+#include "board/BlockTile.h"
+#include "board/SuggestBorder.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "game/GameManager.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeBlock.h"
+#include "support/Vector2Extension.h"
+#include "ui/UIManager.h"
+#if __has_include("ads/AdController.h")
+#include "ads/AdController.h"
+#define QM_HAS_AD_CONTROLLER 1
+#endif
+
+namespace qm {
+
+Board* Board::m_Instance = nullptr;
+
+namespace {
+constexpr float kBurstStep = 0.04f;   // seconds between neighbouring bursts of a line
+constexpr float kFadeStep = 0.075f;   // seconds between rings of the end-of-game fade
+
+eng::SpriteRef ColourSprite(const GameManager* gm, int colour) {
+    if (!gm || colour < 1 || colour > static_cast<int>(gm->m_BlockSprites.size())) return nullptr;
+    return gm->m_BlockSprites[static_cast<std::size_t>(colour - 1)];
+}
+
+bool RewardVideoLoaded() {
+#ifdef QM_HAS_AD_CONTROLLER
+    return AdController::Instance()->IsRewardVideoLoaded();
+#else
+    return false;
+#endif
+}
+
+eng::Vec3 At(const Tile& t) { return {t.Position.x, t.Position.y, 0}; }
+}  // namespace
+
+Board::Board() = default;
+
+Board::~Board() {
+    if (m_Instance == this) m_Instance = nullptr;
+}
+
+Board* Board::Instance() {
+    if (m_Instance) return m_Instance;
+    eng::Scene* scene = eng::Scene::Current();
+    if (!scene) return nullptr;
+    eng::GameObject* obj = scene->CreateObject("Board");
+    m_Instance = obj->AddComponent<Board>();
+    return m_Instance;
+}
+
+Board* Board::Registered() { return m_Instance; }
+
+void Board::OnSceneStart() { m_Instance = this; }
+
+// ---- Grid ------------------------------------------------------------------------------------
+
+void Board::Init() {
+    if (m_Init) return;
+    m_GM = GameManager::Instance();
+    InitBoard();
+    CreateTileMap();
+    m_Init = true;
+}
+
+void Board::InitBoard() {
+    const int w = std::max(0, m_BoardWidth), h = std::max(0, m_BoardHeight);
+    board.assign(static_cast<std::size_t>(w), std::vector<Tile>(static_cast<std::size_t>(h)));
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < h; ++j) {
+            Tile& t = board[i][j];
+            t.X = i;
+            t.Y = j;
+            t.Value = 0;
+            t.Enable = true;
+        }
+    m_StarPending.assign(static_cast<std::size_t>(w), std::vector<char>(static_cast<std::size_t>(h), 0));
+    m_LandCount.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
+}
+
+void Board::CreateTileMap() {
+    const float s = m_TileSize;
+    const float ox = m_BoardWidth % 2 == 0 ? s * 0.5f : 0.f;
+    const float oy = m_BoardHeight % 2 == 0 ? s * 0.5f : 0.f;
+    const eng::Vec3 origin = transform().Position();
+    eng::Scene& sc = scene();
+    for (int i = 0; i < m_BoardWidth; ++i)
+        for (int j = 0; j < m_BoardHeight; ++j) {
+            eng::GameObject* cell = nullptr;
+            if (m_GM && m_GM->m_BlockTilePrefab) cell = m_GM->m_BlockTilePrefab(sc);
+            if (!cell) cell = sc.CreateObject("BlockTile");
+            cell->SetName(fmt::format("Tile_{}_{}", i, j));
+            const float x = ox + (origin.x + s * static_cast<float>(i - m_BoardWidth / 2));
+            const float y = oy + (origin.y + s * static_cast<float>(j - m_BoardHeight / 2));
+            cell->transform().SetPosition({x, y, 0});
+            cell->transform().SetParent(&transform(), true);
+            BlockTile* bt = cell->GetComponent<BlockTile>();
+            if (!bt) bt = cell->AddComponent<BlockTile>();
+            if (!bt->m_Hover && !bt->m_Block) bt->OnSceneStart();  // template made before the scene ran
+            Tile& t = board[i][j];
+            const eng::Vec3 p = cell->transform().Position();
+            t.Position = {p.x, p.y};
+            t.Block = bt;
+        }
+}
+
+Tile* Board::GetTile(int x, int y) {
+    if (x < 0 || y < 0 || x >= static_cast<int>(board.size())) return nullptr;
+    auto& col = board[static_cast<std::size_t>(x)];
+    if (y >= static_cast<int>(col.size())) return nullptr;
+    return &col[static_cast<std::size_t>(y)];
+}
+
+// ---- Placement tests ---------------------------------------------------------------------------
+
+Tile* Board::HitTest(eng::Vec2 pos, bool requireFree) {
+    const float s = m_TileSize;
+    for (auto& col : board)
+        for (Tile& t : col) {
+            if (!t.Enable || (requireFree && t.Value != 0)) continue;
+            const eng::Rect r{t.Position.x - s / 2, t.Position.y - s / 2, s, s};
+            if (r.Contains(pos)) return &t;
+        }
+    return nullptr;
+}
+
+Tile* Board::IsBlockFit(eng::Vec2 pos) { return HitTest(pos, true); }
+Tile* Board::IsBlockFitIgnoreValue(eng::Vec2 pos) { return HitTest(pos, false); }
+
+template <class Offsets>
+FitList Board::FindPlace(const Offsets& offsets) {
+    const int w = static_cast<int>(board.size());
+    const int h = w > 0 ? static_cast<int>(board[0].size()) : 0;
+    TileList cells;
+    cells.reserve(offsets.size());
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < h; ++j) {
+            cells.clear();
+            bool ok = true;
+            for (const MyAxis& o : offsets) {
+                const int x = i + o.X, y = j + o.Y;
+                if (x < 0 || y < 0 || x >= w || y >= h || board[x][y].Value != 0) {
+                    ok = false;
+                    break;
+                }
+                cells.push_back(&board[x][y]);
+            }
+            if (ok) return cells;
+        }
+    if (offsets.empty()) return TileList{};
+    return std::nullopt;
+}
+
+namespace {
+std::vector<MyAxis> Offsets(const std::vector<ShapeBlock*>& blocks) {
+    std::vector<MyAxis> out;
+    out.reserve(blocks.size());
+    for (const ShapeBlock* b : blocks)
+        if (b) out.emplace_back(b->X, b->Y);
+    return out;
+}
+std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
+    std::vector<MyAxis> out;
+    out.reserve(offsets.size());
+    for (const MyAxis& o : offsets) {
+        const eng::Vec2 v = Vector2Extension::Rotate({static_cast<float>(o.X), static_cast<float>(o.Y)},
+                                                     static_cast<float>(rot));
+        out.emplace_back(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)));
+    }
+    return out;
+}
+}  // namespace
+
+bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) { return CheckShapeFitable(Offsets(blocks)); }
+bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) { return FindPlace(offsets).has_value(); }
+
+FitList Board::TryRotate(const std::vector<ShapeBlock*>& blocks, int rot) { return TryRotate(Offsets(blocks), rot); }
+FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return FindPlace(Turned(offsets, rot)); }
+
+// ---- Single cells and board-wide operations ----------------------------------------------------------
+
+void Board::ShowTileBlock(int x, int y, int value) {
+    Tile& t = board[x][y];
+    t.Value = value % 10;
+    ++m_LandCount[x][y];
+    if (!t.Block) return;
+    t.Block->SetBlockSprite(ColourSprite(m_GM, value % 10));
+    // The marker always follows the landed block: a cell freed by a clear whose burst is still to
+    // come may get a plain block before that burst, and must not keep the old block's star.
+    if (value > 9)
+        t.Block->ShowStar();
+    else
+        t.Block->HideStar();
+    t.Block->ShowBlock();
+}
+
+void Board::HideTileBlock(int x, int y) {
+    Tile& t = board[x][y];
+    t.Value = 0;
+    if (t.Block) t.Block->HideBlock();
+}
+
+void Board::SetColorForTiles(eng::Color c) {
+    for (auto& col : board)
+        for (Tile& t : col)
+            if (t.Block) t.Block->SetBackgroundColor(c);
+}
+
+void Board::EnableTiles() {
+    for (auto& col : board)
+        for (Tile& t : col) t.Enable = true;
+}
+
+void Board::Reset() {
+    StopSequence("FadeOut");
+    StopSequence("coPlayOn");
+    for (auto& col : board)
+        for (Tile& t : col) {
+            t.Value = 0;
+            if (!t.Block) continue;
+            t.Block->HideStar();
+            t.Block->HideHover();
+            t.Block->HideGlow();
+            t.Block->HideBlock();
+        }
+    for (auto& col : m_StarPending) std::fill(col.begin(), col.end(), 0);
+    HideAllSuggest();
+}
+
+void Board::SetupTutorial(int id) {
+    Init();
+    if (id < 0 || id > 3) return;
+    struct Cell {
+        int x, y;
+    };
+    auto in = [](const std::vector<Cell>& list, int x, int y) {
+        for (const Cell& c : list)
+            if (c.x == x && c.y == y) return true;
+        return false;
+    };
+    auto active = [id](int x, int y) {
+        switch (id) {
+            case 0: return y == 4;
+            case 1: return y == 3 || y == 4;
+            case 2: return x >= 3 && x <= 5;
+            default: return x == 3 || x == 4 || y == 3 || y == 4;
+        }
+    };
+    static const std::vector<Cell> kFree[4] = {
+        {{5, 4}}, {{6, 3}, {6, 4}}, {{3, 3}, {4, 3}, {5, 3}}, {{3, 3}, {3, 4}, {4, 3}}};
+    static const std::vector<Cell> kStars[4] = {{}, {{4, 4}, {5, 3}, {7, 3}}, {{3, 4}, {4, 4}, {5, 4}}, {}};
+    const eng::Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
+    for (auto& col : board)
+        for (Tile& t : col) {
+            BlockTile* b = t.Block;
+            t.Value = 0;
+            if (b) {
+                b->HideBlock();
+                b->HideHover();
+                b->HideGlow();
+            }
+            if (!active(t.X, t.Y)) {
+                t.Enable = false;
+                if (b) b->SetBackgroundColor(black);
+                continue;
+            }
+            t.Enable = true;
+            if (b) b->SetBackgroundColor(white);
+            if (in(kFree[id], t.X, t.Y)) continue;
+            t.Value = 1;
+            if (b) {
+                b->SetBlockSprite(ColourSprite(m_GM, 1));
+                b->ShowBlock();
+            }
+        }
+    for (const Cell& c : kStars[id])
+        if (Tile* t = GetTile(c.x, c.y); t && t->Block) t->Block->ShowStar();
+}
+
+// ---- Line clearing -------------------------------------------------------------------------------------
+
+void Board::Explosion(int value) {
+    const int w = m_BoardWidth, h = m_BoardHeight;
+    std::vector<int> cols, rows;
+    for (int x = 0; x < w; ++x) {
+        bool full = true;
+        for (int y = 0; y < h && full; ++y) full = board[x][y].Value != 0;
+        if (full) cols.push_back(x);
+    }
+    for (int y = 0; y < h; ++y) {
+        bool full = true;
+        for (int x = 0; x < w && full; ++x) full = board[x][y].Value != 0;
+        if (full) rows.push_back(y);
+    }
+    waitLose = 0;
+    eng::Vec3 popupPos{0, 0, 0};
+    auto burst = [&](int x, int y, float wait) {
+        Tile& t = board[x][y];
+        if (t.Block && t.Block->IsStarShown()) m_StarPending[x][y] = 1;
+        StartSequence(fmt::format("coDestroyBlock_{}_{}_{}", x, y, m_BurstSerial++), coDestroyBlock(x, y, wait, value));
+        waitLose = std::max(waitLose, wait);
+    };
+    for (int c : cols) {
+        for (int y = 0; y < h; ++y) burst(c, y, static_cast<float>(y) * kBurstStep);
+        popupPos = At(board[c][h - 3]);
+    }
+    for (int r : rows) {
+        for (int x = 0; x < w; ++x) burst(x, r, static_cast<float>(x) * kBurstStep);
+        popupPos = At(board[w - 3][r]);
+    }
+    const int lines = static_cast<int>(cols.size() + rows.size());
+    const int lineScore = 5 * lines * (lines + 1);
+    if (m_GM) m_GM->AddScore(lineScore);
+    if (lineScore > 0) {
+        SoundManager::Instance()->PlaySoundFx(SoundName::TileBreak);
+        bool empty = true;
+        for (auto& col : board)
+            for (Tile& t : col) empty = empty && t.Value == 0;
+        int type = lines;
+        if (empty) {
+            type = 4;
+            popupPos = {0, 1, 0};
+        }
+        if (m_ScoreEffect) {
+            eng::GameObject& pop = m_ScoreEffect->gameObject();
+            pop.transform().SetPosition(popupPos);
+            pop.SetActive(true);
+            m_ScoreEffect->Show(lineScore, type);
+        }
+    }
+    const bool noFit = m_GM ? m_GM->CheckNoFit() : false;
+    EndOfTurn(noFit, waitLose);
+}
+
+bool Board::EndOfTurn(bool noFit, float fadeWait) {
+    if (!m_GM) return noFit;
+    if (noFit) {
+        bool suggested = false;
+        if (m_GM->m_RotateCount >= 1) {
+            for (Shape* s : m_GM->m_TrayBlocks) {
+                if (!s || s->placed) continue;
+                for (int rot : {-90, -180, -270}) {
+                    FitList cells = TryRotate(s->m_Blocks, rot);
+                    if (cells) {
+                        CreateSuggestBorder(*cells);
+                        suggested = true;
+                        break;
+                    }
+                }
+                if (suggested) break;
+            }
+        }
+        if (!suggested) {
+            if (!m_GM->m_PlayOn && RewardVideoLoaded()) {
+                UIManager::Instance()->ShowPopup(PopupName::PopupPlayOn);
+                m_GM->m_Playing = false;
+            } else {
+                m_GM->m_Playing = false;
+                FadeOut(fadeWait);
+            }
+        }
+    }
+    // Saved after every move, a suggestion included: a restart then neither loses the move nor
+    // finds the stars it cleared on the board again.
+    m_GM->SaveData();
+    return noFit;
+}
+
+eng::Sequence Board::coDestroyBlock(int x, int y, float wait, int value) {
+    board[x][y].Value = 0;
+    const int landed = m_LandCount[x][y];
+    co_await eng::WaitSeconds(wait);
+    Tile& t = board[x][y];
+    scene().pool().Spawn(fmt::format("EffectBreak{}", value), At(t));
+    if (m_StarPending[x][y]) {
+        m_StarPending[x][y] = 0;
+        SpawnStarCollect(t);
+    }
+    // A block that landed on the freed cell meanwhile stays.
+    if (m_LandCount[x][y] == landed && t.Block) t.Block->HideBlock();
+}
+
+void Board::SpawnStarCollect(Tile& t) {
+    eng::Vec3 pos = At(t);
+    if (t.Block && t.Block->m_Star) pos = t.Block->m_Star->transform().Position();
+    scene().pool().Spawn("StarCollect", pos);
+}
+
+bool Board::StarPending(int x, int y) const {
+    if (x < 0 || y < 0 || x >= static_cast<int>(m_StarPending.size())) return false;
+    const auto& col = m_StarPending[static_cast<std::size_t>(x)];
+    return y < static_cast<int>(col.size()) && col[static_cast<std::size_t>(y)] != 0;
+}
+
+int Board::LandCount(int x, int y) const {
+    if (x < 0 || y < 0 || x >= static_cast<int>(m_LandCount.size())) return 0;
+    const auto& col = m_LandCount[static_cast<std::size_t>(x)];
+    return y < static_cast<int>(col.size()) ? col[static_cast<std::size_t>(y)] : 0;
+}
+
+// ---- Hover preview ---------------------------------------------------------------------------------------
+
+void Board::SetHover(const TileList& tiles, int value) {
+    auto inTiles = [&tiles](const Tile& t) { return std::find(tiles.begin(), tiles.end(), &t) != tiles.end(); };
+    const eng::SpriteRef hoverSprite =
+        value == 999 ? (m_GM ? m_GM->m_BlockDestroyerSprite : nullptr) : ColourSprite(m_GM, value);
+    for (auto& col : board)
+        for (Tile& t : col) {
+            if (!t.Block) continue;
+            if (inTiles(t)) {
+                t.Block->SetHoverSprite(hoverSprite);
+                if (t.Block->m_Hover) {
+                    eng::Color c = t.Block->m_Hover->color();
+                    if (c.a != m_HoverAlpha) {
+                        c.a = m_HoverAlpha;
+                        t.Block->m_Hover->SetColor(c);
+                    }
+                }
+                t.Block->ShowHover();
+            } else {
+                t.Block->HideHover();
+            }
+        }
+    if (value == 999) return;
+    RestoreBlockSprites();
+    const int w = m_BoardWidth, h = m_BoardHeight;
+    std::vector<char> lineCell(static_cast<std::size_t>(w * h), 0);
+    for (int x = 0; x < w; ++x) {
+        bool done = true;
+        for (int y = 0; y < h && done; ++y) done = board[x][y].Value != 0 || inTiles(board[x][y]);
+        if (done)
+            for (int y = 0; y < h; ++y) lineCell[static_cast<std::size_t>(x * h + y)] = 1;
+    }
+    for (int y = 0; y < h; ++y) {
+        bool done = true;
+        for (int x = 0; x < w && done; ++x) done = board[x][y].Value != 0 || inTiles(board[x][y]);
+        if (done)
+            for (int x = 0; x < w; ++x) lineCell[static_cast<std::size_t>(x * h + y)] = 1;
+    }
+    const eng::SpriteRef sprite = ColourSprite(m_GM, value);
+    const bool glow = value >= 1 && value <= static_cast<int>(m_BlockColors.size());
+    eng::Color tint = glow ? m_BlockColors[static_cast<std::size_t>(value - 1)] : eng::Color{1, 1, 1, 1};
+    tint.a = m_LineGlowAlpha;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            if (!lineCell[static_cast<std::size_t>(x * h + y)]) continue;
+            BlockTile* b = board[x][y].Block;
+            if (!b) continue;
+            b->SetBlockSprite(sprite);
+            if (glow) b->ShowGlow(tint);
+        }
+}
+
+void Board::HideAllHover() {
+    for (auto& col : board)
+        for (Tile& t : col)
+            if (t.Block) t.Block->HideHover();
+}
+
+void Board::RestoreBlockSprites() {
+    for (auto& col : board)
+        for (Tile& t : col) {
+            if (!t.Block) continue;
+            if (t.Value > 0) t.Block->SetBlockSprite(ColourSprite(m_GM, t.Value));
+            t.Block->HideGlow();
+        }
+}
+
+// ---- Suggestion outline ------------------------------------------------------------------------------------
+
+void Board::CreateSuggestBorder(const TileList& tiles) {
+    HideAllSuggest();
+    for (const Tile* t : tiles) {
+        eng::GameObject* obj = scene().pool().Spawn("SuggestBorder", At(*t));
+        if (!obj) continue;
+        suggestObjects.push_back(obj);
+        auto* sb = obj->GetComponent<SuggestBorder>();
+        if (!sb) continue;
+        sb->ShowAll();
+        for (const Tile* o : tiles) {
+            if (o->X == t->X - 1 && o->Y == t->Y && sb->m_Left) sb->m_Left->SetActive(false);
+            if (o->X == t->X + 1 && o->Y == t->Y && sb->m_Righ) sb->m_Righ->SetActive(false);
+            if (o->X == t->X && o->Y == t->Y - 1 && sb->m_Down) sb->m_Down->SetActive(false);
+            if (o->X == t->X && o->Y == t->Y + 1 && sb->m_Top) sb->m_Top->SetActive(false);
+        }
+    }
+}
+
+void Board::HideAllSuggest() {
+    for (eng::GameObject* obj : suggestObjects)
+        if (obj && !obj->IsDestroyed() && obj->ActiveSelf()) scene().pool().Return(obj);
+    suggestObjects.clear();
+}
+
+// ---- Fade-out -------------------------------------------------------------------------------------------------
+
+void Board::FadeOut(float wait) { StartSequence("FadeOut", coFadeOut(wait)); }
+
+eng::Sequence Board::coFadeOut(float wait) {
+    SoundManager::Instance()->PlaySoundFx(SoundName::Lose);
+    co_await eng::WaitSeconds(wait);
+    const int w = m_BoardWidth, h = m_BoardHeight;
+    if (w <= 0 || h <= 0) {
+        if (m_GM) m_GM->ShowResult();
+        co_return;
+    }
+    const eng::SpriteRef lose = m_GM ? m_GM->m_BlockLoseSprite : nullptr;
+    auto grey = [&](Tile& t) {
+        if (t.Value == 0 || !t.Block) return;
+        t.Block->HideStar();
+        t.Block->SetBlockSprite(lose);
+    };
+    std::vector<char> visited(static_cast<std::size_t>(w * h), 0);
+    std::vector<Tile*> frontier{&board[0][0]}, next;
+    visited[0] = 1;
+    grey(board[0][0]);
+    while (true) {
+        if (frontier.empty()) {
+            if (m_GM) m_GM->ShowResult();
+            co_return;
+        }
+        next.clear();
+        for (Tile* t : frontier) {
+            const int nx[4] = {t->X + 1, t->X - 1, t->X, t->X};
+            const int ny[4] = {t->Y, t->Y, t->Y + 1, t->Y - 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                char& v = visited[static_cast<std::size_t>(nx[k] * h + ny[k])];
+                if (v) continue;
+                v = 1;
+                Tile& n = board[nx[k]][ny[k]];
+                next.push_back(&n);
+                grey(n);
+            }
+        }
+        frontier.swap(next);
+        co_await eng::WaitSeconds(kFadeStep);
+    }
+}
+
+// ---- Continue -------------------------------------------------------------------------------------------------
+
+void Board::OnPlayOn(bool playOn) {
+    if (!m_GM) m_GM = GameManager::Instance();
+    if (playOn) {
+        m_GM->m_Playing = true;
+        StartSequence("coPlayOn", coPlayOn());
+    } else {
+        m_GM->m_Playing = false;
+        FadeOut(0);
+    }
+}
+
+void Board::ClearCellWithEffect(int x, int y) {
+    Tile* t = GetTile(x, y);
+    if (!t || t->Value == 0) return;
+    scene().pool().Spawn(fmt::format("EffectBreak{}", t->Value), At(*t));
+    if (t->Block && t->Block->IsStarShown()) SpawnStarCollect(*t);
+    if (t->Block) t->Block->HideBlock();
+    t->Value = 0;
+}
+
+eng::Sequence Board::coPlayOn() {
+    co_await eng::WaitSeconds(waitLose);
+    m_GM->m_PlayOn = true;
+    for (int x = 2; x <= 5; ++x)
+        for (int y = 2; y <= 5; ++y) ClearCellWithEffect(x, y);
+    const bool noFit = m_GM->CheckNoFit();
+    if (!noFit) {
+        for (int y = 2; y <= 5; ++y) ClearCellWithEffect(1, y);
+        for (Shape* s : m_GM->m_TrayBlocks)
+            if (s) s->IsFitable();  // the wider hole may let more shapes fit: refresh their look
+    }
+    // Still nothing fits: the turn ends as after a move (a suggestion, or the fade and the
+    // result), instead of leaving a game that cannot go on and cannot end. Saved either way.
+    EndOfTurn(noFit, 0);
+}
+
+}  // namespace qm
