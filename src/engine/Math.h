@@ -65,3 +65,8 @@ namespace plat {
 inline bool operator==(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 inline bool operator!=(const Color& a, const Color& b) { return !(a == b); }
 }  // namespace plat
+
+namespace eng {
+using plat::operator==;
+using plat::operator!=;
+}  // namespace eng
