@@ -1,10 +1,10 @@
+#include "audio/SoundName.h"
 #include "board/Board.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
-#include "audio/SoundManager.h"
 #include "board/AddScoreEffect.h"
 #include "board/BlockTile.h"
 #include "board/SuggestBorder.h"
@@ -16,6 +16,10 @@
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 #include "ui/UIManager.h"
+#if __has_include("audio/SoundManager.h")
+#include "audio/SoundManager.h"
+#define QM_HAS_SOUND_MANAGER 1
+#endif
 #if __has_include("ads/AdController.h")
 #include "ads/AdController.h"
 #define QM_HAS_AD_CONTROLLER 1
@@ -26,6 +30,14 @@ namespace qm {
 Board* Board::m_Instance = nullptr;
 
 namespace {
+void PlaySfx(SoundName sn) {
+#ifdef QM_HAS_SOUND_MANAGER
+    SoundManager::Instance()->PlaySoundFx(sn);
+#else
+    (void)sn;
+#endif
+}
+
 constexpr float kBurstStep = 0.04f;   // seconds between neighbouring bursts of a line
 constexpr float kFadeStep = 0.075f;   // seconds between rings of the end-of-game fade
 
@@ -323,7 +335,7 @@ void Board::Explosion(int value) {
     const int lineScore = 5 * lines * (lines + 1);
     if (m_GM) m_GM->AddScore(lineScore);
     if (lineScore > 0) {
-        SoundManager::Instance()->PlaySoundFx(SoundName::TileBreak);
+        PlaySfx(SoundName::TileBreak);
         bool empty = true;
         for (auto& col : board)
             for (Tile& t : col) empty = empty && t.Value == 0;
@@ -508,7 +520,7 @@ void Board::HideAllSuggest() {
 void Board::FadeOut(float wait) { StartSequence("FadeOut", coFadeOut(wait)); }
 
 eng::Sequence Board::coFadeOut(float wait) {
-    SoundManager::Instance()->PlaySoundFx(SoundName::Lose);
+    PlaySfx(SoundName::Lose);
     co_await eng::WaitSeconds(wait);
     const int w = m_BoardWidth, h = m_BoardHeight;
     if (w <= 0 || h <= 0) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "audio/SoundManager.h"
+#include "audio/SoundName.h"
 #include "board/BlockTile.h"
 #include "board/Board.h"
 #include "engine/Camera.h"
@@ -17,6 +17,10 @@
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 #include "ui/UIManager.h"
+#if __has_include("audio/SoundManager.h")
+#include "audio/SoundManager.h"
+#define QM_HAS_SOUND_MANAGER 1
+#endif
 #if __has_include("ads/AdController.h")
 #include "ads/AdController.h"
 #define QM_HAS_AD_CONTROLLER 1
@@ -29,6 +33,14 @@
 namespace qm {
 
 namespace {
+void PlaySfx(SoundName sn) {
+#ifdef QM_HAS_SOUND_MANAGER
+    SoundManager::Instance()->PlaySoundFx(sn);
+#else
+    (void)sn;
+#endif
+}
+
 constexpr float kLandSeconds = 0.2f;
 constexpr float kLiftSeconds = 0.2f;
 constexpr float kReturnSeconds = 0.3f;
@@ -136,7 +148,7 @@ void Shape::FitToTheBoard(const TileList& fits) {
     CollectBlocks();
     if (fits.size() < m_Blocks.size()) return;  // not a match of this shape
     doingFit = true;
-    SoundManager::Instance()->PlaySoundFx(SoundName::Place);
+    PlaySfx(SoundName::Place);
     GameManager* gm = GameManager::Instance();
     Board* board = Board::Instance();
     const int n = static_cast<int>(m_Blocks.size());
@@ -203,7 +215,7 @@ eng::Sequence Shape::coFitToTheBoard(int i, Tile* tile) {
 
 void Shape::Rotate() {
     CollectBlocks();
-    SoundManager::Instance()->PlaySoundFx(SoundName::Rotate);
+    PlaySfx(SoundName::Rotate);
     const float z = transform().LocalRotation() - 90;
     transform().SetLocalRotation(z);
     if (m_Video) {
