@@ -3,6 +3,7 @@
 # needs first when they are missing. Arguments are passed to the game.
 #   ./run.sh                 play
 #   ./run.sh --seed 7        play with a fixed seed
+#   ./run.sh --headless ...  no window needed (see README.md)
 #   ./run.sh web             the browser build (not built yet)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -18,7 +19,14 @@ qm_ensure_packages "${QM_RUN_PACKAGES[@]}"
 cmake --preset release
 cmake --build --preset release
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+needs_display=1
+for arg in "$@"; do
+  case "$arg" in
+    --headless | --help | -h | --version) needs_display=0 ;;
+  esac
+done
+
+if [ "$needs_display" -eq 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'EOF'
 run.sh: the game is built, but there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).
 Run it headless instead, driven by JSON lines on standard input:
