@@ -1,0 +1,151 @@
+#include "audio/SoundManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "game/KeyString.h"
+#include "support/NotificationScheduler.h"
+
+namespace qm {
+
+namespace {
+SoundManager* s_Instance = nullptr;
+}
+
+SoundManager::~SoundManager() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+SoundManager* SoundManager::Instance() {
+    if (s_Instance) return s_Instance;
+    eng::Scene* scene = eng::Scene::Current();
+    if (!scene) return nullptr;
+    auto* bare = scene->CreateObject("SoundManager")->AddComponent<SoundManager>();
+    bare->m_Bare = true;
+    s_Instance = bare;
+    return bare;
+}
+
+void SoundManager::OnSceneStart() { s_Instance = this; }
+
+void SoundManager::OnStart() {
+    source = m_Bare ? nullptr : gameObject().GetComponent<eng::AudioSource>();
+    if (MusicSetting()) {
+        PlayBGMusic();
+    } else {
+        StopBGMusic();
+    }
+}
+
+bool SoundManager::Setting(const char* key) const {
+    return HasObject() && scene().prefs().GetInt(key, 1) == 1;
+}
+
+void SoundManager::Store(const char* key, int value) {
+    if (HasObject()) scene().prefs().SetInt(key, value);
+}
+
+bool SoundManager::SoundSetting() const { return Setting(KeyString::KEY_SETTING_SOUND); }
+bool SoundManager::MusicSetting() const { return Setting(KeyString::KEY_SETTING_MUSIC); }
+bool SoundManager::VibrateSetting() const { return Setting(KeyString::KEY_SETTING_VIBRATE); }
+
+void SoundManager::PlaySoundFx(SoundName sn) {
+    if (!SoundSetting()) return;
+    const SoundModel* row = nullptr;
+    for (const SoundModel& m : m_ListSound) {
+        if (m.soundName == sn) {
+            row = &m;
+            break;
+        }
+    }
+    if (!row || row->clip == 0 || !source) return;
+    source->PlayOneShot(row->clip, row->volume);
+    scene().PushEvent("sound", {{"name", SoundNameText(sn)}});
+}
+
+void SoundManager::PlayBGMusic() {
+    if (!source || m_BGMusic == 0) return;
+    source->clip = m_BGMusic;
+    source->loop = true;
+    source->Play();
+    scene().PushEvent("music", {{"action", "play"}});
+}
+
+void SoundManager::StopBGMusic() {
+    if (!source) return;
+    source->Stop();
+    scene().PushEvent("music", {{"action", "stop"}});
+}
+
+void SoundManager::StopAllSound() { StopBGMusic(); }
+
+void SoundManager::OnSound() { Store(KeyString::KEY_SETTING_SOUND, 1); }
+void SoundManager::OffSound() { Store(KeyString::KEY_SETTING_SOUND, 0); }
+
+void SoundManager::OnMusic() {
+    Store(KeyString::KEY_SETTING_MUSIC, 1);
+    PlayBGMusic();
+}
+
+void SoundManager::OffMusic() {
+    Store(KeyString::KEY_SETTING_MUSIC, 0);
+    StopBGMusic();
+}
+
+void SoundManager::OnVibrate() {
+    Store(KeyString::KEY_SETTING_VIBRATE, 1);
+    if (m_Push) m_Push->RegisterPush();
+}
+
+void SoundManager::OffVibrate() {
+    Store(KeyString::KEY_SETTING_VIBRATE, 0);
+    if (m_Push) m_Push->CancelAll();
+}
+
+void SoundManager::SoundClick(eng::Image* img) {
+    if (SoundSetting()) {
+        OffSound();
+        SetSprite(2, img);
+    } else {
+        OnSound();
+        SetSprite(1, img);
+    }
+}
+
+void SoundManager::MusicClick(eng::Image* img) {
+    if (MusicSetting()) {
+        OffMusic();
+        SetSprite(4, img);
+    } else {
+        OnMusic();
+        SetSprite(3, img);
+    }
+}
+
+void SoundManager::VibrateClick(eng::Image* img) {
+    if (VibrateSetting()) {
+        OffVibrate();
+        SetSprite(6, img);
+    } else {
+        OnVibrate();
+        SetSprite(5, img);
+    }
+}
+
+void SoundManager::SetSprite(int type, eng::Image* img) {
+    if (!img) return;
+    switch (type) {
+        case 1: img->SetSprite(SoundOn); break;
+        case 2: img->SetSprite(SoundOff); break;
+        case 3: img->SetSprite(MusicOn); break;
+        case 4: img->SetSprite(MusicOff); break;
+        case 5: img->SetSprite(VibrateOn); break;
+        case 6: img->SetSprite(VibrateOff); break;
+        default: break;
+    }
+}
+
+void SoundManager::Vibrate() { (void)VibrateSetting(); }
+
+}  // namespace qm

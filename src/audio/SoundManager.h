@@ -1,0 +1,92 @@
+#pragma once
+// Music, sound effects by name, and the three player settings with their button icons.
+#include <vector>
+
+#include "audio/SoundModel.h"
+#include "audio/SoundName.h"
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class Image;
+}
+
+namespace qm {
+
+class NotificationScheduler;
+
+/// The sound controller, one per play scene. Settings live only in the preference store
+/// (KeyString::KEY_SETTING_SOUND, _MUSIC, _VIBRATE: 1 on, 0 off, on when absent, any other value
+/// off) and are read at each use. Every effect played shows as a "sound" event and every music
+/// start and stop as a "music" event.
+class SoundManager : public eng::Component {
+public:
+    ~SoundManager() override;
+    /// The instance registered by its scene. When none has registered, a bare one is made on a new
+    /// object of eng::Scene::Current() and registered: it has no audio output and an empty sound
+    /// table, so it plays nothing. Null when there is no scene.
+    static SoundManager* Instance();
+
+    /// Registers this instance.
+    void OnSceneStart() override;
+    /// Finds the audio output on this object; starts the music when its setting reads 1, else
+    /// stops it.
+    void OnStart() override;
+
+    /// Plays one effect once over the music, when the sound setting reads 1 and the first row of
+    /// the table with that name has a clip. Other rows of the same name are not looked at.
+    void PlaySoundFx(SoundName sn);
+    /// Puts the music clip on the output, looping, from its beginning (needs both).
+    void PlayBGMusic();
+    /// Stops the output (music and all).
+    void StopBGMusic();
+    /// Stops the output (music and all).
+    void StopAllSound();
+
+    /// Stores 1 / 0 under the sound key.
+    void OnSound();
+    void OffSound();
+    /// Stores 1 under the music key, then starts the music.
+    void OnMusic();
+    /// Stores 0 under the music key, then stops the music.
+    void OffMusic();
+    /// Stores 1 under the vibrate key, then schedules the reminders anew.
+    void OnVibrate();
+    /// Stores 0 under the vibrate key, then cancels every reminder.
+    void OffVibrate();
+
+    /// Toggles a setting and shows its new state on `img` (the pressed button's image; null:
+    /// only the toggle).
+    void SoundClick(eng::Image* img);
+    void MusicClick(eng::Image* img);
+    void VibrateClick(eng::Image* img);
+    /// Sets `img`'s sprite by `type`: 1 SoundOn, 2 SoundOff, 3 MusicOn, 4 MusicOff, 5 VibrateOn,
+    /// 6 VibrateOff. Any other type, or a null image, changes nothing.
+    void SetSprite(int type, eng::Image* img);
+    /// Reads the vibrate setting and does nothing else: nothing in the game vibrates the device.
+    void Vibrate();
+
+    /// The settings as they are stored now (true: reads 1).
+    bool SoundSetting() const;
+    bool MusicSetting() const;
+    bool VibrateSetting() const;
+
+    /// The audio output, found on this object when the component starts (null: silent).
+    eng::AudioSource* source = nullptr;
+    /// The background music clip (0: none).
+    plat::ClipId m_BGMusic = 0;
+    /// The sound table.
+    std::vector<SoundModel> m_ListSound;
+    /// The icons of the three setting buttons in their two states.
+    eng::SpriteRef SoundOn, SoundOff, MusicOn, MusicOff, VibrateOn, VibrateOff;
+    /// The reminder component (may be null: the vibrate toggle then only stores the setting).
+    NotificationScheduler* m_Push = nullptr;
+
+private:
+    bool Setting(const char* key) const;
+    void Store(const char* key, int value);
+    bool m_Bare = false;  // made by Instance(): no audio output
+};
+
+}  // namespace qm

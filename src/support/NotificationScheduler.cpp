@@ -1,0 +1,47 @@
+#include "support/NotificationScheduler.h"
+
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "game/KeyString.h"
+
+namespace qm {
+
+namespace {
+NotificationScheduler* s_Instance = nullptr;
+}
+
+NotificationScheduler::~NotificationScheduler() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+NotificationScheduler* NotificationScheduler::Instance() { return s_Instance; }
+
+void NotificationScheduler::OnSceneStart() { s_Instance = this; }
+
+void NotificationScheduler::OnStart() {
+    CancelAll();
+    if (scene().prefs().GetInt(KeyString::KEY_SETTING_VIBRATE, 1) == 1) RegisterPush();
+}
+
+void NotificationScheduler::RegisterPush() {
+    plat::Notifications& service = scene().services().notifications();
+    for (std::int64_t delay : kDelaysSeconds) {
+        plat::NotificationRequest request;
+        request.title = kTitle;
+        request.text = kText;
+        request.delaySeconds = delay;
+        request.smallIconColor = kSmallIconColor;
+        request.smallIcon = kSmallIcon;
+        request.largeAppIcon = true;
+        service.Schedule(request);
+        scene().PushEvent("notification",
+                          {{"action", "schedule"}, {"title", kTitle}, {"text", kText}, {"delaySeconds", delay}});
+    }
+}
+
+void NotificationScheduler::CancelAll() {
+    scene().services().notifications().CancelAll();
+    scene().PushEvent("notification", {{"action", "cancel-all"}});
+}
+
+}  // namespace qm
