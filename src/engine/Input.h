@@ -35,6 +35,9 @@ public:
     bool KeyHeld(const std::string& key) const { return m_HeldKeys.count(key) > 0; }
     /// Marks the back key as handled for this frame (a canvas that acted on it).
     void ConsumeBackKey() { m_Back = false; }
+    /// Marks this frame's press and release as handled (a full-screen layer took them):
+    /// PointerDown() and PointerUp() read false for the rest of the frame; PointerHeld() is kept.
+    void ConsumePointer() { m_Down = m_Up = false; }
     /// Forces a release this frame at the current position (used when focus returns mid-drag).
     void ReleasePointer();
 
