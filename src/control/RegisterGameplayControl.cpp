@@ -1,7 +1,183 @@
+// The gameplay's share of the automation interface: counters, flags, board, tray, selection and
+// rotate button in `state`, and the `drop` command.
+#include <cmath>
+#include <string>
+
+#include "board/BlockTile.h"
+#include "board/Board.h"
 #include "control/ControlSession.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "game/ButtonRotate.h"
+#include "game/GameManager.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeBlock.h"
+#include "ui/PlayScene.h"
 
 namespace qm {
 
-void RegisterGameplayControl(ControlSession& /*s*/) {}
+namespace {
+
+using Json = nlohmann::json;
+
+eng::Vec2 ToScreen(eng::Scene& scene, eng::Vec3 world) {
+    eng::Camera* cam = scene.MainCamera();
+    return cam ? cam->WorldToScreenPoint(world) : eng::Vec2{};
+}
+
+Json ShapeBlocks(const Shape& s) {
+    Json list = Json::array();
+    for (const ShapeBlock* b : s.m_Blocks)
+        if (b) list.push_back({{"x", b->X}, {"y", b->Y}, {"value", b->value}});
+    return list;
+}
+
+void AddState(ControlSession& session, Json& st) {
+    GameManager* gm = GameManager::Registered();
+    if (!gm) return;
+    eng::Scene& scene = session.app().scene();
+    st["score"] = gm->m_Score;
+    st["highScore"] = gm->m_HighScore;
+    st["star"] = gm->m_Star;
+    st["rotate"] = gm->m_Rotate;
+    st["rotateCount"] = gm->m_RotateCount;
+    st["rotateProgress"] = gm->m_RotateProgress;
+    st["rotating"] = gm->m_Rotating;
+    st["isNewBest"] = gm->m_IsNewBest;
+    st["playing"] = gm->m_Playing;
+    st["playOn"] = gm->m_PlayOn;
+    st["tutorial"] = {{"current", gm->m_CurrentTutorial}, {"doing", gm->m_DoingTutorial}};
+
+    if (Board* board = Board::Registered()) {
+        Json cols = Json::array();
+        for (int x = 0; x < static_cast<int>(board->board.size()); ++x) {
+            Json col = Json::array();
+            for (int y = 0; y < static_cast<int>(board->board[static_cast<std::size_t>(x)].size()); ++y) {
+                const Tile& t = board->board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+                eng::Vec2 p = ToScreen(scene, {t.Position.x, t.Position.y, 0});
+                col.push_back({{"value", t.Value},
+                               {"star", t.Block && t.Block->IsStarShown()},
+                               {"enable", t.Enable},
+                               {"x", p.x},
+                               {"y", p.y}});
+            }
+            cols.push_back(col);
+        }
+        st["board"] = {{"width", board->m_BoardWidth}, {"height", board->m_BoardHeight}, {"cells", cols}};
+    }
+
+    Json tray = Json::array();
+    for (int k = 0; k < 3; ++k) {
+        eng::Vec2 p = ToScreen(scene, gm->SlotPosition(k));
+        Shape* s = k < static_cast<int>(gm->m_TrayBlocks.size()) ? gm->m_TrayBlocks[static_cast<std::size_t>(k)] : nullptr;
+        Json e{{"id", gm->trayIds[static_cast<std::size_t>(k)]}, {"present", s != nullptr}, {"x", p.x}, {"y", p.y}};
+        e["placed"] = s ? s->placed : false;
+        e["appear"] = s ? s->appear : false;
+        e["canFit"] = s ? s->canFit : false;
+        e["magic"] = s ? s->m_Value == 999 : false;
+        e["videoBadge"] = s && s->m_Video && s->m_Video->ActiveSelf();
+        e["blocks"] = s ? ShapeBlocks(*s) : Json::array();
+        tray.push_back(e);
+    }
+    st["tray"] = tray;
+    st["selected"] = gm->m_Selected && gm->m_SelectedBlock ? gm->m_SelectedId : 0;
+
+    if (ButtonRotate* b = gm->m_ButtonRotate) {
+        eng::Vec2 p = ToScreen(scene, b->transform().Position());
+        st["rotateButton"] = {{"x", p.x}, {"y", p.y}, {"count", gm->m_RotateCount}, {"videoBadge", gm->RotateVideoBadgeShown()}};
+    }
+}
+
+bool ReadInt(const Json& r, const char* field, int& out, std::string& err) {
+    if (!r.contains(field)) {
+        err = std::string("missing field: ") + field;
+        return false;
+    }
+    if (!r[field].is_number_integer()) {
+        err = std::string("wrong type: ") + field + " must be an integer";
+        return false;
+    }
+    long long v = r[field].get<long long>();
+    if (v < -1000000 || v > 1000000) {
+        err = std::string("bad value: ") + field + " is out of range";
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Press on slot K, wait out the lift, drag the first block over the centre of (C, R), release,
+// and run until the move has ended (the shape settled, lines cleared, end of turn decided).
+Json CmdDrop(ControlSession& session, const Json& r) {
+    int slot = 0, col = 0, row = 0;
+    std::string err;
+    if (!ReadInt(r, "slot", slot, err) || !ReadInt(r, "col", col, err) || !ReadInt(r, "row", row, err))
+        return ControlSession::Error(err);
+    GameManager* gm = GameManager::Registered();
+    Board* board = Board::Registered();
+    if (!gm || !board) return ControlSession::Error("not available: drop");
+    if (slot < 0 || slot > 2) return ControlSession::Error("bad value: slot must be 0, 1 or 2");
+    Tile* cell = board->GetTile(col, row);
+    if (!cell) return ControlSession::Error("bad value: cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is off the board");
+    Shape* shape = slot < static_cast<int>(gm->m_TrayBlocks.size()) ? gm->m_TrayBlocks[static_cast<std::size_t>(slot)] : nullptr;
+    if (!shape) return ControlSession::Error("bad value: slot " + std::to_string(slot) + " is empty");
+    if (shape->placed) return ControlSession::Error("bad value: the shape of slot " + std::to_string(slot) + " is placed");
+    if (!shape->appear) return ControlSession::Error("bad value: the shape of slot " + std::to_string(slot) + " is still arriving");
+    if (shape->m_Blocks.empty() || !shape->m_Blocks.front()) return ControlSession::Error("bad value: the shape has no blocks");
+
+    eng::Scene& scene = session.app().scene();
+    using K = plat::InputEvent::Kind;
+    int budget = 600;
+    auto run = [&](int n) {
+        for (int i = 0; i < n && budget > 0; ++i, --budget) session.RunFrame();
+    };
+    auto runUntil = [&](const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && budget > 0 && !done(); ++i, --budget) session.RunFrame();
+        return done();
+    };
+    auto queue = [&](K kind, eng::Vec3 world) {
+        eng::Vec2 p = ToScreen(scene, world);
+        session.QueuePointer(kind, p.x, p.y);
+    };
+    // Where the pointer must be for the lifted shape (scale 1, as turned now, 1.5 above the
+    // pointer) to have its first block over the cell's centre.
+    eng::Vec3 local = shape->m_Blocks.front()->transform().LocalPosition();
+    float a = shape->transform().LocalRotation() * 3.14159265f / 180.f;
+    eng::Vec3 turned{local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a), 0};
+    eng::Vec3 target = eng::Vec3{cell->Position.x, cell->Position.y, 0} - eng::Vec3{0, 1.5f, 0} - turned;
+
+    queue(K::PointerDown, gm->SlotPosition(slot));
+    run(1);
+    bool held = gm->m_Selected && gm->m_SelectedBlock == shape;
+    if (!held) {
+        queue(K::PointerUp, gm->SlotPosition(slot));
+        run(1);
+        return Json{{"ok", true}, {"placed", false}};
+    }
+    queue(K::PointerMove, target);
+    run(1);
+    runUntil([&] { return gm->m_SelectedBlock != shape || shape->selectedComp; }, 60);
+    run(1);  // one frame of matching with the lift done
+    queue(K::PointerUp, target);
+    run(1);
+    // The tray may have been dealt anew during the frame (a magic block's move): compare by slot.
+    auto current = [&]() -> Shape* {
+        return slot < static_cast<int>(gm->m_TrayBlocks.size()) ? gm->m_TrayBlocks[static_cast<std::size_t>(slot)] : nullptr;
+    };
+    bool accepted = current() != shape || shape->doingFit || shape->placed;
+    if (!accepted) {
+        runUntil([&] { return current() != shape || !shape->first; }, 60);
+        return Json{{"ok", true}, {"placed", false}};
+    }
+    runUntil([&] { return current() != shape || (shape->placed && !shape->doingFit); }, budget);
+    return Json{{"ok", true}, {"placed", true}};
+}
+
+}  // namespace
+
+void RegisterGameplayControl(ControlSession& s) {
+    s.AddStatePart(AddState);
+    s.RegisterCommand("drop", CmdDrop);
+}
 
 }  // namespace qm

@@ -1,7 +1,470 @@
+// The game itself: background, board and its cells, the tray with its slots and spawn point,
+// the shape templates, the rotate button with its meter and count, the effects, the top bar
+// (score, best, pause) and the GameManager that ties them together.
+//
+// Layout (world units, a 16:9 portrait view of 5.625 × 10 around the origin, a cell 0.6):
+//   top bar     y ≈ 4.4   pause (left), score and best (middle), rotate button (right)
+//   board       centre (0, 0.95), 8 × 8 cells in a dark well
+//   tray        y = −3.05, slots at x = −1.85, 0, 1.85; new shapes slide in from the right
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "board/AddScoreEffect.h"
+#include "board/BlockTile.h"
+#include "board/Board.h"
+#include "board/DestroyEffect.h"
+#include "board/SuggestBorder.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/SpriteRenderer.h"
+#include "game/ButtonRotate.h"
+#include "game/GameManager.h"
+#include "game/LabelScoreIngame.h"
+#include "game/ScoreText.h"
+#include "game/StarCollect.h"
+#include "game/Tutorial.h"
+#include "scene/BestScoreLabel.h"
+#include "scene/Breathe.h"
 #include "scene/Builders.h"
+#include "scene/BurstEffect.h"
+#include "scene/GameArt.h"
+#include "scene/RotateMeterView.h"
+#include "scene/ShapeTemplates.h"
+#include "scene/SortLayer.h"
+#include "scene/Spinner.h"
+#include "scene/SpriteSwap.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeBlock.h"
+#include "ui/ButtonName.h"
+#include "ui/UIManager.h"
 
 namespace qm {
 
-void BuildGameplay(SceneContext& /*ctx*/) {}
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Hex;
+using eng::Vec2;
+using eng::Vec3;
+using ArtRef = std::shared_ptr<const GameArt>;
+
+constexpr float kCell = GameArt::kCell;
+constexpr float kBoardY = 0.95f;
+constexpr float kTrayY = -3.05f;
+constexpr float kSlotDx = 1.85f;
+constexpr float kSpawnX = 6.5f;
+const Vec3 kRotateButtonPos{2.2f, 4.38f, 0};
+
+eng::SpriteRenderer* AddSprite(GameObject* o, const eng::SpriteRef& s, int layer, int order = 0, Color c = {1, 1, 1, 1}) {
+    auto* r = o->AddComponent<eng::SpriteRenderer>();
+    r->SetSprite(s);
+    r->sortingLayer = layer;
+    r->sortingOrder = order;
+    r->SetColor(c);
+    return r;
+}
+
+GameObject* Child(eng::Scene& scene, GameObject* parent, const std::string& name, Vec3 local = {}) {
+    GameObject* o = scene.CreateObject(name, parent ? &parent->transform() : nullptr);
+    o->transform().SetLocalPosition(local);
+    return o;
+}
+
+// ---- templates ---------------------------------------------------------------------------------
+
+// One board cell: background, hover preview, block image, star marker, line glow.
+eng::Prefab CellPrefab(ArtRef art) {
+    return [art](eng::Scene& scene) {
+        GameObject* cell = scene.CreateObject("Cell");
+        AddSprite(cell, art->cell, SortLayer::Cell);
+        GameObject* hover = Child(scene, cell, "Hover");
+        AddSprite(hover, nullptr, SortLayer::Hover)->SetSize({kCell, kCell});
+        hover->AddComponent<SpriteSwap>()->from = art->blockMagic;
+        hover->GetComponent<SpriteSwap>()->to = art->blockMagicBright;
+        hover->SetActive(false);
+        GameObject* block = Child(scene, cell, "Block");
+        AddSprite(block, art->blocks[0], SortLayer::Block)->SetSize({kCell, kCell});
+        block->SetActive(false);
+        GameObject* star = Child(scene, cell, "Star");
+        AddSprite(star, art->starMarker, SortLayer::Star);
+        star->SetActive(false);
+        GameObject* glow = Child(scene, cell, "Glow");
+        AddSprite(glow, art->lineGlow, SortLayer::LineGlow);
+        glow->SetActive(false);
+        cell->AddComponent<BlockTile>();
+        return cell;
+    };
+}
+
+// A shape from its picture: blocks centred on the shape's origin (so it turns about its middle),
+// offsets with (0, 0) at the bottom-left of the picture, a star baked into starred blocks, and
+// the video badge at the top right.
+eng::Prefab ShapePrefab(ArtRef art, const ShapeTemplates::Template& t, const std::string& name) {
+    std::string picture = t.picture;
+    int color = std::clamp(t.color, 1, 9);
+    return [art, picture, color, name](eng::Scene& scene) {
+        int w = 0, h = 0;
+        auto blocks = ShapeTemplates::Parse(picture, &w, &h);
+        GameObject* root = scene.CreateObject(name);
+        std::vector<ShapeBlock*> list;
+        float cx = (w - 1) * 0.5f, cy = (h - 1) * 0.5f;
+        for (const auto& b : blocks) {
+            GameObject* o = Child(scene, root, "Block", {(b.x - cx) * kCell, (b.y - cy) * kCell, 0});
+            auto* sr = AddSprite(o, b.star ? art->blocksStar[static_cast<std::size_t>(color - 1)] : art->blocks[static_cast<std::size_t>(color - 1)],
+                                 SortLayer::Tray);
+            auto* swap = o->AddComponent<SpriteSwap>();
+            swap->from = art->blockMagic;
+            swap->to = art->blockMagicBright;
+            auto* sb = o->AddComponent<ShapeBlock>();
+            sb->X = b.x;
+            sb->Y = b.y;
+            sb->value = color + (b.star ? 10 : 0);
+            sb->m_SR = sr;
+            list.push_back(sb);
+        }
+        GameObject* video = Child(scene, root, "Video", {(w * 0.5f) * kCell, (h * 0.5f) * kCell, 0});
+        AddSprite(video, art->videoBadge, SortLayer::Tray, 5);
+        video->transform().SetLocalScale({1.f / 0.4f, 1.f / 0.4f, 1});  // badge-sized in the tray
+        video->SetActive(false);
+        auto* shape = root->AddComponent<Shape>();
+        shape->m_Blocks = list;
+        shape->m_Value = color;
+        shape->m_Video = video;
+        return root;
+    };
+}
+
+// A burst of `count` small squares of `c`, put away after `life` seconds.
+eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count, float life) {
+    return [art, name, c, count, life](eng::Scene& scene) {
+        GameObject* root = scene.CreateObject(name);
+        auto* burst = root->AddComponent<BurstEffect>();
+        burst->color = c;
+        for (int i = 0; i < count; ++i) burst->pieces.push_back(AddSprite(Child(scene, root, "Piece"), art->burstSquare, SortLayer::Effect));
+        GameObject* ring = Child(scene, root, "Ring");
+        burst->ring = AddSprite(ring, art->lineGlow, SortLayer::Effect, -1, c);
+        burst->ringFrom = 0.6f;
+        burst->ringTo = 1.5f;
+        root->AddComponent<DestroyEffect>()->m_TimeDestroy = life;
+        return root;
+    };
+}
+
+eng::Prefab SparklePrefab(ArtRef art, const std::string& name, int count, float speed, float life, bool withRing) {
+    return [art, name, count, speed, life, withRing](eng::Scene& scene) {
+        GameObject* root = scene.CreateObject(name);
+        auto* burst = root->AddComponent<BurstEffect>();
+        burst->color = Hex(0xFFF4C2);
+        burst->duration = life * 0.85f;
+        burst->minSpeed = speed * 0.6f;
+        burst->maxSpeed = speed;
+        burst->gravity = 0.5f;
+        for (int i = 0; i < count; ++i) burst->pieces.push_back(AddSprite(Child(scene, root, "Spark"), art->sparkle, SortLayer::Flying));
+        if (withRing) {
+            burst->ring = AddSprite(Child(scene, root, "Ring"), art->ringWave, SortLayer::Flying, -1);
+            burst->ringFrom = 0.2f;
+            burst->ringTo = 1.2f;
+        }
+        root->AddComponent<DestroyEffect>()->m_TimeDestroy = life;
+        return root;
+    };
+}
+
+eng::Prefab StarCollectPrefab(ArtRef art) {
+    return [art](eng::Scene& scene) {
+        GameObject* root = scene.CreateObject("StarCollect");
+        AddSprite(root, art->starFlying, SortLayer::Flying);
+        root->AddComponent<StarCollect>();
+        return root;
+    };
+}
+
+eng::Prefab SuggestBorderPrefab(ArtRef art) {
+    return [art](eng::Scene& scene) {
+        GameObject* root = scene.CreateObject("SuggestBorder");
+        GameObject* frame = Child(scene, root, "Root");
+        const float h = kCell * 0.5f;
+        auto* top = AddSprite(Child(scene, frame, "Top", {0, h, 0}), art->suggestEdgeH, SortLayer::Suggest);
+        auto* down = AddSprite(Child(scene, frame, "Down", {0, -h, 0}), art->suggestEdgeH, SortLayer::Suggest);
+        auto* left = AddSprite(Child(scene, frame, "Left", {-h, 0, 0}), art->suggestEdgeV, SortLayer::Suggest);
+        auto* right = AddSprite(Child(scene, frame, "Right", {h, 0, 0}), art->suggestEdgeV, SortLayer::Suggest);
+        auto* breathe = frame->AddComponent<Breathe>();
+        breathe->renderers = {top, down, left, right};
+        breathe->period = 1.2f;
+        breathe->minAlpha = 0.6f;
+        auto* sb = root->AddComponent<SuggestBorder>();
+        sb->m_Top = &top->gameObject();
+        sb->m_Down = &down->gameObject();
+        sb->m_Left = &left->gameObject();
+        sb->m_Righ = &right->gameObject();
+        sb->m_Root = frame;
+        return root;
+    };
+}
+
+// Tutorial frames: outlines around the cells each step leaves active, as offsets from the board.
+eng::Prefab TutorialFramePrefab(ArtRef art, std::vector<std::array<int, 4>> rects, float ppu) {
+    return [art, rects, ppu](eng::Scene& scene) {
+        GameObject* root = scene.CreateObject("TutorialFrame");
+        root->transform().SetPosition({0, 0, 0});
+        for (const auto& r : rects) {
+            // r = first column, first row, last column, last row
+            float wu = (r[2] - r[0] + 1) * kCell + 0.16f, hu = (r[3] - r[1] + 1) * kCell + 0.16f;
+            int w = static_cast<int>(std::ceil(wu * ppu)), h = static_cast<int>(std::ceil(hu * ppu));
+            auto sprite = eng::Sprite::Create(scene.services().renderer(),
+                                              GameArt::DrawFrame(w, h, std::max(2.f, ppu * 0.03f), Hex(0xFFE27A)), ppu);
+            Vec3 c{((r[0] + r[2]) * 0.5f - 3.5f) * kCell, ((r[1] + r[3]) * 0.5f - 3.5f) * kCell, 0};
+            GameObject* o = Child(scene, root, "Outline", c);
+            AddSprite(o, sprite, SortLayer::Suggest, 2);
+            auto* br = o->AddComponent<Breathe>();
+            br->period = 1.4f;
+            br->minAlpha = 0.55f;
+        }
+        return root;
+    };
+}
+
+// The score pop-up: points in warm digits and, for big clears, a praise word; it pops in and
+// rises while it fades.
+AddScoreEffect* BuildScorePopup(SceneContext& ctx, ArtRef art, GameObject* parent) {
+    eng::Scene& scene = ctx.scene;
+    GameObject* root = Child(scene, parent, "ScoreEffect");
+    GameObject* content = Child(scene, root, "Content");
+    GameObject* scoreObj = Child(scene, content, "Score", {0, -0.05f, 0});
+    auto* scoreColor = scoreObj->AddComponent<eng::SpriteRenderer>();  // no picture: drives the digits' colour
+    auto* score = scoreObj->AddComponent<ScoreText>();
+    for (int i = 0; i < 5; ++i)
+        score->m_Characters.push_back(AddSprite(Child(scene, scoreObj, "Digit"), art->digitsGold[0], SortLayer::Flying, 3));
+    score->m_SpriteList = art->digitsGold;
+    GameObject* wordObj = Child(scene, content, "Word", {0, 0.4f, 0});
+    auto* word = AddSprite(wordObj, nullptr, SortLayer::Flying, 3, Hex(0xFFE9A3));
+
+    auto* fx = root->AddComponent<AddScoreEffect>();
+    fx->m_Score = score;
+    fx->m_Text = word;
+    // Praise words from the game's font, in world units 0.5 high.
+    static const char* const kWords[6] = {"Good!", "Great!", "Nice!", "Excellent!", "Amazing!", "Unbelievable!"};
+    int px = std::max(8, static_cast<int>(0.42f * ctx.artPixelsPerUnit));
+    for (const char* w : kWords) {
+        plat::TextTexture tt = scene.services().text().Render(w, px);
+        auto s = std::make_shared<eng::Sprite>();
+        s->texture = tt.texture;  // owned by the text service's cache
+        s->width = tt.width;
+        s->height = tt.height;
+        s->pixelsPerUnit = ctx.artPixelsPerUnit;
+        fx->m_TextSprite.push_back(s);
+    }
+    auto* anim = root->AddComponent<eng::Animator>();
+    auto look = [content, word, scoreColor](float rise, float alpha, float scale) {
+        content->transform().SetLocalPosition({0, rise, 0});
+        content->transform().SetLocalScale({scale, scale, 1});
+        Color c = word->color();
+        c.a = alpha;
+        word->SetColor(c);
+        scoreColor->SetColor({1, 1, 1, alpha});
+    };
+    anim->AddState("Idle", 0, "", [look](float) { look(0, 0, 1); });
+    anim->AddState("Show", 0.8f, "Shown", [look](float t) {
+        look(0.3f * eng::ApplyEase(eng::Ease::OutQuad, t), eng::Clamp(t / 0.25f, 0, 1),
+             0.6f + 0.4f * eng::ApplyEase(eng::Ease::OutBack, eng::Clamp(t / 0.4f, 0, 1)));
+    });
+    anim->AddState("Shown", 0, "", [look](float) { look(0.3f, 1, 1); });
+    anim->AddState("Hide", 0.5f, "Idle", [look](float t) { look(0.3f + 0.2f * t, 1 - eng::ApplyEase(eng::Ease::InQuad, t), 1); });
+    anim->AddTrigger("show", "Show");
+    anim->AddTrigger("hide", "Hide");
+    fx->m_Anim = anim;
+    root->SetActive(false);
+    return fx;
+}
+
+// ---- the top bar (UI) ------------------------------------------------------------------------------
+
+struct TopBar {
+    GameObject* root = nullptr;
+    eng::Text* score = nullptr;
+    GameObject* newBest = nullptr;
+    GameObject* pause = nullptr;
+};
+
+TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
+    eng::Scene& scene = ctx.scene;
+    float uiScale = ctx.playCanvas->ScaleFactor();
+    auto uiSprite = [&](const plat::Bitmap& b) { return eng::Sprite::Create(scene.services().renderer(), b, uiScale > 0 ? uiScale : 1); };
+    auto node = [&](const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+        GameObject* o = scene.CreateObject(name, &parent->transform());
+        auto* r = o->AddComponent<eng::UIRect>();
+        r->size = size;
+        r->anchor = anchor;
+        o->transform().SetLocalPosition({pos.x, pos.y, 0});
+        return o;
+    };
+    auto text = [&](GameObject* o, const std::string& t, float size, Color c, eng::Text::Align a = eng::Text::Align::Center) {
+        auto* tx = o->AddComponent<eng::Text>();
+        tx->SetText(t);
+        tx->SetFontSize(size);
+        tx->SetColor(c);
+        tx->alignment = a;
+        return tx;
+    };
+    TopBar bar;
+    bar.root = node("TopBar", ctx.playCanvasObject, {0, -125}, {1080, 250}, {0.5f, 1.f});
+    GameObject* scoreObj = node("LabelScoreIngame", bar.root, {0, 28}, {520, 96});
+    bar.score = text(scoreObj, "0", 64, Hex(0xFFFFFF));
+    auto* label = scoreObj->AddComponent<LabelScoreIngame>();
+    label->m_Text = bar.score;
+    gm->m_LabelScoreIngame = label;
+
+    GameObject* best = node("Best", bar.root, {0, -42}, {420, 44});
+    int crownPx = std::max(8, static_cast<int>(std::lround(40 * uiScale)));
+    GameObject* crown = node("Crown", best, {-46, 2}, {40, 40});
+    crown->AddComponent<eng::Image>()->SetSprite(uiSprite(GameArt::DrawCrown(crownPx)));
+    crown->GetComponent<eng::Image>()->raycastTarget = false;
+    GameObject* bestTextObj = node("BestText", best, {80, 0}, {200, 44});
+    auto* bestText = text(bestTextObj, "0", 28, Hex(0xA9B3D6), eng::Text::Align::Left);
+    auto* bestLabel = best->AddComponent<BestScoreLabel>();
+    bestLabel->m_Text = bestText;
+    bestLabel->m_Crown = crown;
+
+    bar.newBest = node("TextNewBest", bar.root, {0, -42}, {420, 44});
+    text(bar.newBest, "NEW BEST!", 30, Hex(0xFFD45C));
+    bar.newBest->AddComponent<Breathe>();  // no sprite renderer: only a gentle scale pulse
+    bar.newBest->GetComponent<Breathe>()->minScale = 0.94f;
+    bar.newBest->GetComponent<Breathe>()->maxScale = 1.04f;
+    bar.newBest->SetActive(false);
+    bestLabel->m_NewBest = bar.newBest;
+
+    int pausePx = std::max(8, static_cast<int>(std::lround(104 * uiScale)));
+    bar.pause = node(ButtonNameText(ButtonName::ButtonSetting), bar.root, {-425, 18}, {104, 104});
+    auto* img = bar.pause->AddComponent<eng::Image>();
+    img->SetSprite(uiSprite(GameArt::DrawGearButton(pausePx)));
+    auto* button = bar.pause->AddComponent<eng::Button>();
+    button->automationName = ButtonNameText(ButtonName::ButtonSetting);
+    button->AddListener([] {
+        if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(PopupName::PopupSetting);
+    });
+    return bar;
+}
+
+}  // namespace
+
+void BuildGameplay(SceneContext& ctx) {
+    eng::Scene& scene = ctx.scene;
+    const float ppu = ctx.artPixelsPerUnit;
+    ArtRef art = std::make_shared<GameArt>(GameArt::Make(scene.services().renderer(), ppu));
+    GameObject* world = ctx.worldRoot;
+
+    // Background.
+    GameObject* bg = Child(scene, world, "Background");
+    AddSprite(bg, art->background, SortLayer::Background);
+    bg->transform().SetLocalScale({GameArt::kBackgroundScale, GameArt::kBackgroundScale, 1});
+
+    // The controller.
+    GameObject* gmObj = Child(scene, world, "GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+
+    // Board and its well.
+    GameObject* boardObj = Child(scene, world, "Board", {0, kBoardY, 0});
+    AddSprite(Child(scene, boardObj, "Well"), art->boardWell, SortLayer::BoardWell);
+    auto* board = boardObj->AddComponent<Board>();
+    for (int c = 1; c <= 9; ++c) board->m_BlockColors.push_back(GameArt::BlockColor(c));
+    board->m_ScoreEffect = BuildScorePopup(ctx, art, world);
+
+    // Templates and looks.
+    gm->m_BlockTilePrefab = CellPrefab(art);
+    const auto& normal = ShapeTemplates::Normal();
+    for (std::size_t i = 0; i < normal.size(); ++i) gm->m_ShapePrefabs.push_back(ShapePrefab(art, normal[i], "Shape" + std::to_string(i)));
+    const auto& quest = ShapeTemplates::Quest();
+    for (std::size_t i = 0; i < quest.size(); ++i)
+        gm->m_QuestShapePrefabs.push_back(ShapePrefab(art, quest[i], "QuestShape" + std::to_string(i + 1)));
+    gm->m_BlockSprites = art->blocks;
+    gm->m_BlockLoseSprite = art->blockLose;
+    gm->m_BlockDestroyerSprite = art->blockMagic;
+    gm->m_NumberSprites = art->digits;
+
+    // Effects.
+    for (int c = 1; c <= 9; ++c)
+        gm->m_EffectBreakPrefab.push_back(BurstPrefab(art, "EffectBreak" + std::to_string(c), GameArt::BlockColor(c), 8, 0.45f));
+    gm->m_StarCollectPrefab = StarCollectPrefab(art);
+    gm->m_EffectStarPrefab = SparklePrefab(art, "EffectStar", 6, 1.6f, 0.5f, true);
+    gm->m_EffectNewBestPrefab = SparklePrefab(art, "EffectNewBest", 14, 3.2f, 1.2f, true);
+    gm->m_SuggestBorderPrefab = SuggestBorderPrefab(art);
+
+    // Tray: three slots and the spawn point off the right edge.
+    GameObject* tray = Child(scene, world, "BlockTray", {0, kTrayY, 0});
+    for (int k = 0; k < 3; ++k) gm->m_TraySlots.push_back(Child(scene, tray, "Slot" + std::to_string(k), {(k - 1) * kSlotDx, 0, 0}));
+    gm->m_SpawnSlot = Child(scene, tray, "SpawnSlot", {kSpawnX, 0, 0});
+    for (int k = 0; k < 3; ++k) {
+        GameObject* hint = Child(scene, tray, "RotateAnim" + std::to_string(k), {(k - 1) * kSlotDx + 0.55f, 0.55f, 0});
+        AddSprite(hint, art->rotateHint, SortLayer::Effect);
+        hint->AddComponent<Spinner>()->degreesPerSecond = -120;
+        hint->SetActive(false);
+        gm->m_RotateAnim.push_back(hint);
+    }
+
+    // Rotate button: glow, disc, lit look, meter, count and video badge.
+    GameObject* glow = Child(scene, world, "RotateEffect", kRotateButtonPos);
+    AddSprite(glow, art->rotateGlow, SortLayer::Button, -2);
+    glow->SetActive(false);
+    gm->m_RotateEffect = glow;
+
+    GameObject* rb = Child(scene, world, "ButtonRotate", kRotateButtonPos);
+    AddSprite(rb, art->rotateButton, SortLayer::Button, 0);
+    auto* button = rb->AddComponent<ButtonRotate>();
+    GameObject* meter = Child(scene, rb, "Meter");
+    AddSprite(meter, art->meter.front(), SortLayer::Button, -1);
+    GameObject* mask = Child(scene, rb, "Mask", {0, ButtonRotate::kMaskEmpty, 0});
+    auto* mv = meter->AddComponent<RotateMeterView>();
+    mv->button = button;
+    mv->frames = art->meter;
+    GameObject* on = Child(scene, rb, "On");
+    AddSprite(on, art->rotateOn, SortLayer::Button, 1);
+    on->SetActive(false);
+    GameObject* video = Child(scene, rb, "ButtonVideo", {-0.34f, -0.3f, 0});
+    AddSprite(video, art->videoBadge, SortLayer::Button, 4);
+    video->SetActive(false);
+    button->m_Mask = mask;
+    button->m_On = on;
+    button->m_ButtonVideo = video;
+    gm->m_ButtonRotate = button;
+
+    GameObject* count = Child(scene, rb, "TextStarCount", {0.3f, -0.3f, 0});
+    AddSprite(count, art->countBadge, SortLayer::Button, 2);
+    auto* countText = count->AddComponent<ScoreText>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* d = Child(scene, count, "Digit");
+        auto* r = AddSprite(d, art->digits[0], SortLayer::Button, 3);
+        d->transform().SetLocalScale({0.62f, 0.62f, 1});
+        countText->m_Characters.push_back(r);
+    }
+    countText->m_SpriteList = art->digits;
+    count->SetActive(false);
+    gm->m_TextStarCount = countText;
+
+    // Tutorial hand and frames.
+    GameObject* tutObj = Child(scene, world, "Tutorial");
+    auto* tutorial = tutObj->AddComponent<Tutorial>();
+    GameObject* hand = Child(scene, world, "Hand");
+    GameObject* handArt = Child(scene, hand, "Art", {0.16f, -0.3f, 0});  // the fingertip sits on the point
+    AddSprite(handArt, art->hand, SortLayer::Hand);
+    hand->SetActive(false);
+    tutorial->m_Hand = hand;
+    tutorial->m_TutrialBorders = {
+        TutorialFramePrefab(art, {{0, 4, 7, 4}}, ppu),
+        TutorialFramePrefab(art, {{0, 3, 7, 4}}, ppu),
+        TutorialFramePrefab(art, {{3, 0, 5, 7}}, ppu),
+        TutorialFramePrefab(art, {{3, 0, 4, 7}, {0, 3, 7, 4}}, ppu),
+    };
+    gm->m_Tutorial = tutorial;
+
+    // Top bar.
+    TopBar bar = BuildTopBar(ctx, gm);
+    gm->m_TextNewBest = bar.newBest;
+    gm->m_ButtonPause = bar.pause;
+}
 
 }  // namespace qm

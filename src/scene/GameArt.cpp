@@ -21,7 +21,7 @@ int Px(float units, float ppu) { return std::max(4, static_cast<int>(std::ceil(u
 eng::SpriteRef Upload(plat::Renderer& r, const plat::Bitmap& b, float ppu) { return eng::Sprite::Create(r, b, ppu); }
 
 // Points along an ellipse arc; angles in degrees clockwise from straight up (screen y down).
-std::vector<Vec2> ArcPoints(Vec2 c, float rx, float ry, float a0, float a1, int steps = 28) {
+std::vector<Vec2> ArcPoints(Vec2 c, float rx, float ry, float a0, float a1, int steps = 16) {
     std::vector<Vec2> pts;
     for (int i = 0; i <= steps; ++i) {
         float a = (a0 + (a1 - a0) * i / steps) * kPi / 180.f;
@@ -36,7 +36,7 @@ void Append(std::vector<Vec2>& to, const std::vector<Vec2>& from) { to.insert(to
 std::vector<std::vector<Vec2>> DigitStrokes(int d) {
     std::vector<std::vector<Vec2>> s;
     switch (d) {
-        case 0: s.push_back(ArcPoints({0.5f, 0.5f}, 0.5f, 0.5f, 0, 360, 40)); break;
+        case 0: s.push_back(ArcPoints({0.5f, 0.5f}, 0.5f, 0.5f, 0, 360, 24)); break;
         case 1:
             s.push_back({{0.18f, 0.22f}, {0.58f, 0.0f}, {0.58f, 1.0f}});
             break;
@@ -63,7 +63,7 @@ std::vector<std::vector<Vec2>> DigitStrokes(int d) {
         case 6:
         case 9: {
             std::vector<Vec2> hook = ArcPoints({0.52f, 0.66f}, 0.52f, 0.66f, 32, -90);
-            std::vector<Vec2> loop = ArcPoints({0.5f, 0.68f}, 0.5f, 0.32f, 0, 360, 40);
+            std::vector<Vec2> loop = ArcPoints({0.5f, 0.68f}, 0.5f, 0.32f, 0, 360, 24);
             if (d == 9) {
                 for (auto& p : hook) p = {1 - p.x, 1 - p.y};
                 for (auto& p : loop) p = {1 - p.x, 1 - p.y};
@@ -74,8 +74,8 @@ std::vector<std::vector<Vec2>> DigitStrokes(int d) {
         }
         case 7: s.push_back({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.36f, 1.0f}}); break;
         case 8:
-            s.push_back(ArcPoints({0.5f, 0.25f}, 0.42f, 0.25f, 0, 360, 36));
-            s.push_back(ArcPoints({0.5f, 0.72f}, 0.5f, 0.28f, 0, 360, 36));
+            s.push_back(ArcPoints({0.5f, 0.25f}, 0.42f, 0.25f, 0, 360, 22));
+            s.push_back(ArcPoints({0.5f, 0.72f}, 0.5f, 0.28f, 0, 360, 22));
             break;
         default: break;
     }
@@ -211,22 +211,88 @@ plat::Bitmap GameArt::DrawDigit(int height, int digit, Color fill, Color outline
     return b;
 }
 
-plat::Bitmap GameArt::DrawMeter(int px, float fill) {
-    plat::Bitmap b(px, px);
-    Paint p(b);
+plat::Bitmap GameArt::DrawMeter(int px, float fill) { return DrawMeterOver(plat::Bitmap(), px, fill); }
+
+plat::Bitmap GameArt::DrawMeterOver(const plat::Bitmap& track, int px, float fill) {
     Vec2 c{px * 0.5f, px * 0.5f};
     float r = px * 0.42f, w = px * 0.085f;
     const float gap = 9.f;
+    plat::Bitmap b = track.width == px && track.height == px ? track : plat::Bitmap(px, px);
+    Paint p(b);
+    if (track.width != px || track.height != px)
+        for (int i = 0; i < 6; ++i) {
+            float a0 = i * 60.f + gap * 0.5f, a1 = (i + 1) * 60.f - gap * 0.5f;
+            p.StrokeArc(c, r, w, a0, a1 - a0, Brush::Solid(Hex(0x2C3761)));
+        }
     float filled = eng::Clamp(fill, 0, 1) * 360.f;
     for (int i = 0; i < 6; ++i) {
         float a0 = i * 60.f + gap * 0.5f, a1 = (i + 1) * 60.f - gap * 0.5f;
-        p.StrokeArc(c, r, w, a0, a1 - a0, Brush::Solid(Hex(0x2C3761)));
         float e = std::min(a1, filled);
         if (e > a0) {
             p.StrokeArc(c, r, w * 1.9f, a0, e - a0, Brush::Solid(Hex(0xFFD46B, 0.18f)));
             p.StrokeArc(c, r, w, a0, e - a0, Brush::Linear({0, c.y - r}, Hex(0xFFE9A3), {0, c.y + r}, Hex(0xFFB547)));
         }
     }
+    return b;
+}
+
+plat::Bitmap GameArt::DrawHand(int px) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    // A pointing hand, fingertip at the top middle; drawn as rounded parts with a dark rim.
+    float u = px / 100.f;
+    Color skin = Hex(0xFFFFFF), rim = Hex(0x1B2340, 0.9f), shade = Hex(0xD9DEF0);
+    struct Part { plat::RectF r; float radius; };
+    const Part parts[] = {
+        {{40 * u, 4 * u, 20 * u, 56 * u}, 10 * u},   // index finger
+        {{26 * u, 44 * u, 52 * u, 44 * u}, 16 * u},  // palm with folded fingers
+        {{58 * u, 40 * u, 17 * u, 26 * u}, 8.5f * u},
+        {{70 * u, 46 * u, 16 * u, 24 * u}, 8 * u},
+    };
+    p.SoftRoundRect({30 * u, 12 * u, 52 * u, 84 * u}, 18 * u, 8 * u, Hex(0x000000, 0.35f));
+    for (const auto& part : parts)
+        p.FillRoundRect({part.r.x - 3 * u, part.r.y - 3 * u, part.r.w + 6 * u, part.r.h + 6 * u}, part.radius + 3 * u, Brush::Solid(rim));
+    // Thumb.
+    p.StrokeLine({34 * u, 70 * u}, {16 * u, 52 * u}, 20 * u, Brush::Solid(rim));
+    p.StrokeLine({34 * u, 70 * u}, {16 * u, 52 * u}, 14 * u, Brush::Solid(skin));
+    for (const auto& part : parts)
+        p.FillRoundRect(part.r, part.radius, Brush::Linear({0, part.r.y}, skin, {0, part.r.y + part.r.h}, shade));
+    p.StrokeLine({44 * u, 66 * u}, {58 * u, 66 * u}, 2 * u, Brush::Solid(Hex(0xA9B3D6)));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawGearButton(int px) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    Vec2 c{px * 0.5f, px * 0.5f};
+    float r = px * 0.46f;
+    p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x46538C), {0, c.y + r}, Hex(0x2F3A66)));
+    p.StrokeCircle(c, r - px * 0.015f, px * 0.03f, Brush::Solid(Hex(0x6A78B5, 0.6f)));
+    // Two pause bars.
+    float w = px * 0.1f, h = px * 0.34f;
+    p.FillRoundRect({c.x - w * 1.6f, c.y - h / 2, w, h}, w * 0.45f, Brush::Solid(Hex(0xFFFFFF)));
+    p.FillRoundRect({c.x + w * 0.6f, c.y - h / 2, w, h}, w * 0.45f, Brush::Solid(Hex(0xFFFFFF)));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawCrown(int px) {
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    float u = px / 100.f;
+    std::vector<Vec2> crown{{12 * u, 78 * u}, {8 * u, 30 * u}, {32 * u, 52 * u}, {50 * u, 18 * u},
+                            {68 * u, 52 * u}, {92 * u, 30 * u}, {88 * u, 78 * u}};
+    p.FillPolygon(crown, Brush::Linear({0, 18 * u}, Hex(0xFFE38A), {0, 80 * u}, Hex(0xF0A92A)), 3 * u);
+    p.FillRoundRect({12 * u, 80 * u, 76 * u, 10 * u}, 4 * u, Brush::Solid(Hex(0xF0A92A)));
+    p.FillCircle({50 * u, 60 * u}, 7 * u, Brush::Solid(Hex(0xE0565B)));
+    return b;
+}
+
+plat::Bitmap GameArt::DrawFrame(int w, int h, float t, Color c) {
+    plat::Bitmap b(w, h);
+    Paint p(b);
+    plat::RectF r{t, t, w - 2 * t, h - 2 * t};
+    p.StrokeRoundRect(r, t * 3.f, t * 2.4f, Brush::Solid(Paint::WithAlpha(c, c.a * 0.25f)));
+    p.StrokeRoundRect({r.x + t * 0.7f, r.y + t * 0.7f, r.w - t * 1.4f, r.h - t * 1.4f}, t * 2.5f, t, Brush::Solid(c));
     return b;
 }
 
@@ -238,10 +304,12 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
-        int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
+        // A smooth gradient: drawn at half the screen's resolution and filtered up.
+        float half = ppu * 0.5f;
+        int w = Px(10.f * 9.f / 16.f, half), h = Px(10.f, half);
         // Board centre sits at y = 0.95 above the view's middle.
-        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
-        a.background = Upload(renderer, bg, ppu * kBackgroundScale);
+        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * half, 3.6f * half);
+        a.background = Upload(renderer, bg, half * kBackgroundScale);
     }
     // Board well: 8 cells and a margin, with a soft shadow.
     {
@@ -365,8 +433,9 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         a.rotateGlow = Upload(renderer, gl, ppu);
 
         int m = Px(1.02f, ppu);
+        plat::Bitmap track = DrawMeter(m, 0);
         for (int i = 0; i < kMeterFrames; ++i)
-            a.meter.push_back(Upload(renderer, DrawMeter(m, static_cast<float>(i) / (kMeterFrames - 1)), ppu));
+            a.meter.push_back(Upload(renderer, DrawMeterOver(track, m, static_cast<float>(i) / (kMeterFrames - 1)), ppu));
 
         int hs = Px(0.44f, ppu);
         plat::Bitmap hint(hs, hs);
@@ -411,6 +480,29 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         p.StrokeCircle(c, s * 0.42f, s * 0.05f, Brush::Solid(Hex(0xFFE9A3, 0.25f)));
         p.StrokeCircle(c, s * 0.42f, s * 0.018f, Brush::Solid(Hex(0xFFF4C2, 0.9f)));
         a.ringWave = Upload(renderer, b, ppu);
+    }
+    {
+        plat::Bitmap b(cellPx, cellPx);
+        Paint p(b);
+        plat::RectF r = BlockRect(cellPx);
+        p.SoftRoundRect(r, cellPx * 0.2f, cellPx * 0.08f, Hex(0xFFFFFF, 0.55f));
+        p.StrokeRoundRect(r, cellPx * 0.18f, std::max(2.f, cellPx * 0.05f), Brush::Solid(Hex(0xFFFFFF, 0.9f)));
+        a.lineGlow = Upload(renderer, b, cellPpu);
+    }
+    for (int c = 1; c <= 9; ++c) {
+        plat::Bitmap b = DrawBlock(cellPx, BlockColor(c));
+        plat::Bitmap star = DrawStarMarker(cellPx);
+        Paint p(b);
+        for (int y = 0; y < cellPx; ++y)
+            for (int x = 0; x < cellPx; ++x) {
+                const std::uint8_t* s = star.At(x, y);
+                if (s[3]) p.Plot(x, y, {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, 1}, s[3] / 255.f);
+            }
+        a.blocksStar.push_back(Upload(renderer, b, cellPpu));
+    }
+    {
+        int s = Px(0.7f, ppu);
+        a.hand = Upload(renderer, DrawHand(s), ppu);
     }
     return a;
 }

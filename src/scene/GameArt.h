@@ -34,6 +34,14 @@ public:
     static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius);
     static plat::Bitmap DrawDigit(int height, int digit, eng::Color fill, eng::Color outline);
     static plat::Bitmap DrawMeter(int px, float fill);
+    /// The meter's fill drawn over a ready track (a copy of `track`, or a fresh one when its size
+    /// is not px × px).
+    static plat::Bitmap DrawMeterOver(const plat::Bitmap& track, int px, float fill);
+    static plat::Bitmap DrawHand(int px);
+    static plat::Bitmap DrawGearButton(int px);
+    static plat::Bitmap DrawCrown(int px);
+    /// An outline frame of w × h pixels (tutorial step frames).
+    static plat::Bitmap DrawFrame(int w, int h, float thickness, eng::Color c);
 
     float ppu = 96;
     eng::SpriteRef background;       ///< the whole 16:9 view; drawn at 1 / kBackgroundScale
@@ -60,6 +68,11 @@ public:
     std::vector<eng::SpriteRef> digits;  ///< white digits 0..9 with a dark outline (world)
     std::vector<eng::SpriteRef> digitsGold;  ///< warm digits 0..9 for score pop-ups
     eng::SpriteRef ringWave;         ///< a thin bright ring (new-best burst)
+    eng::SpriteRef lineGlow;         ///< white glow over a cell whose line would clear (tinted)
+    std::vector<eng::SpriteRef> blocksStar;  ///< colour c with its star baked in, entry c − 1
+    eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)
+    eng::SpriteRef crown;            ///< the best score's crown (UI)
+    eng::SpriteRef gear;             ///< the pause button's face (UI)
 
     /// The background sprite's authored scale (screen fitting multiplies it for tall screens).
     static constexpr float kBackgroundScale = 1.95375f;

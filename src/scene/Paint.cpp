@@ -10,7 +10,7 @@ constexpr float kPi = 3.14159265358979f;
 
 float Saturate(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Saturate(v) * 255.f)); }
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Saturate(v) * 255.f + 0.5f); }
 
 // Expands a rectangle by `m` pixels on every side.
 plat::RectF Grow(plat::RectF r, float m) { return {r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
@@ -118,11 +118,18 @@ void Paint::Plot(int x, int y, Color c, float cover) {
             [[fallthrough]];  // over transparency it is plain painting
         case Blend::Over:
         default: {
+            if (sa >= 1.f || da <= 0.f) {  // covers, or paints onto nothing: plain copy
+                p[0] = ToByte(c.r);
+                p[1] = ToByte(c.g);
+                p[2] = ToByte(c.b);
+                p[3] = ToByte(sa >= 1.f ? 1.f : sa);
+                return;
+            }
             a = sa + da * (1 - sa);
-            if (a <= 0) return;
-            r = (c.r * sa + dr * da * (1 - sa)) / a;
-            g = (c.g * sa + dg * da * (1 - sa)) / a;
-            b = (c.b * sa + db * da * (1 - sa)) / a;
+            float inv = 1.f / a, keep = da * (1 - sa);
+            r = (c.r * sa + dr * keep) * inv;
+            g = (c.g * sa + dg * keep) * inv;
+            b = (c.b * sa + db * keep) * inv;
             break;
         }
     }
@@ -134,18 +141,7 @@ void Paint::Plot(int x, int y, Color c, float cover) {
 
 void Paint::FillDistance(plat::RectF bounds, const std::function<float(float, float)>& sdf, const Brush& brush,
                          float feather) {
-    if (feather <= 0) feather = 1;
-    int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
-    int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
-    int x1 = std::min(m_B.width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
-    int y1 = std::min(m_B.height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float cover = Saturate(0.5f - sdf(px, py) / feather);
-            if (cover <= 0) continue;
-            Plot(x, y, brush.At(px, py), cover);
-        }
+    Fill(bounds, sdf, brush, feather);
 }
 
 // ---- distance functions ----
@@ -191,7 +187,7 @@ float Paint::SdPolygon(float x, float y, const std::vector<Vec2>& v) {
 // ---- shapes ----
 
 void Paint::FillAll(const Brush& brush) {
-    FillDistance({0, 0, static_cast<float>(m_B.width), static_cast<float>(m_B.height)},
+    Fill({0, 0, static_cast<float>(m_B.width), static_cast<float>(m_B.height)},
                  [](float, float) { return -1.f; }, brush);
 }
 
@@ -200,24 +196,24 @@ void Paint::FillRect(plat::RectF r, const Brush& brush) {
 }
 
 void Paint::FillRoundRect(plat::RectF r, float radius, const Brush& brush) {
-    FillDistance(Grow(r, 1), [&](float x, float y) { return SdRoundRect(x, y, r, radius); }, brush);
+    Fill(Grow(r, 1), [&](float x, float y) { return SdRoundRect(x, y, r, radius); }, brush);
 }
 
 void Paint::StrokeRoundRect(plat::RectF r, float radius, float width, const Brush& brush) {
     float h = width * 0.5f;
     plat::RectF mid{r.x + h, r.y + h, r.w - width, r.h - width};
     float mr = std::max(0.f, radius - h);
-    FillDistance(Grow(r, 1), [&](float x, float y) { return std::abs(SdRoundRect(x, y, mid, mr)) - h; }, brush);
+    Fill(Grow(r, 1), [&](float x, float y) { return std::abs(SdRoundRect(x, y, mid, mr)) - h; }, brush);
 }
 
 void Paint::FillCircle(Vec2 c, float radius, const Brush& brush) {
-    FillDistance({c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
+    Fill({c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
                  [&](float x, float y) { return SdCircle(x, y, c, radius); }, brush);
 }
 
 void Paint::StrokeCircle(Vec2 c, float radius, float width, const Brush& brush) {
     float o = radius + width * 0.5f + 1;
-    FillDistance({c.x - o, c.y - o, 2 * o, 2 * o},
+    Fill({c.x - o, c.y - o, 2 * o, 2 * o},
                  [&](float x, float y) { return std::abs(SdCircle(x, y, c, radius)) - width * 0.5f; }, brush);
 }
 
@@ -233,13 +229,20 @@ void Paint::StrokeArc(Vec2 c, float radius, float width, float startDeg, float s
         return Vec2{std::sin(a), -std::cos(a)};  // 0° up, clockwise on screen
     };
     Vec2 a = c + dir(startDeg) * radius, b = c + dir(startDeg + sweepDeg) * radius;
-    float o = radius + h + 1;
-    FillDistance({c.x - o, c.y - o, 2 * o, 2 * o},
+    // Bounds of the arc itself, from points along it.
+    std::vector<Vec2> along;
+    for (int i = 0; i <= 16; ++i) along.push_back(c + dir(startDeg + sweepDeg * i / 16.f) * radius);
+    plat::RectF box = PointsBounds(along, h + 2 + radius * 0.05f);
+    Fill(box,
                  [&](float x, float y) {
+                     float ring = std::abs(SdCircle(x, y, c, radius)) - h;
+                     if (ring > 1.f) return ring;  // far from the ring: no angle needed
                      // Angle of the pixel, 0 up and growing clockwise.
                      float ang = std::atan2(x - c.x, -(y - c.y)) * 180.f / kPi;
-                     float rel = std::fmod(ang - startDeg + 720.f, 360.f);
-                     if (rel <= sweepDeg) return std::abs(SdCircle(x, y, c, radius)) - h;
+                     float rel = ang - startDeg;
+                     while (rel < 0) rel += 360.f;
+                     while (rel >= 360.f) rel -= 360.f;
+                     if (rel <= sweepDeg) return ring;
                      return std::min(SdCircle(x, y, a, h), SdCircle(x, y, b, h));
                  },
                  brush);
@@ -249,14 +252,14 @@ void Paint::StrokeLine(Vec2 a, Vec2 b, float width, const Brush& brush) {
     float h = width * 0.5f;
     plat::RectF box{std::min(a.x, b.x) - h - 1, std::min(a.y, b.y) - h - 1, std::abs(a.x - b.x) + width + 2,
                     std::abs(a.y - b.y) + width + 2};
-    FillDistance(box, [&](float x, float y) { return SdSegment(x, y, a, b) - h; }, brush);
+    Fill(box, [&](float x, float y) { return SdSegment(x, y, a, b) - h; }, brush);
 }
 
 void Paint::StrokePolyline(const std::vector<Vec2>& pts, float width, const Brush& brush, bool closed) {
     if (pts.size() < 2) return;
     float h = width * 0.5f;
     std::size_t n = pts.size(), segs = closed ? n : n - 1;
-    FillDistance(PointsBounds(pts, h + 1),
+    Fill(PointsBounds(pts, h + 1),
                  [&](float x, float y) {
                      float d = 1e9f;
                      for (std::size_t i = 0; i < segs; ++i) d = std::min(d, SdSegment(x, y, pts[i], pts[(i + 1) % n]));
@@ -267,7 +270,7 @@ void Paint::StrokePolyline(const std::vector<Vec2>& pts, float width, const Brus
 
 void Paint::FillPolygon(const std::vector<Vec2>& pts, const Brush& brush, float round) {
     if (pts.size() < 3) return;
-    FillDistance(PointsBounds(pts, round + 1), [&](float x, float y) { return SdPolygon(x, y, pts) - round; }, brush);
+    Fill(PointsBounds(pts, round + 1), [&](float x, float y) { return SdPolygon(x, y, pts) - round; }, brush);
 }
 
 std::vector<Paint::Vec2> Paint::StarPoints(Vec2 c, float outer, float inner, int points, float rotationDeg) {
@@ -292,7 +295,7 @@ void Paint::FillStar(Vec2 c, float outer, float inner, int points, float rotatio
 
 void Paint::Glow(Vec2 c, float radius, Color color) {
     if (radius <= 0) return;
-    FillDistance({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
+    Fill({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
                  [&](float x, float y) {
                      float t = Saturate(Vec2{x - c.x, y - c.y}.Length() / radius);
                      float s = 1 - t;
@@ -307,7 +310,7 @@ void Paint::SoftRoundRect(plat::RectF r, float radius, float blur, Color color) 
         FillRoundRect(r, radius, Brush::Solid(color));
         return;
     }
-    FillDistance(Grow(r, blur),
+    Fill(Grow(r, blur),
                  [&](float x, float y) {
                      float d = SdRoundRect(x, y, r, radius);
                      float t = Saturate(0.5f - d / (2 * blur));  // 0..1 across the blur band

@@ -100,6 +100,26 @@ public:
     /// by clamp(0.5 − d / feather) and painted with the brush. Feather 1 is a crisp edge.
     void FillDistance(plat::RectF bounds, const std::function<float(float x, float y)>& sdf, const Brush& brush,
                       float feather = 1);
+    /// The same for any callable (inlined; what the shapes above use).
+    template <class Sdf>
+    void Fill(plat::RectF bounds, const Sdf& sdf, const Brush& brush, float feather = 1) {
+        if (feather <= 0) feather = 1;
+        int x0 = bounds.x > 0 ? static_cast<int>(bounds.x) : 0;
+        int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
+        int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
+        if (x1 > m_B.width) x1 = m_B.width;
+        if (y1 > m_B.height) y1 = m_B.height;
+        const bool solid = brush.kind == Brush::Kind::Solid;
+        const float inv = 1.f / feather;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float cover = 0.5f - sdf(px, py) * inv;
+                if (cover <= 0) continue;
+                if (cover > 1) cover = 1;
+                Plot(x, y, solid ? brush.a : brush.At(px, py), cover);
+            }
+    }
     /// Paints one pixel with `c` at coverage `cover` (0..1), honouring blend and opacity.
     void Plot(int x, int y, Color c, float cover);
     /// Reads a pixel as a colour (transparent black outside the bitmap).
