@@ -4,19 +4,12 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#if __has_include("game/ScoreText.h")
 #include "game/ScoreText.h"
-#define QM_HAS_SCORE_TEXT 1
-#endif
 
 namespace qm {
 
 void AddScoreEffect::Show(int score, int type) {
-#ifdef QM_HAS_SCORE_TEXT
     if (m_Score) m_Score->SetScore(score);
-#else
-    (void)score;
-#endif
     m_LastWord = -1;
     if (type >= 2) {
         if (type == 2)

@@ -1,10 +1,12 @@
-#include "audio/SoundName.h"
 #include "board/Board.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
+#include "ads/AdController.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundName.h"
 #include "board/AddScoreEffect.h"
 #include "board/BlockTile.h"
 #include "board/SuggestBorder.h"
@@ -16,14 +18,6 @@
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 #include "ui/UIManager.h"
-#if __has_include("audio/SoundManager.h")
-#include "audio/SoundManager.h"
-#define QM_HAS_SOUND_MANAGER 1
-#endif
-#if __has_include("ads/AdController.h")
-#include "ads/AdController.h"
-#define QM_HAS_AD_CONTROLLER 1
-#endif
 
 namespace qm {
 
@@ -31,11 +25,7 @@ Board* Board::m_Instance = nullptr;
 
 namespace {
 void PlaySfx(SoundName sn) {
-#ifdef QM_HAS_SOUND_MANAGER
     SoundManager::Instance()->PlaySoundFx(sn);
-#else
-    (void)sn;
-#endif
 }
 
 constexpr float kBurstStep = 0.04f;   // seconds between neighbouring bursts of a line
@@ -47,11 +37,7 @@ eng::SpriteRef ColourSprite(const GameManager* gm, int colour) {
 }
 
 bool RewardVideoLoaded() {
-#ifdef QM_HAS_AD_CONTROLLER
     return AdController::Instance()->IsRewardVideoLoaded();
-#else
-    return false;
-#endif
 }
 
 eng::Vec3 At(const Tile& t) { return {t.Position.x, t.Position.y, 0}; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "ads/AdController.h"
+#include "audio/SoundManager.h"
 #include "audio/SoundName.h"
 #include "board/BlockTile.h"
 #include "board/Board.h"
@@ -14,31 +16,16 @@
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
 #include "game/KeyString.h"
+#include "game/Tutorial.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 #include "ui/UIManager.h"
-#if __has_include("audio/SoundManager.h")
-#include "audio/SoundManager.h"
-#define QM_HAS_SOUND_MANAGER 1
-#endif
-#if __has_include("ads/AdController.h")
-#include "ads/AdController.h"
-#define QM_HAS_AD_CONTROLLER 1
-#endif
-#if __has_include("game/Tutorial.h")
-#include "game/Tutorial.h"
-#define QM_HAS_TUTORIAL 1
-#endif
 
 namespace qm {
 
 namespace {
 void PlaySfx(SoundName sn) {
-#ifdef QM_HAS_SOUND_MANAGER
     SoundManager::Instance()->PlaySoundFx(sn);
-#else
-    (void)sn;
-#endif
 }
 
 constexpr float kLandSeconds = 0.2f;
@@ -48,28 +35,15 @@ constexpr float kHeldBlockScale = 0.8f;
 const eng::Vec3 kLiftOffset{0, 1.5f, 0};
 
 bool RewardVideoLoaded() {
-#ifdef QM_HAS_AD_CONTROLLER
     return AdController::Instance()->IsRewardVideoLoaded();
-#else
-    return false;
-#endif
 }
 
 void ShowRewardVideo(RewardVideoType type) {
-#ifdef QM_HAS_AD_CONTROLLER
     AdController::Instance()->ShowRewardVideo(type);
-#else
-    (void)type;
-#endif
 }
 
 eng::GameObject* TutorialHand(GameManager* gm) {
-#ifdef QM_HAS_TUTORIAL
     return gm && gm->m_Tutorial ? gm->m_Tutorial->m_Hand : nullptr;
-#else
-    (void)gm;
-    return nullptr;
-#endif
 }
 }  // namespace
 

@@ -121,6 +121,19 @@ TEST(BoardEndOfTurn, NothingFitsAndNoRotationEndsTheGameAfterTheBursts) {
     EXPECT_FALSE(f.board->IsSequenceRunning("FadeOut"));
 }
 
+TEST(BoardEndOfTurn, NothingFitsWithAVideoReadyOffersTheContinueOncePerGame) {
+    for (bool used : {false, true}) {
+        BoardFixture f(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+        ASSERT_TRUE(qm::AdController::Instance()->IsRewardVideoLoaded());
+        f.SetBoard({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
+        f.MakeShape({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 3);
+        f.gm->m_PlayOn = used;
+        f.board->Explosion(3);
+        EXPECT_FALSE(f.gm->m_Playing) << "used " << used;
+        EXPECT_EQ(f.board->IsSequenceRunning("FadeOut"), used) << "the offer waits for the player; a used one fades";
+    }
+}
+
 TEST(BoardFade, GreysFilledBlocksInBreadthFirstRingsThenShowsTheResult) {
     BoardFixture f(6, 6);
     f.SetBoard({"111111", "1111A1", "111111", "111111", "11C111", "111111"});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "board/AddScoreEffect.h"
 #include "board/BlockTile.h"
 #include "board/Board.h"
@@ -21,7 +22,9 @@
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
 #include "game/KeyString.h"
+#include "platform/NullAdNetwork.h"
 #include "platform/Services.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 
@@ -58,9 +61,16 @@ struct BoardFixture {
     std::vector<Spawned> spawns;
 
     /// Builds the scene (board of w × h cells of `tile` at `boardPos`) and starts it with the
-    /// tutorial done and an empty tray.
-    explicit BoardFixture(int w = 8, int h = 8, float tile = 0.6f, eng::Vec3 boardPos = {0, 0, 0}) {
+    /// tutorial done and an empty tray. With `rewardedReady` a simulated ad network fills every
+    /// request and a rewarded video is loaded before the constructor returns; otherwise no ad ever
+    /// loads.
+    explicit BoardFixture(int w = 8, int h = 8, float tile = 0.6f, eng::Vec3 boardPos = {0, 0, 0},
+                          bool rewardedReady = false) {
         prefs.SetInt(qm::KeyString::KEY_TUTORIAL, 4);
+        if (rewardedReady)
+            services.SetAds(std::make_unique<plat::SimulatedAdNetwork>());
+        else
+            services.SetAds(std::make_unique<plat::NullAdNetwork>());
         for (int i = 0; i < 9; ++i) colours.push_back(std::make_shared<eng::Sprite>());
         for (int i = 0; i < 6; ++i) words.push_back(std::make_shared<eng::Sprite>());
         eng::Scene& s = *scene;
@@ -100,8 +110,10 @@ struct BoardFixture {
         pop->SetActive(false);
         board->m_ScoreEffect = popup;
 
+        s.CreateObject("AdController")->AddComponent<qm::AdController>();
         s.Start();
         Frames(1);
+        if (rewardedReady) Seconds(1);
     }
 
     static eng::GameObject* MakeCell(eng::Scene& sc) {

@@ -159,7 +159,26 @@ TEST(ShapeMotion, TheBadgeNeedsAScoreAbove200) {
     s->m_Video = badge;
     f.gm->m_Score = 200;
     EXPECT_FALSE(s->IsFitable());
-    EXPECT_FALSE(badge->ActiveSelf());
+    EXPECT_FALSE(badge->ActiveSelf()) << "no video loaded";
+
+    BoardFixture g(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+    g.prefs.SetInt(qm::KeyString::KEY_MAGIC_BLOCK, 1);
+    g.SetBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "1111111."});
+    qm::Shape* t = g.MakeShape({{0, 0}, {1, 0}}, 2);
+    eng::GameObject* tBadge = g.scene->CreateObject("Video", &t->transform());
+    t->m_Video = tBadge;
+    g.gm->m_Score = 200;
+    EXPECT_FALSE(t->IsFitable());
+    EXPECT_FALSE(tBadge->ActiveSelf()) << "200 is not above 200";
+    g.gm->m_Score = 201;
+    EXPECT_FALSE(t->IsFitable());
+    EXPECT_TRUE(tBadge->ActiveSelf());
+    g.Seconds(1.5);
+    EXPECT_EQ(t->ShakeSteps(), 8) << "the badge comes with a shake";
+    qm::Shape* single = g.MakeShape({{0, 0}}, 2);
+    single->m_Video = g.scene->CreateObject("Video", &single->transform());
+    EXPECT_TRUE(single->IsFitable());
+    EXPECT_FALSE(single->m_Video->ActiveSelf()) << "a shape that fits shows no badge";
 }
 
 }  // namespace
