@@ -357,9 +357,9 @@ void AdController::HandleRewardBasedVideoFailedToShow(AdHandle, const std::strin
     Post([this] { StartSequence("CoHideLoading", CoHideLoading()); });
 }
 
-void AdController::HandleRewardBasedVideoRewarded(AdHandle, const std::string&, double) {
+void AdController::HandleRewardBasedVideoRewarded(AdHandle sender, const std::string&, double) {
     Post([this] { PushAdEvent("rewarded", "reward"); });
-    OnRewardVideoCompleted();
+    QueueReward(sender);
 }
 
 void AdController::HandleRewardBasedVideoClosed(AdHandle) {
@@ -382,6 +382,7 @@ void AdController::ShowRewardVideo(RewardVideoType type) {
         SetRewardType(type);
         ShowWaiting();
         StartSequence("coHideWaiting", coHideWaiting());
+        m_Offer.video = rewardBasedVideo;
         Net().Show(rewardBasedVideo);
         PushAdEvent("rewarded", "show");
         return;
@@ -424,6 +425,7 @@ eng::Sequence AdController::CoTryShowReward() {
             Debug("Reward found");
             ClearFocus();
             StartSequence("coHideWaiting", coHideWaiting());
+            m_Offer.video = rewardBasedVideo;
             Net().Show(rewardBasedVideo);
             PushAdEvent("rewarded", "show");
             co_return;
@@ -452,11 +454,19 @@ void AdController::ShowIntesInsteadReward() {
     SetRewardType(RewardVideoType::NONE);
 }
 
-void AdController::OnRewardVideoCompleted() {
-    Post([this] { StartSequence("CoReward#" + std::to_string(++m_Serial), CoReward()); });
+void AdController::OnRewardVideoCompleted() { QueueReward(0); }
+
+void AdController::QueueReward(AdHandle video) {
+    Post([this, video] { StartSequence("CoReward#" + std::to_string(++m_Serial), CoReward(video)); });
 }
 
-eng::Sequence AdController::CoReward() {
+eng::Sequence AdController::CoReward(AdHandle video) {
+    // A reward earned by a video other than the one shown for the pending offer (a late event
+    // of an earlier video) belongs to no offer.
+    if (video != 0 && video != m_Offer.video) {
+        eng::Log::Info("Reward of an earlier video ignored");
+        co_return;
+    }
     // The reward is claimed now: a second earned event, or one for nothing, pays nothing.
     Offer offer = std::exchange(m_Offer, Offer{});
     currentRewardType = RewardVideoType::NONE;

@@ -145,7 +145,8 @@ public:
     /// Shows or hides the big banner when there is one (never).
     void ShowAdBigBanner();
     void HideAdBigBanner();
-    /// Queues the payout CoReward on the main-thread dispatcher. Any thread.
+    /// Queues the payout CoReward on the main-thread dispatcher (the interstitial fallback's
+    /// reward; the earned event of a video queues its own, tied to that video). Any thread.
     void OnRewardVideoCompleted();
 
     // ---- Timed sequences -----------------------------------------------------------------------------------------
@@ -160,7 +161,9 @@ public:
     eng::Sequence ReloadRewardVideo();
     eng::Sequence CoHideLoading();
     eng::Sequence CoTryShowReward();
-    eng::Sequence CoReward();
+    /// The payout: claims the pending reward, stamps lastTimeShow, waits two frames, pays it
+    /// where it still applies. `video` is the rewarded video that earned it (0: the fallback).
+    eng::Sequence CoReward(AdHandle video);
     eng::Sequence coHideWaiting();
     /// The fallback after ten checks without a rewarded video: an interstitial with the reward
     /// granted, else PopupMessage.
@@ -189,6 +192,7 @@ private:
         const void* shape = nullptr;   // GOLDEN_BLOCK: the offered tray shape (identity only)
         long tray = -1;                // GOLDEN_BLOCK: the tray that shape belonged to
         long continueOffer = 0;        // PLAY_ON: the continue offer's showing
+        AdHandle video = 0;            // the rewarded video shown for it (0: none yet)
     };
     /// The focus flag and its countdown share one atomic word, so a clearing by the network's
     /// thread is never lost to the main loop's countdown.
@@ -202,6 +206,7 @@ private:
     void Pay(const Offer& offer);
     void Drop(const Offer& offer, const std::string& why);
     void ShowInterstitialNow();
+    void QueueReward(AdHandle video);
     void ShowWaiting();
     void HideWaiting();
     void ShowMessage();

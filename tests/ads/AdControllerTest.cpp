@@ -493,6 +493,27 @@ TEST(RewardedTest, EarnedAndClosedInAnyOrderPayExactlyOnce) {
     }
 }
 
+TEST(RewardedTest, ALateRewardOfAnEarlierVideoPaysNothing) {
+    plat::AdSettings s = Fill();
+    s.rewardSeconds = 1e6;
+    AdsWorld w(s);
+    w.Seconds(1);
+    w.ads->ShowRewardVideo(RewardVideoType::ROTATE);
+    const plat::AdHandle first = w.ads->rewardBasedVideo;
+    w.net->CloseShown();  // closed early: no reward
+    w.Seconds(1);
+    ASSERT_TRUE(w.ads->IsRewardVideoLoaded());
+    ASSERT_NE(w.ads->rewardBasedVideo, first);
+    w.ads->ShowRewardVideo(RewardVideoType::VIDEO_QUEST);
+    w.ads->HandleRewardBasedVideoRewarded(first, "Reward", 1);  // the first video's, arriving late
+    w.Seconds(0.2);
+    EXPECT_TRUE(w.targets->paid.empty());
+    EXPECT_EQ(w.ads->currentRewardType, RewardVideoType::VIDEO_QUEST);  // still pending
+    w.net->EarnShownReward();
+    w.Seconds(0.2);
+    EXPECT_EQ(w.targets->paid, Lines{"VIDEO_QUEST"});
+}
+
 // ---- Where a reward may still be paid ---------------------------------------------------------------------------
 
 TEST(RewardPlacementTest, RotationOnlyIntoTheGameItWasAskedIn) {
