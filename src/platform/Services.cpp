@@ -15,6 +15,7 @@ Services::Services()
       m_WallClock(std::make_unique<VirtualWallClock>()),
       m_Links(std::make_unique<NullLinks>()),
       m_Clipboard(std::make_unique<NullClipboard>()),
+      m_Ads(std::make_unique<NullAdNetwork>()),
       m_Notifications(std::make_unique<NullNotifications>()) {}
 
 Services::~Services() = default;
