@@ -1,0 +1,95 @@
+// The quests as a script sees them: the `quests` and `questPanel` fields of `state`, taps by
+// button name, and the `quests` scroll command.
+#include "quests/QuestFixture.h"
+
+#include "control/ControlSession.h"
+
+namespace qmtest {
+namespace {
+
+class QuestControl : public QuestGame {
+protected:
+    std::unique_ptr<qm::ControlSession> session;
+
+    void Begin(Json prefs = Json::object()) {
+        Start(std::move(prefs));
+        session = std::make_unique<qm::ControlSession>(*app, clock);
+    }
+    Json Command(const Json& request) { return Json::parse(session->HandleLine(request.dump())); }
+    Json State() { return Command({{"cmd", "state"}}); }
+    void ShowQuests() {
+        qm::UIManager::Instance()->ShowPopup(qm::PopupName::PopupQuest);
+        Command({{"cmd", "advance"}, {"frames", 30}});
+    }
+};
+
+TEST_F(QuestControl, StateListsEveryQuestWithItsStoredFlags) {
+    Begin({{"key_high_score", 1000}, {"key_using_quest_2", 1}, {"key_quest_progress_19", 2}, {"key_quest_1", 1}});
+    ShowQuests();
+    Json s = State();
+    ASSERT_TRUE(s["quests"].is_array());
+    ASSERT_EQ(s["quests"].size(), 22u);
+    const Json& rookie = s["quests"][0];
+    EXPECT_EQ(rookie["id"], 1);
+    EXPECT_EQ(rookie["type"], "POINT");
+    EXPECT_EQ(rookie["name"], "Rookie");
+    EXPECT_EQ(rookie["counter"], 1000);
+    EXPECT_EQ(rookie["progress"], 142);
+    EXPECT_EQ(rookie["done"], true);
+    EXPECT_EQ(rookie["announced"], true);
+    EXPECT_EQ(rookie["using"], false);
+    EXPECT_EQ(rookie["face"], "completed");
+    EXPECT_EQ(rookie["order"], 4);
+    EXPECT_EQ(s["quests"][1]["using"], true);
+    EXPECT_EQ(s["quests"][1]["order"], 21);
+    EXPECT_EQ(s["quests"][1]["announced"], false);
+    EXPECT_EQ(s["quests"][18]["percentText"], "40%");
+    EXPECT_EQ(s["quests"][19]["timeEnd"], "End");
+    EXPECT_EQ(s["quests"][19]["timer"]["value"], 1);
+    EXPECT_FALSE(s["quests"][0].contains("timeEnd"));
+    EXPECT_EQ(s["questPanel"]["progress"], "2/22");
+    EXPECT_EQ(s["questPanel"]["order"][0], 19);
+    EXPECT_EQ(s["questPanel"]["order"][4], 1);
+    EXPECT_EQ(s["questPanel"]["order"][21], 2);
+    EXPECT_EQ(s["questPanel"]["scrollRow"], 0);
+    EXPECT_EQ(s["questPanel"]["alert"]["state"], "Hidden");
+}
+
+TEST_F(QuestControl, ScriptTapsQuestButtonsByNameAndScrolls) {
+    Begin({{"key_high_score", 700}});
+    ShowQuests();
+    Json names = Json::array();
+    const Json first = State();
+    for (const Json& b : first["buttons"]) names.push_back(b["name"]);
+    for (const char* n : {"ButtonQuestVideo19", "ButtonQuestVideo22", "ButtonQuestUse1"})
+        EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+    EXPECT_EQ(std::find(names.begin(), names.end(), "ButtonQuestUsed1"), names.end());
+
+    Json r = Command({{"cmd", "click"}, {"button", "ButtonQuestUse1"}});
+    ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+    Json s = State();
+    EXPECT_EQ(s["quests"][0]["using"], true);
+    EXPECT_NE(std::find(s["popups"].begin(), s["popups"].end(), "PopupGetBlock"), s["popups"].end());
+
+    r = Command({{"cmd", "quests"}, {"scroll", 99}});
+    ASSERT_TRUE(r["ok"].get<bool>());
+    EXPECT_EQ(r["scrollRow"], 15);
+    EXPECT_FALSE(Command({{"cmd", "quests"}, {"scroll", "x"}})["ok"].get<bool>());
+    EXPECT_FALSE(Command({{"cmd", "quests"}})["ok"].get<bool>());
+}
+
+TEST_F(QuestControl, QuestFieldsAreLeftOutWithoutTheQuestManager) {
+    Begin();
+    EXPECT_TRUE(State().contains("quests"));
+    qm::QuestManager::Registered()->gameObject().Destroy();
+    Command({{"cmd", "advance"}, {"frames", 1}});
+    Json s = State();
+    EXPECT_FALSE(s.contains("quests"));
+    EXPECT_FALSE(s.contains("questPanel"));
+    Json r = Command({{"cmd", "quests"}, {"scroll", 1}});
+    EXPECT_FALSE(r["ok"].get<bool>());
+    EXPECT_EQ(r["error"], "not available");
+}
+
+}  // namespace
+}  // namespace qmtest
