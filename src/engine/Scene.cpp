@@ -275,6 +275,15 @@ void Scene::RunSequences(bool endOfFrame) {
         leaf->wait = WaitKind::None;
         e.running = true;
         Sequence::Handle::from_promise(*leaf).resume();
+        // A child that has ended resumes the sequence that awaited it, and so on up the chain
+        // (the parent's co_await frees the child, so its parent is read first).
+        while (leaf->finished && leaf->parent && !e.killed) {
+            Sequence::promise_type* parent = &Sequence::Handle::from_address(leaf->parent.address()).promise();
+            parent->wait = WaitKind::None;
+            parent->child = nullptr;
+            Sequence::Handle::from_promise(*parent).resume();
+            leaf = parent;
+        }
         e.running = false;
         if (e.killed || e.seq.Done()) Kill(e);
     }

@@ -40,13 +40,13 @@ public:
 
         Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
+        // Only marks the end: whoever resumed this one resumes its parent (the scene for a child
+        // that waited, the parent's own co_await for one that ran through). No handle is
+        // returned, as a transfer to another coroutine needs tail calls, which WebAssembly
+        // builds lack.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-                h.promise().finished = true;
-                if (h.promise().parent) return h.promise().parent;
-                return co::noop_coroutine();
-            }
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept { h.promise().finished = true; }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
