@@ -1,0 +1,33 @@
+#pragma once
+// Links, the clipboard and sharing in a browser.
+#include <string>
+
+#include "platform/Services.h"
+
+namespace plat::web {
+
+/// Opens links in a new tab (window.open). The browser may block it outside a touch.
+class WebLinks : public LinkOpener {
+public:
+    /// False for an empty url or when the page cannot open windows.
+    bool Open(const std::string& url) override;
+};
+
+/// The system clipboard through navigator.clipboard (a secure page: https or 127.0.0.1), else
+/// the older copy command on a hidden text field. The copy finishes after the call returns.
+class WebClipboard : public Clipboard {
+public:
+    /// True when a way to copy exists (the asynchronous copy is not awaited).
+    bool SetText(const std::string& text) override;
+};
+
+/// Shares a picture and a text: the Web Share API with the picture as a PNG file where the
+/// browser has it (phones), else the picture is downloaded as `fileName` and the text copied.
+class WebShare {
+public:
+    /// Starts the share of PNG `png` (bytes) and `text`; returns "share" when the browser's sheet
+    /// was asked for, "download" for the fallback, or "none" when neither is possible.
+    static std::string Share(const std::string& png, const std::string& text, const std::string& fileName);
+};
+
+}  // namespace plat::web

@@ -1,0 +1,237 @@
+// Quillmere's browser side: the canvas, textures, text, sound, storage and page events that the
+// C++ platform layer (src/platform/web) drives through its EM_JS calls. Prepended to the
+// generated script (--pre-js), so it sees `Module` and the heap views.
+Module.qm = (function () {
+  'use strict';
+  const qm = {};
+
+  // ---- drawing ----
+  qm.canvas = null;
+  qm.ctx = null;
+  qm.tex = new Map();        // texture id -> {c: canvas, w, h, tints: Map(rgb24 -> canvas)}
+  qm.tintLimit = 8;          // tinted copies kept per texture (least recently used out)
+  qm.firstPresent = -1;      // performance.now() of the first presented frame
+  qm.presents = 0;
+
+  function newCanvas(w, h) {
+    const c = document.createElement('canvas');
+    c.width = Math.max(1, w | 0);
+    c.height = Math.max(1, h | 0);
+    return c;
+  }
+  qm.newCanvas = newCanvas;
+
+  qm.initCanvas = function (id) {
+    qm.canvas = document.getElementById(id);
+    if (!qm.canvas) return false;
+    qm.ctx = qm.canvas.getContext('2d', { alpha: false });
+    return !!qm.ctx;
+  };
+
+  qm.addTexture = function (id, canvas, w, h) {
+    qm.tex.set(id, { c: canvas, w: w, h: h, tints: new Map() });
+  };
+
+  // The texture's picture multiplied by rgb (alpha kept), cached per colour.
+  qm.tinted = function (t, r, g, b) {
+    const R = Math.round(r * 255), G = Math.round(g * 255), B = Math.round(b * 255);
+    if (R >= 255 && G >= 255 && B >= 255) return t.c;
+    const key = (R << 16) | (G << 8) | B;
+    let c = t.tints.get(key);
+    if (c) {
+      t.tints.delete(key);
+      t.tints.set(key, c);
+      return c;
+    }
+    if (t.tints.size >= qm.tintLimit) t.tints.delete(t.tints.keys().next().value);
+    c = newCanvas(t.w, t.h);
+    const x = c.getContext('2d');
+    x.drawImage(t.c, 0, 0);
+    x.globalCompositeOperation = 'multiply';
+    x.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
+    x.fillRect(0, 0, t.w, t.h);
+    x.globalCompositeOperation = 'destination-in';
+    x.drawImage(t.c, 0, 0);
+    t.tints.set(key, c);
+    return c;
+  };
+
+  function css(r, g, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' +
+      Math.max(0, Math.min(1, a)) + ')';
+  }
+  qm.css = css;
+
+  qm.drawTexture = function (id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a) {
+    const t = qm.tex.get(id);
+    const ctx = qm.ctx;
+    if (!t || !ctx || a <= 0 || dw === 0 || dh === 0) return;
+    if (!(sw > 0 && sh > 0)) { sx = 0; sy = 0; sw = t.w; sh = t.h; }
+    sx = Math.max(0, sx); sy = Math.max(0, sy);
+    sw = Math.min(sw, t.w - sx); sh = Math.min(sh, t.h - sy);
+    if (sw <= 0 || sh <= 0) return;
+    const img = qm.tinted(t, r, g, b);
+    ctx.globalAlpha = Math.min(1, a);
+    if (angle === 0) {
+      ctx.drawImage(img, sx, sy, sw, sh, dx, dy, dw, dh);
+    } else {
+      ctx.save();
+      ctx.translate(dx + dw / 2, dy + dh / 2);
+      ctx.rotate(angle * Math.PI / 180);
+      ctx.drawImage(img, sx, sy, sw, sh, -dw / 2, -dh / 2, dw, dh);
+      ctx.restore();
+    }
+    ctx.globalAlpha = 1;
+  };
+
+  // Triangles from the heap: vertices of 8 floats (x, y, r, g, b, a, u, v), int32 indices (or
+  // none: three vertices a triangle). Flat ones fill one path per colour; textured ones map the
+  // picture affinely and clip it to the triangles.
+  qm.drawGeometry = function (id, vptr, vcount, iptr, icount) {
+    const ctx = qm.ctx;
+    if (!ctx) return;
+    const V = HEAPF32.subarray(vptr >> 2, (vptr >> 2) + vcount * 8);
+    const I = icount > 0 ? HEAP32.subarray(iptr >> 2, (iptr >> 2) + icount) : null;
+    const n = I ? icount : vcount;
+    const at = (k) => (I ? I[k] : k) * 8;
+    if (n < 3) return;
+    // Is the colour the same at every vertex used?
+    let uniform = true;
+    const c0 = at(0);
+    for (let k = 1; k < n && uniform; ++k) {
+      const o = at(k);
+      for (let j = 2; j < 6; ++j) if (V[o + j] !== V[c0 + j]) { uniform = false; break; }
+    }
+    const tri = (k) => { const a = at(k), b = at(k + 1), c = at(k + 2);
+      ctx.moveTo(V[a], V[a + 1]); ctx.lineTo(V[b], V[b + 1]); ctx.lineTo(V[c], V[c + 1]); ctx.closePath(); };
+    if (id === 0) {
+      if (uniform) {
+        if (V[c0 + 5] <= 0) return;
+        ctx.fillStyle = css(V[c0 + 2], V[c0 + 3], V[c0 + 4], V[c0 + 5]);
+        ctx.beginPath();
+        for (let k = 0; k + 2 < n; k += 3) tri(k);
+        ctx.fill();
+      } else {
+        for (let k = 0; k + 2 < n; k += 3) {
+          const a = at(k), b = at(k + 1), c = at(k + 2);
+          const m = (j) => (V[a + j] + V[b + j] + V[c + j]) / 3;
+          ctx.fillStyle = css(m(2), m(3), m(4), m(5));
+          ctx.beginPath(); tri(k); ctx.fill();
+        }
+      }
+      return;
+    }
+    const t = qm.tex.get(id);
+    if (!t) return;
+    // The affine map from texture pixels to the screen, solved on a triangle.
+    const solve = (k) => {
+      const a = at(k), b = at(k + 1), c = at(k + 2);
+      const u0 = V[a + 6] * t.w, v0 = V[a + 7] * t.h, u1 = V[b + 6] * t.w, v1 = V[b + 7] * t.h,
+        u2 = V[c + 6] * t.w, v2 = V[c + 7] * t.h;
+      const du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
+      const det = du1 * dv2 - du2 * dv1;
+      if (Math.abs(det) < 1e-9) return null;
+      const dx1 = V[b] - V[a], dy1 = V[b + 1] - V[a + 1], dx2 = V[c] - V[a], dy2 = V[c + 1] - V[a + 1];
+      const A = (dx1 * dv2 - dx2 * dv1) / det, C = (dx2 * du1 - dx1 * du2) / det;
+      const B = (dy1 * dv2 - dy2 * dv1) / det, D = (dy2 * du1 - dy1 * du2) / det;
+      return [A, B, C, D, V[a] - A * u0 - C * v0, V[a + 1] - B * u0 - D * v0];
+    };
+    const fits = (M, k) => {
+      for (let j = 0; j < 3; ++j) {
+        const o = at(k + j), u = V[o + 6] * t.w, v = V[o + 7] * t.h;
+        if (Math.abs(M[0] * u + M[2] * v + M[4] - V[o]) > 0.5 ||
+            Math.abs(M[1] * u + M[3] * v + M[5] - V[o + 1]) > 0.5) return false;
+      }
+      return true;
+    };
+    const drawClipped = (M, first, last, o) => {
+      if (!M || V[o + 5] <= 0) return;
+      ctx.save();
+      ctx.beginPath();
+      for (let k = first; k <= last; k += 3) tri(k);
+      ctx.clip();
+      ctx.setTransform(M[0], M[1], M[2], M[3], M[4], M[5]);
+      ctx.globalAlpha = Math.min(1, V[o + 5]);
+      ctx.drawImage(qm.tinted(t, V[o + 2], V[o + 3], V[o + 4]), 0, 0);
+      ctx.restore();
+    };
+    let M = null;
+    for (let k = 0; k + 2 < n && !M; k += 3) M = solve(k);
+    let one = uniform && M;
+    for (let k = 0; k + 2 < n && one; k += 3) one = fits(M, k);
+    if (one) {
+      drawClipped(M, 0, n - 3, c0);
+    } else {
+      for (let k = 0; k + 2 < n; k += 3) drawClipped(solve(k), k, k, at(k));
+    }
+  };
+
+  // ---- text ----
+  qm.fontFamily = '"Quicksand", "DejaVu Sans", sans-serif';
+  qm.fontReady = false;
+  let measureCtx = null;
+  qm.font = (px) => '700 ' + px + 'px ' + qm.fontFamily;
+  qm.measure = function (s, px) {
+    if (!measureCtx) measureCtx = newCanvas(1, 1).getContext('2d');
+    measureCtx.font = qm.font(px);
+    const m = measureCtx.measureText(s);
+    const asc = m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px;
+    const desc = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.25;
+    return { w: Math.ceil(m.width), h: Math.ceil(asc + desc), asc: asc };
+  };
+  qm.renderText = function (s, px) {
+    const m = qm.measure(s, px);
+    const c = newCanvas(m.w, m.h);
+    const x = c.getContext('2d');
+    x.font = qm.font(px);
+    x.fillStyle = '#fff';
+    x.textBaseline = 'alphabetic';
+    x.fillText(s, 0, m.asc);
+    return { c: c, w: Math.max(1, m.w), h: Math.max(1, m.h) };
+  };
+  qm.loadFont = function (url) {
+    if (typeof FontFace !== 'function') { qm.fontReady = true; return; }
+    const face = new FontFace('Quicksand', 'url(' + url + ')', { weight: '700' });
+    face.load().then((f) => { document.fonts.add(f); qm.fontReady = true; },
+      () => { console.warn('quillmere: the font did not load; drawing with the fallback'); qm.fontReady = true; });
+  };
+
+  // ---- sound ----
+  qm.audio = null;
+  qm.clips = new Map();
+  qm.music = null;
+  qm.effects = 0;
+  qm.maxEffects = 15;
+  qm.initAudio = function () {
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return false;
+    try { qm.audio = new AC(); } catch (e) { return false; }
+    // Browsers start sound only after the player's first touch or key.
+    const resume = () => {
+      if (qm.audio && qm.audio.state !== 'running') qm.audio.resume();
+      if (qm.audio && qm.audio.state === 'running') {
+        for (const k of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(k, resume, true);
+      }
+    };
+    for (const k of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(k, resume, true);
+    return true;
+  };
+
+  // ---- storage ----
+  qm.prefix = 'quillmere:';
+  qm.memFiles = new Map();   // pictures: path -> Uint8Array, kept for the page's life
+  qm.bytesToString = function (ptr, n) {
+    let s = '';
+    for (let i = 0; i < n; i += 8192) {
+      s += String.fromCharCode.apply(null, HEAPU8.subarray(ptr + i, ptr + Math.min(n, i + 8192)));
+    }
+    return s;
+  };
+
+  // ---- page ----
+  qm.mode = 'play';
+  qm.options = {};
+  qm.fixedSize = null;       // control mode: the output size in pixels
+  qm.quitting = false;
+  return qm;
+})();

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the browser version with Debian's Emscripten (em++ 3.1.6) into build/web/site:
+# quillmere.js + quillmere.wasm, the page, its manifest and icons, the service worker and the
+# game's font (from Debian's fonts-quicksand). Incremental (CMake + Ninja under build/web/cmake).
+#   tools/web/build.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root"
+
+for tool in em++ emcmake node ninja cmake; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "web build: $tool not found (apt-get install emscripten nodejs ninja-build cmake)" >&2
+    exit 1
+  fi
+done
+font=/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
+if [ ! -f "$font" ]; then
+  echo "web build: $font not found (apt-get install fonts-quicksand)" >&2
+  exit 1
+fi
+
+# Debian's Emscripten reads its JavaScript helpers' modules from here.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+out="$root/build/web"
+site="$out/site"
+start=$SECONDS
+mkdir -p "$out"
+
+emcmake cmake -S "$root" -B "$out/cmake" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
+  -DQM_WITH_SDL=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF \
+  -Dnlohmann_json_DIR="$root/tools/web/cmake" -Dfmt_DIR="$root/tools/web/cmake" >"$out/configure.log" 2>&1 \
+  || { cat "$out/configure.log" >&2; echo "web build: configure failed" >&2; exit 1; }
+ninja -C "$out/cmake" ${WEB_JOBS:+-j "$WEB_JOBS"} quillmere_web
+
+mkdir -p "$site"
+cp "$out/cmake/out/quillmere.js" "$out/cmake/out/quillmere.wasm" "$site/"
+cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$site/"
+cp "$font" "$site/Quicksand-Bold.ttf"
+node "$root/tools/web/make-icons.js" "$site"
+# The service worker's cache is named after the build, so a new build replaces the old files.
+version="$(cat "$site/quillmere.js" "$site/quillmere.wasm" "$site/index.html" "$site/manifest.webmanifest" \
+  "$root/src/webapp/site/sw.js" | sha256sum | cut -c1-12)"
+sed "s/@VERSION@/$version/" "$root/src/webapp/site/sw.js" > "$site/sw.js"
+
+wasm=$(stat -c %s "$site/quillmere.wasm")
+js=$(stat -c %s "$site/quillmere.js")
+gz=$(( $(gzip -9c "$site/quillmere.wasm" | wc -c) + $(gzip -9c "$site/quillmere.js" | wc -c) ))
+echo "web build: $site (wasm $wasm B, js $js B, gzip together $gz B; $((SECONDS - start)) s)"
