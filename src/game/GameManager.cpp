@@ -15,6 +15,11 @@
 #include "game/Tutorial.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
+#include "ads/AdController.h"
+#include "audio/SoundManager.h"
+#include "quests/QuestManager.h"
+#include "quests/QuestType.h"
+#include "support/Leaderboard.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
 
@@ -23,12 +28,11 @@ namespace qm {
 namespace {
 GameManager* g_Instance = nullptr;
 
-// What a quest report counts (the quest catalogue's types).
-constexpr int kQuestPoint = 0;
-constexpr int kQuestStar = 1;
-constexpr int kQuestRotate = 2;
+constexpr int kQuestPoint = static_cast<int>(QuestType::POINT);
+constexpr int kQuestStar = static_cast<int>(QuestType::STAR);
+constexpr int kQuestRotate = static_cast<int>(QuestType::ROTATE);
 
-// Quest ids of the catalogue, in catalogue order.
+// Quests in the catalogue (ids 1 to 22), used when no quest manager is in the scene.
 constexpr int kQuestCount = 22;
 
 void SetActive(eng::GameObject* o, bool on) {
@@ -295,6 +299,7 @@ eng::Sequence GameManager::coShowResult(bool showRate) {
 }
 
 void GameManager::Reset() {
+    ++m_GameNumber;
     Board::Instance()->Reset();
     ClearTray();
     m_Score = 0;
@@ -370,8 +375,15 @@ int GameManager::DealableCount(int score) const {
 std::vector<int> GameManager::QuestCandidates(int score) const {
     std::vector<int> q;
     if (score <= 300) return q;
+    std::vector<int> ids;
+    const QuestManager* quests = m_QuestManager ? m_QuestManager : QuestManager::Registered();
+    if (quests && !quests->m_ListQuest.empty()) {
+        for (const Quest& quest : quests->m_ListQuest) ids.push_back(quest.id);
+    } else {
+        for (int id = 1; id <= kQuestCount; ++id) ids.push_back(id);  // the catalogue's order
+    }
     const eng::Prefs& prefs = scene().prefs();
-    for (int id = 1; id <= kQuestCount; ++id)
+    for (int id : ids)
         if (prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, id), 0) == 1) q.push_back(id);
     return q;
 }
@@ -591,8 +603,7 @@ void GameManager::OnRotateReward() {
 // ---- calls into other subsystems ----------------------------------------------------------------------
 
 void GameManager::PlaySfx(SoundName s) {
-    // Sound effects are played by the sound manager once it is part of the scene.
-    (void)s;
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundFx(s);
 }
 
 void GameManager::ShowPopup(PopupName p) {
@@ -608,14 +619,26 @@ bool GameManager::IsPopupOpen() const {
     return ps && !ps->m_ListPopupOpening.empty();
 }
 
-bool GameManager::IsRewardVideoLoaded() const { return false; }
+bool GameManager::IsRewardVideoLoaded() const {
+    AdController* ads = AdController::Registered();
+    return ads && ads->IsRewardVideoLoaded();
+}
 
-void GameManager::ShowRewardVideo(RewardVideoType type) { (void)type; }
+void GameManager::ShowRewardVideo(RewardVideoType type) {
+    if (AdController* ads = AdController::Registered()) ads->ShowRewardVideo(type);
+}
 
-void GameManager::ShowInterstitial() {}
+void GameManager::ShowInterstitial() {
+    if (AdController* ads = AdController::Registered()) ads->ShowInterstitial();
+}
 
-void GameManager::ReportQuest(int questType) { (void)questType; }
+void GameManager::ReportQuest(int questType) {
+    QuestManager* q = m_QuestManager ? m_QuestManager : QuestManager::Registered();
+    if (q) q->ReportQuest(static_cast<QuestType>(questType));
+}
 
-void GameManager::SubmitScore(int score) { (void)score; }
+void GameManager::SubmitScore(int score) {
+    if (Leaderboard* lb = Leaderboard::Instance()) lb->OnSubmitScore(score);
+}
 
 }  // namespace qm

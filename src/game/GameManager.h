@@ -148,6 +148,9 @@ public:
     bool m_Playing = true;
     /// The one continue of this game has been used.
     bool m_PlayOn = false;
+    /// Games started by Reset since the scene started (a reward bought in one game is not paid
+    /// into the next).
+    long m_GameNumber = 0;
 
     // ---- Lifecycle -----------------------------------------------------------------------------------
     /// Registers, asks for 60 frames a second, preloads the effect pools.

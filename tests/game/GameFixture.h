@@ -99,6 +99,7 @@ protected:
     /// `settle` frames.
     void DragTo(int k, int x, int y, int settle = 30) {
         Down(Slot(k));
+        Move(Slot(k) + eng::Vec3{0, 0.3f, 0});  // past 0.2, so rotate mode lifts it too
         Frames(14);
         qm::Shape* s = Tray(k);
         eng::Vec3 p = PointerFor(*s, 0, x, y);
