@@ -12,6 +12,7 @@
 #include "quests/QuestItem.h"
 #include "quests/QuestManager.h"
 #include "quests/QuestScroll.h"
+#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -52,8 +53,9 @@ Json QuestEntry(const QuestManager& qm, const Quest& q, const eng::Prefs& prefs,
 }  // namespace
 
 // The quests' share of `state`: every quest with its counter, progress and stored flags, and the
-// panel's order, count and scroll position. `{"cmd":"quests","scroll":K}` scrolls the list so
-// display row K is at the top.
+// panel's order, count and scroll position. `{"cmd":"quests","open":true}` opens the quest popup
+// as its button does, and `{"cmd":"quests","scroll":K}` scrolls the list so display row K is at
+// the top (both may be given: open first).
 void RegisterQuestControl(ControlSession& s) {
     s.AddStatePart([](ControlSession& cs, Json& state) {
         QuestManager* qm = QuestManager::Registered();
@@ -87,9 +89,23 @@ void RegisterQuestControl(ControlSession& s) {
         QuestManager* qm = QuestManager::Registered();
         QuestScroll* scroll = qm ? FindScroll(qm->m_PanelQuest) : nullptr;
         if (!scroll) return ControlSession::Error("not available");
-        if (!r.contains("scroll") || !r["scroll"].is_number_integer()) return ControlSession::Error("quests: 'scroll' must be an integer row");
-        scroll->ScrollToRow(r["scroll"].get<int>(), false);
-        cs.RunFrame();
+        bool open = false;
+        if (r.contains("open")) {
+            if (!r["open"].is_boolean()) return ControlSession::Error("wrong type: open must be a boolean");
+            open = r["open"].get<bool>();
+        }
+        if (r.contains("scroll") && !r["scroll"].is_number_integer())
+            return ControlSession::Error("wrong type: scroll must be an integer row");
+        if (!open && !r.contains("scroll")) return ControlSession::Error("missing field: open or scroll");
+        if (open) {
+            // What the quest button does; the popup's entrance then runs its 0.25 s.
+            if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(PopupName::PopupQuest);
+            cs.RunFrame();
+        }
+        if (r.contains("scroll")) {
+            scroll->ScrollToRow(r["scroll"].get<int>(), false);
+            cs.RunFrame();
+        }
         return Json{{"ok", true}, {"scrollRow", static_cast<int>(std::lround(scroll->Scroll() / scroll->m_Step))}};
     });
 }

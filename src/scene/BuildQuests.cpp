@@ -47,7 +47,7 @@ constexpr float kBarW = 300, kBarH = 20, kBarY = -46;
 constexpr float kButtonX = 298;
 constexpr Vec2 kButtonSize{236, 86};
 // A reward shape's cell in its full-size copy; the small copies are 0.35 of it.
-constexpr float kShapeCell = 100;
+constexpr float kShapeCell = 88;
 constexpr float kSmallScale = 0.35f;
 // Type sizes.
 constexpr float kTitleSize = 34, kBodySize = 26, kButtonText = 30;

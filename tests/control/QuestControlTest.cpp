@@ -75,7 +75,18 @@ TEST_F(QuestControl, ScriptTapsQuestButtonsByNameAndScrolls) {
     ASSERT_TRUE(r["ok"].get<bool>());
     EXPECT_EQ(r["scrollRow"], 15);
     EXPECT_FALSE(Command({{"cmd", "quests"}, {"scroll", "x"}})["ok"].get<bool>());
+    EXPECT_FALSE(Command({{"cmd", "quests"}, {"open", 1}})["ok"].get<bool>());
     EXPECT_FALSE(Command({{"cmd", "quests"}})["ok"].get<bool>());
+}
+
+TEST_F(QuestControl, OpenShowsThePanelAtTheTop) {
+    Begin();
+    Json r = Command({{"cmd", "quests"}, {"open", true}, {"scroll", 3}});
+    ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+    EXPECT_EQ(r["scrollRow"], 3);
+    Json s = State();
+    EXPECT_EQ(s["popups"].back(), "PopupQuest");
+    EXPECT_EQ(s["questPanel"]["scrollRow"], 3);
 }
 
 TEST_F(QuestControl, QuestFieldsAreLeftOutWithoutTheQuestManager) {

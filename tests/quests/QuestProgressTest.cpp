@@ -118,6 +118,29 @@ TEST_F(QuestGame, StarAndRotationQuestsCompleteFromTheirCounters) {
     EXPECT_EQ(item(15).m_ImageUse->sprite(), item(15).m_GetSPrite);
 }
 
+TEST_F(QuestGame, GameControllerReportsEachCounterAfterStoringIt) {
+    Start({{"key_high_score", 690}, {"key_star_collect", 299}, {"key_rotate", 49}});
+    qm::GameManager& gm = *qm::GameManager::Registered();
+    gm.AddScore(695);
+    EXPECT_EQ(Pref("key_quest_", 1), 0);
+    EXPECT_EQ(Text(item(1).m_TextPercent), "99%");
+    gm.AddScore(5);
+    EXPECT_EQ(Pref("key_quest_", 1), 1) << "a best score of 700";
+    EXPECT_EQ(quests().m_QuestArlert->ShownId(), 1);
+
+    gm.AddStar(false);  // a star bought with a video is counted, not reported
+    EXPECT_EQ(Pref("key_star_collect"), 300);
+    EXPECT_EQ(Pref("key_quest_", 9), 0);
+    gm.AddStar(true);
+    EXPECT_EQ(Pref("key_quest_", 9), 1);
+    EXPECT_EQ(quests().m_QuestArlert->ShownId(), 9);
+
+    gm.AddRotate();
+    EXPECT_EQ(Pref("key_rotate"), 50);
+    EXPECT_EQ(Pref("key_quest_", 15), 1);
+    EXPECT_EQ(quests().m_QuestArlert->ShownId(), 15);
+}
+
 TEST_F(QuestGame, FiveVideoQuestCountsEachVideoAndCompletesSilently) {
     Start({{"key_quest_progress_19", 1}});
     const auto& digits = qm::GameManager::Registered()->m_NumberSprites;
