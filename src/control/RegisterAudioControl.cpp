@@ -1,7 +1,23 @@
+#include "audio/SoundManager.h"
 #include "control/ControlSession.h"
+#include "engine/AudioSource.h"
 
 namespace qm {
 
-void RegisterAudioControl(ControlSession& /*s*/) {}
+// The sound controller's part of `state`: the three settings as stored now and whether the music
+// plays. Sounds played and music started or stopped show in `events` ("sound", "music"), the
+// reminders in "notification" events; there are no commands of its own (the setting buttons are
+// clicked like any other).
+void RegisterAudioControl(ControlSession& s) {
+    s.AddStatePart([](ControlSession& session, ControlSession::Json& state) {
+        eng::GameObject* obj = session.app().scene().Find("SoundManager");
+        SoundManager* sound = obj ? obj->GetComponent<SoundManager>() : nullptr;
+        if (!sound) return;
+        state["audio"] = {{"sound", sound->SoundSetting()},
+                          {"music", sound->MusicSetting()},
+                          {"vibrate", sound->VibrateSetting()},
+                          {"musicPlaying", sound->source && sound->source->IsPlaying()}};
+    });
+}
 
 }  // namespace qm
