@@ -3,6 +3,7 @@
 #include "quests/QuestFixture.h"
 
 #include "control/ControlSession.h"
+#include "platform/SimulatedAdNetwork.h"
 
 namespace qmtest {
 namespace {
@@ -87,6 +88,41 @@ TEST_F(QuestControl, OpenShowsThePanelAtTheTop) {
     Json s = State();
     EXPECT_EQ(s["popups"].back(), "PopupQuest");
     EXPECT_EQ(s["questPanel"]["scrollRow"], 3);
+}
+
+TEST_F(QuestControl, WatchingTheVideoOfATimedQuestThroughTheAdvertisingController) {
+    services.SetAds(std::make_unique<plat::SimulatedAdNetwork>(plat::AdSettings{}, true));
+    Begin({{"key_quest_progress_19", 4}});
+    Command({{"cmd", "advance"}, {"seconds", 1}});  // the first rewarded video has loaded
+    ShowQuests();
+
+    auto watch = [&](const char* button) {
+        Json r = Command({{"cmd", "click"}, {"button", button}});
+        ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+        ASSERT_TRUE(session->RunUntil([&] { return services.ads().Showing().has_value(); }, 120)) << "the video is shown";
+        ASSERT_TRUE(Command({{"cmd", "ads"}, {"action", "reward"}})["ok"].get<bool>());
+        ASSERT_TRUE(Command({{"cmd", "ads"}, {"action", "close"}})["ok"].get<bool>());
+        Command({{"cmd", "advance"}, {"frames", 30}});
+    };
+    watch("ButtonQuestVideo21");
+    Json s = State();
+    EXPECT_EQ(s["quests"][20]["counter"], 1);
+    EXPECT_EQ(s["quests"][20]["using"], true);
+    EXPECT_EQ(s["quests"][20]["face"], "completed");
+    const std::string left = s["quests"][20]["timeEnd"];
+    EXPECT_TRUE(left == "03:00:00" || left == "02:59:59") << left << ": three hours from the payout, half a second ago";
+    EXPECT_EQ(s["popups"].back(), "PopupGetBlock");
+    EXPECT_EQ(s["questPanel"]["alert"]["id"], 0) << "no alert for a video quest";
+
+    // The five-video quest's last video, once the next video has loaded.
+    ASSERT_TRUE(Command({{"cmd", "click"}, {"button", "ButtonClose"}})["ok"].get<bool>());
+    Command({{"cmd", "advance"}, {"seconds", 1}});
+    watch("ButtonQuestVideo19");
+    s = State();
+    EXPECT_EQ(s["quests"][18]["counter"], 5);
+    EXPECT_EQ(s["quests"][18]["announced"], true);
+    EXPECT_EQ(s["quests"][18]["face"], "completed");
+    EXPECT_EQ(s["quests"][20]["counter"], 1) << "only the quest whose video it was";
 }
 
 TEST_F(QuestControl, QuestFieldsAreLeftOutWithoutTheQuestManager) {
