@@ -45,12 +45,50 @@ void Image::Draw(Renderer2D& r, const UIBox& box, float alpha) {
     Color tint = Faded(m_Color, alpha);
     if (tint.a <= 0) return;
     plat::RectF dst = PixelRect(*r.canvas, box);
+    if (fillMethod == FillMethod::None && slice.Any() && m_Sprite && m_Sprite->texture) {
+        DrawSliced(r, dst, box, tint);
+        return;
+    }
     switch (fillMethod) {
         case FillMethod::None: r.Sprite(m_Sprite, dst, -transform().LocalRotation(), tint); break;
         case FillMethod::Horizontal: r.SpriteFill(m_Sprite, dst, tint, m_Fill, false); break;
         case FillMethod::Vertical: r.SpriteFill(m_Sprite, dst, tint, m_Fill, true); break;
         case FillMethod::Radial360: r.SpriteRadial(m_Sprite, dst, tint, m_Fill); break;
     }
+}
+
+void Image::DrawSliced(Renderer2D& r, plat::RectF dst, const UIBox& box, Color tint) {
+    const Sprite& sp = *m_Sprite;
+    // Sprite pixels → output pixels: the sprite's pixels per canvas unit against the canvas's
+    // output pixels per canvas unit, and the scale of the transforms above.
+    float k = r.canvas->ScaleFactor() / (sp.pixelsPerUnit > 0 ? sp.pixelsPerUnit : 1);
+    float kx = k * box.scale.x, ky = k * box.scale.y;
+    float sw = static_cast<float>(sp.width), sh = static_cast<float>(sp.height);
+    // Source borders within the sprite, destination borders within the rect (both clamped so
+    // opposite borders never overlap).
+    float sl = Clamp(slice.left, 0, sw), sr = Clamp(slice.right, 0, sw - sl);
+    float st = Clamp(slice.top, 0, sh), sb = Clamp(slice.bottom, 0, sh - st);
+    float dl = sl * kx, dr = sr * kx, dt = st * ky, db = sb * ky;
+    if (dl + dr > dst.w && dl + dr > 0) {
+        float f = dst.w / (dl + dr);
+        dl *= f;
+        dr *= f;
+    }
+    if (dt + db > dst.h && dt + db > 0) {
+        float f = dst.h / (dt + db);
+        dt *= f;
+        db *= f;
+    }
+    const float sx[4] = {0, sl, sw - sr, sw}, sy[4] = {0, st, sh - sb, sh};
+    const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            plat::RectF src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            plat::RectF d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            r.renderer().DrawTexture(sp.texture, src, d, 0, tint);
+        }
 }
 
 void Text::SetText(const std::string& t) {

@@ -35,11 +35,21 @@ public:
     float fillAmount() const { return m_Fill; }
     void SetFillAmount(float f);
     FillMethod fillMethod = FillMethod::None;
+    /// Borders of a sliced image, in sprite pixels. When any is above 0 (and the fill method is
+    /// None) the sprite is drawn in nine parts: the corners keep their size, the edges stretch
+    /// along their side and the middle both ways, so a small picture of a rounded panel or a
+    /// pill fills a rect of any size. Borders are clamped to the rect; rotation is ignored.
+    struct Slice {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+    };
+    Slice slice;
     /// Radial fill starts at the top and runs clockwise; horizontal from the left, vertical from
     /// the bottom.
     void Draw(Renderer2D& r, const UIBox& box, float alpha) override;
 
 private:
+    void DrawSliced(Renderer2D& r, plat::RectF dst, const UIBox& box, Color tint);
     SpriteRef m_Sprite;
     float m_Fill = 1;
 };
