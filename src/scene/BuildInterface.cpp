@@ -1,7 +1,482 @@
+// The play screen's interface: UIManager, PlayScene and its fifteen popups, the share note and
+// CameraScaler. Everything is laid out in canvas units at the 1080 × 1920 reference and drawn at
+// the screen's own pixel size.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/Prefs.h"
+#include "engine/Tween.h"
+#include "game/KeyString.h"
 #include "scene/Builders.h"
+#include "scene/InterfaceArt.h"
+#include "audio/SoundManager.h"
+#include "ui/ButtonName.h"
+#include "ui/CameraScaler.h"
+#include "ui/PanelQuit.h"
+#include "ui/PlayScene.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopup.h"
+#include "ui/UISpinner.h"
 
 namespace qm {
 
-void BuildInterface(SceneContext& /*ctx*/) {}
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using iart::Icon;
+namespace col = iart::color;
+
+// Type sizes at the reference resolution.
+constexpr float kTitleSize = 44;
+constexpr float kBodySize = 28;
+constexpr float kButtonTextSize = 32;
+// Panel look.
+constexpr float kPanelRadius = 24;
+constexpr float kShadowBlur = 36;
+constexpr float kIconStroke = 3;
+constexpr float kToggleSize = 150;
+// Popup motion: in from 0.85 with a slight overshoot, out to 0.9 while fading.
+constexpr float kShowSeconds = 0.25f;
+constexpr float kHideSeconds = 0.18f;
+
+enum class Style { Main, Secondary, Danger };
+
+Color StyleColor(Style s) {
+    switch (s) {
+        case Style::Main: return col::kMain;
+        case Style::Secondary: return col::kSecondary;
+        case Style::Danger: return col::kDanger;
+    }
+    return col::kSecondary;
+}
+
+// Builds UI objects on the play canvas in reference units.
+class InterfaceBuilder {
+public:
+    explicit InterfaceBuilder(SceneContext& ctx) : m_Ctx(ctx), m_Scale(ctx.playCanvas->ScaleFactor()) {}
+
+    float scale() const { return m_Scale; }
+    int Px(float units) const { return std::max(1, static_cast<int>(std::lround(units * m_Scale))); }
+    float PxF(float units) const { return std::max(1.f, units * m_Scale); }
+
+    eng::SpriteRef Sprite(const plat::Bitmap& bmp) {
+        return eng::Sprite::Create(m_Ctx.scene.services().renderer(), bmp, m_Scale > 0 ? m_Scale : 1);
+    }
+
+    GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+        GameObject* o = m_Ctx.scene.CreateObject(name, parent ? &parent->transform() : nullptr);
+        auto* r = o->AddComponent<eng::UIRect>();
+        r->size = size;
+        r->anchor = anchor;
+        o->transform().SetLocalPosition({pos.x, pos.y, 0});
+        return o;
+    }
+
+    eng::Image* AddImage(GameObject* o, eng::SpriteRef sprite, Color c = {1, 1, 1, 1}, bool catchesPresses = false) {
+        auto* img = o->AddComponent<eng::Image>();
+        img->SetSprite(std::move(sprite));
+        img->SetColor(c);
+        img->raycastTarget = catchesPresses;
+        return img;
+    }
+
+    // An image drawing a small picture sliced at `border` pixels on every side (left and right
+    // only when `sidesOnly`), so the picture fills the object's rect at any size.
+    eng::Image* AddSliced(GameObject* o, const plat::Bitmap& bmp, float border, bool catchesPresses = false, bool sidesOnly = false) {
+        eng::Image* img = AddImage(o, Sprite(bmp), {1, 1, 1, 1}, catchesPresses);
+        img->slice = {border, sidesOnly ? 0.f : border, border, sidesOnly ? 0.f : border};
+        return img;
+    }
+
+    // A picture made once per key and shared by every image that shows it.
+    eng::SpriteRef Cached(const std::string& key, const std::function<plat::Bitmap()>& draw) {
+        auto it = m_Cache.find(key);
+        if (it != m_Cache.end()) return it->second;
+        eng::SpriteRef s = Sprite(draw());
+        m_Cache[key] = s;
+        return s;
+    }
+
+    eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 pos,
+                     Vec2 box, eng::Text::Align align = eng::Text::Align::Center) {
+        GameObject* o = Node(name, parent, pos, box);
+        auto* t = o->AddComponent<eng::Text>();
+        t->SetText(text);
+        t->SetFontSize(size);
+        t->SetColor(c);
+        t->alignment = align;
+        return t;
+    }
+
+    GameObject* Icon(GameObject* parent, const std::string& name, iart::Icon icon, Vec2 pos, float size, Color c = col::kText) {
+        GameObject* o = Node(name, parent, pos, {size, size});
+        const int px = Px(size);
+        const float stroke = PxF(kIconStroke * size / 64.f);
+        AddImage(o, Cached(fmt::format("icon{}:{}:{}:{}", static_cast<int>(icon), px, stroke, ColorKey(c)),
+                           [=] { return iart::IconBitmap(icon, px, stroke, c); }));
+        return o;
+    }
+
+    // Text width in reference units, as the text service measures it.
+    float TextWidth(const std::string& text, float size) {
+        int w = 0, h = 0;
+        m_Ctx.scene.services().text().Measure(text, Px(size), w, h);
+        return w / (m_Scale > 0 ? m_Scale : 1);
+    }
+
+    // A pill button carrying a UIButton: its face is the button's image; label and optional
+    // icon are its children, centred together.
+    GameObject* PillButton(GameObject* parent, ButtonName name, const std::string& label, Style style, Vec2 pos, Vec2 size,
+                           const iart::Icon* icon = nullptr, const std::string& objectName = "") {
+        GameObject* o = Node(objectName.empty() ? ButtonNameText(name) : objectName, parent, pos, size);
+        AddPill(o, size.y, StyleColor(style));
+        auto* b = o->AddComponent<eng::Button>();
+        b->automationName = ButtonNameText(name);
+        o->AddComponent<UIButton>()->m_ButtonName = name;
+        const float iconSize = size.y * 0.5f, gap = 18;
+        float textW = TextWidth(label, kButtonTextSize);
+        float total = icon ? iconSize + gap + textW : textW;
+        float x0 = -total / 2;
+        float textY = size.y * 0.03f;  // the lip at the bottom lowers the face's middle a little
+        if (icon) Icon(o, "Icon", *icon, {x0 + iconSize / 2, textY}, iconSize);
+        Label(o, "Label", label, kButtonTextSize, col::kText, {icon ? x0 + iconSize + gap + textW / 2 : 0, textY},
+              {std::max(textW + 8, 10.f), size.y});
+        return o;
+    }
+
+    // A pill face on an object (it catches presses).
+    eng::Image* AddPill(GameObject* o, float height, Color c) {
+        const int h = Px(height);
+        eng::Image* img = AddImage(o, Cached(fmt::format("pill{}:{}", h, ColorKey(c)), [=] { return iart::Pill(h, c); }), {1, 1, 1, 1}, true);
+        img->slice = {h / 2.f, 0, h / 2.f, 0};
+        return img;
+    }
+
+    // A plain rounded rectangle of one colour filling the object's rect.
+    eng::Image* AddRoundRect(GameObject* o, float radius, Color c) {
+        const float r = PxF(radius);
+        const int side = 2 * static_cast<int>(std::ceil(r)) + 4;
+        eng::Image* img = AddImage(o, Cached(fmt::format("rr{}:{}", r, ColorKey(c)), [=] { return iart::RoundRect(side, side, r, c); }));
+        float border = std::ceil(r) + 1;
+        img->slice = {border, border, border, border};
+        return img;
+    }
+
+    // A round icon button (the close cross, the setting toggles' shape).
+    GameObject* RoundButton(GameObject* parent, ButtonName name, iart::Icon icon, Vec2 pos, float d) {
+        GameObject* o = Node(ButtonNameText(name), parent, pos, {d, d});
+        AddImage(o, Sprite(iart::Toggle(icon, true, Px(d), PxF(kIconStroke * 1.4f))), {1, 1, 1, 1}, true);
+        o->AddComponent<eng::Button>()->automationName = ButtonNameText(name);
+        o->AddComponent<UIButton>()->m_ButtonName = name;
+        return o;
+    }
+
+    // A setting toggle: a round button whose own image is the on/off icon, with its name below.
+    GameObject* Toggle(GameObject* parent, ButtonName name, eng::SpriteRef on, const std::string& caption, Vec2 pos, float d) {
+        GameObject* o = Node(ButtonNameText(name), parent, pos, {d, d});
+        AddImage(o, std::move(on), {1, 1, 1, 1}, true);
+        o->AddComponent<eng::Button>()->automationName = ButtonNameText(name);
+        o->AddComponent<UIButton>()->m_ButtonName = name;
+        Label(o, "Caption", caption, kBodySize, col::kTextSecondary, {0, -d / 2 - 34}, {d + 120, 44});
+        return o;
+    }
+
+    // A popup: a root under the play canvas with its UIPopup, animation controller and fade; a
+    // backdrop that dims the screen and catches every press; a rounded panel with its shadow,
+    // title and content area. Hidden until opened.
+    UIPopup* Popup(PopupName name, const std::string& title, Vec2 panelSize, float panelY = 0) {
+        GameObject* root = Node(PopupNameText(name), m_Ctx.playCanvasObject, {0, 0}, {1080, 1920});
+        auto* popup = root->AddComponent<UIPopup>();
+        popup->m_PopUpName = name;
+        auto* group = root->AddComponent<eng::CanvasGroup>();
+
+        GameObject* backdrop = Node("Backdrop", root, {0, 0}, {4000, 12000});
+        AddImage(backdrop, nullptr, {0, 0, 0, 0.55f}, true);
+
+        GameObject* panel = Node("Panel", root, {0, panelY}, panelSize);
+        const float radius = PxF(kPanelRadius), blur = PxF(kShadowBlur);
+        GameObject* shadow = Node("Shadow", panel, {0, -14}, {panelSize.x + 2 * kShadowBlur, panelSize.y + 2 * kShadowBlur});
+        eng::Image* shadowImage = AddImage(shadow, Cached("shadow", [=] { return iart::PanelShadow(radius, blur); }));
+        float shadowBorder = std::ceil(blur + radius) + 1;
+        shadowImage->slice = {shadowBorder, shadowBorder, shadowBorder, shadowBorder};
+        GameObject* body = Node("Body", panel, {0, 0}, panelSize);
+        eng::Image* bodyImage = AddImage(body, Cached("panel", [=] { return iart::PanelBody(radius); }), {1, 1, 1, 1}, true);
+        float bodyBorder = std::ceil(radius) + 1;
+        bodyImage->slice = {bodyBorder, bodyBorder, bodyBorder, bodyBorder};
+        if (!title.empty())
+            Label(panel, "Title", title, kTitleSize, col::kText, {0, panelSize.y / 2 - 84}, {panelSize.x - 120, 70});
+        GameObject* content = Node("Content", panel, {0, -40}, {panelSize.x - 80, panelSize.y - 200});
+        popup->m_Panel = panel;
+        popup->m_Content = content;
+
+        if (name != PopupName::PopupMainMenu) AddAnimation(root, group, panel);
+        root->SetActive(false);
+        return popup;
+    }
+
+    SceneContext& ctx() { return m_Ctx; }
+
+private:
+    static void AddAnimation(GameObject* root, eng::CanvasGroup* group, GameObject* panel) {
+        auto* anim = root->AddComponent<eng::Animator>();
+        auto setScale = [panel](float k) { panel->transform().SetLocalScale({k, k, 1}); };
+        anim->AddState("Closed", 0);
+        anim->AddState("Show", kShowSeconds, "Open", [group, setScale](float t) {
+            group->SetAlpha(eng::ApplyEase(eng::Ease::OutQuad, eng::Clamp(t / 0.6f, 0, 1)));
+            setScale(0.85f + 0.15f * eng::ApplyEase(eng::Ease::OutBack, t));
+        });
+        anim->AddState("Open", 0, "", [group, setScale](float) {
+            group->SetAlpha(1);
+            setScale(1);
+        });
+        anim->AddState("Hide", kHideSeconds, UIPopup::kStateEnd, [group, setScale](float t) {
+            group->SetAlpha(1 - eng::ApplyEase(eng::Ease::InQuad, t));
+            setScale(1 - 0.1f * eng::ApplyEase(eng::Ease::InQuad, t));
+        });
+        anim->AddState(UIPopup::kStateEnd, 0, "", [group](float) { group->SetAlpha(0); });
+        anim->AddTrigger(UIPopup::kTriggerShow, "Show");
+        anim->AddTrigger(UIPopup::kTriggerHide, "Hide");
+    }
+
+    static std::string ColorKey(Color c) { return fmt::format("{},{},{},{}", c.r, c.g, c.b, c.a); }
+
+    SceneContext& m_Ctx;
+    float m_Scale;
+    std::map<std::string, eng::SpriteRef> m_Cache;
+};
+
+const Icon kPlay = Icon::Play, kRetry = Icon::Retry, kShare = Icon::Share, kStar = Icon::Star, kPower = Icon::Power,
+           kVideo = Icon::Video, kSpark = Icon::Spark;
+
+// The best score on a dark well: crown, caption and number.
+void BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
+    GameObject* well = b.Node("Best", parent, pos, {520, 104});
+    b.AddRoundRect(well, 52, col::kWell);
+    GameObject* crown = b.Node("Crown", well, {-190, 4}, {64, 64});
+    b.AddImage(crown, b.Sprite(iart::CrownBitmap(b.Px(64))));
+    b.Label(well, "Caption", "BEST", kBodySize, col::kTextSecondary, {-60, 0}, {140, 50}, eng::Text::Align::Left);
+    eng::Text* best = b.Label(well, "LabelHighScore", "0", kTitleSize, col::kText, {110, 0}, {220, 70}, eng::Text::Align::Right);
+    best->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelHighScore;
+}
+
+void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons) {
+    UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {860, 1180});
+    GameObject* panel = p->m_Panel;
+    b.PillButton(panel, ButtonName::ButtonResume, "Resume", Style::Main, {0, 360}, {600, 124}, &kPlay);
+    b.PillButton(panel, ButtonName::ButtonRetrySetting, "Restart", Style::Secondary, {0, 212}, {600, 112}, &kRetry);
+
+    // The three setting toggles show their stored state from the start (the sound controller
+    // swaps the icons when they are pressed).
+    eng::Prefs& prefs = ctx.scene.prefs();
+    auto toggle = [&](ButtonName name, int first, const char* key, const std::string& caption, float x) {
+        bool on = prefs.GetInt(key, 1) == 1;
+        b.Toggle(panel, name, icons[static_cast<std::size_t>(on ? first : first + 1)], caption, {x, 10}, kToggleSize);
+    };
+    toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -240);
+    toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", 0);
+    toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 240);
+
+    b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {-152, -250}, {290, 104}, &kStar);
+    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {152, -250}, {290, 104}, &kShare);
+    b.PillButton(panel, ButtonName::ButtonQuit, "Quit game", Style::Danger, {0, -400}, {600, 104}, &kPower);
+}
+
+void BuildResult(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupResult, "Game Over", {860, 1020});
+    GameObject* panel = p->m_Panel;
+    b.Label(panel, "Caption", "SCORE", kBodySize, col::kTextSecondary, {0, 300}, {400, 44});
+    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, 200}, {700, 150});
+    score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
+    BestRow(b, panel, {0, 50});
+    b.PillButton(panel, ButtonName::ButtonRetry, "Play again", Style::Main, {0, -160}, {600, 124}, &kRetry);
+    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {0, -310}, {600, 112}, &kShare);
+}
+
+void BuildNewBest(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupNewBest, "", {860, 760});
+    GameObject* panel = p->m_Panel;
+    GameObject* glow = b.Node("Glow", panel, {0, 220}, {420, 420});
+    b.AddImage(glow, b.Sprite(iart::GlowBitmap(b.Px(420), Color{1.f, 0.83f, 0.36f, 0.45f})));
+    GameObject* crown = b.Node("Crown", panel, {0, 230}, {180, 180});
+    b.AddImage(crown, b.Sprite(iart::CrownBitmap(b.Px(180))));
+    for (float x : {-190.f, 190.f}) {
+        GameObject* star = b.Node("Star", panel, {x, 200}, {90, 90});
+        const int px = b.Px(90);
+        b.AddImage(star, b.Cached("bestStar", [=] { return iart::StarBitmap(px, col::kStar, true); }));
+    }
+    b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 70}, {760, 90});
+    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, -80}, {700, 150});
+    score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
+    b.Label(panel, "Body", "You beat your best score!", kBodySize, col::kTextSecondary, {0, -220}, {760, 44});
+}
+
+void BuildRateUs(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupRateUs, "Enjoying Quillmere?", {860, 1000});
+    GameObject* panel = p->m_Panel;
+    b.Label(panel, "Body", "Your stars help other players find us.", kBodySize, col::kTextSecondary, {0, 330}, {780, 44});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* star = b.Node("Star", panel, {(i - 2) * 128.f, 196}, {112, 112});
+        const int px = b.Px(112);
+        b.AddImage(star, b.Cached("rateStar", [=] { return iart::StarBitmap(px, col::kGold, false); }));
+    }
+    b.PillButton(panel, ButtonName::Button5Star, "Love it! Rate 5 stars", Style::Main, {0, 20}, {640, 124}, &kStar);
+    b.PillButton(panel, ButtonName::Button4Star, "It's good: 4 stars", Style::Secondary, {0, -130}, {640, 112});
+    b.PillButton(panel, ButtonName::ButtonCloseRate, "Not now", Style::Secondary, {0, -270}, {640, 104});
+}
+
+void BuildQuit(InterfaceBuilder& b, PlayScene* play) {
+    UIPopup* p = b.Popup(PopupName::PopupQuit, "Leave the game?", {860, 640});
+    GameObject* panel = p->m_Panel;
+    auto* quit = p->gameObject().AddComponent<PanelQuit>();
+    play->m_PanelQuit = quit;
+    b.Label(panel, "Body", "Your game is saved. See you soon!", kBodySize, col::kTextSecondary, {0, 140}, {780, 44});
+    // "Stay" is the popup's close control: bound to PanelQuit.
+    GameObject* stay = b.Node("ButtonStay", panel, {0, -20}, {600, 124});
+    b.AddPill(stay, 124, col::kMain);
+    auto* stayButton = stay->AddComponent<eng::Button>();
+    stayButton->automationName = "ButtonStay";
+    stayButton->AddListener([quit] { quit->OnClosePress(); });
+    b.Label(stay, "Label", "Keep playing", kButtonTextSize, col::kText, {0, 4}, {560, 124});
+    b.PillButton(panel, ButtonName::ButtonQuit, "Quit", Style::Danger, {0, -176}, {600, 112}, &kPower);
+}
+
+void BuildMessage(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupMessage, "No video right now", {860, 560});
+    GameObject* panel = p->m_Panel;
+    b.Label(panel, "Body", "Please check your connection\nand try again in a moment.", kBodySize, col::kTextSecondary, {0, 60},
+            {780, 100});
+    b.PillButton(panel, ButtonName::ButtonClose, "OK", Style::Main, {0, -160}, {420, 120});
+}
+
+void BuildWaiting(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupWaiting, "Please wait", {600, 480});
+    GameObject* panel = p->m_Panel;
+    GameObject* ring = b.Node("Spinner", panel, {0, -10}, {130, 130});
+    b.AddImage(ring, b.Sprite(iart::Spinner(b.Px(130), b.PxF(12))));
+    ring->AddComponent<UISpinner>();
+    b.Label(panel, "Body", "Loading the video...", kBodySize, col::kTextSecondary, {0, -160}, {540, 44});
+}
+
+void BuildPlayOn(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupPlayOn, "Continue?", {860, 960});
+    GameObject* panel = p->m_Panel;
+    b.Label(panel, "Body", "Watch a video to clear\nthe middle of the board.", kBodySize, col::kTextSecondary, {0, 270}, {780, 90});
+    // The countdown bar: its track, and the fill that drains (the continue panel runs it).
+    GameObject* content = p->m_Content;
+    GameObject* track = b.Node("ProgressTrack", content, {0, 170}, {600, 32});
+    b.AddRoundRect(track, 16, col::kWell);
+    GameObject* fill = b.Node("Progress", track, {0, 0}, {600, 32});
+    eng::Image* fillImage = b.AddImage(fill, b.Sprite(iart::RoundRect(b.Px(600), b.Px(32), b.PxF(16), col::kGold)));
+    fillImage->fillMethod = eng::Image::FillMethod::Horizontal;
+    b.PillButton(panel, ButtonName::ButtonPlayOn, "Continue", Style::Main, {0, -20}, {600, 124}, &kVideo);
+    b.PillButton(panel, ButtonName::ButtonNoThanks, "No thanks", Style::Secondary, {0, -172}, {600, 108});
+}
+
+void BuildQuest(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupQuest, "Quests", {960, 1560});
+    GameObject* panel = p->m_Panel;
+    b.RoundButton(panel, ButtonName::ButtonClose, Icon::Close, {960 / 2 - 84, 1560 / 2 - 84}, 96);
+    p->m_Content->transform().SetLocalPosition({0, -50, 0});
+    p->m_Content->GetComponent<eng::UIRect>()->size = {880, 1380};
+}
+
+void BuildMagicBlock(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupMagicBlock, "Magic Block", {860, 920});
+    GameObject* panel = p->m_Panel;
+    GameObject* block = b.Node("Block", panel, {0, 190}, {260, 260});
+    b.AddImage(block, b.Sprite(iart::MagicBlock(b.Px(260))));
+    b.Label(panel, "Body", "It fits anywhere and clears\nthe cells it covers.", kBodySize, col::kTextSecondary, {0, -20},
+            {780, 90});
+    b.PillButton(panel, ButtonName::ButtonTryMagicBlock, "Try it free", Style::Main, {0, -220}, {600, 124}, &kSpark);
+}
+
+void BuildGetBlock(InterfaceBuilder& b) {
+    UIPopup* p = b.Popup(PopupName::PopupGetBlock, "New block unlocked!", {860, 900});
+    GameObject* panel = p->m_Panel;
+    // The quest's name and the place of the reward shape's copy (the quest panel fills them).
+    b.Label(panel, "TextName", "", 36, col::kGold, {0, 270}, {780, 56});
+    b.Node("Anchor", panel, {0, 40}, {10, 10});
+    b.PillButton(panel, ButtonName::ButtonClose, "Great!", Style::Main, {0, -330}, {420, 120});
+}
+
+void BuildPlainPanel(InterfaceBuilder& b, PopupName name, const std::string& title, const std::string& body, bool closable) {
+    UIPopup* p = b.Popup(name, title, {860, 560});
+    b.Label(p->m_Panel, "Body", body, kBodySize, col::kTextSecondary, {0, 20}, {780, 100});
+    if (closable) b.RoundButton(p->m_Panel, ButtonName::ButtonClose, Icon::Close, {860 / 2 - 80, 560 / 2 - 80}, 88);
+}
+
+// The desktop share's note: a dark pill near the bottom of the screen, over everything.
+void BuildShareNote(InterfaceBuilder& b, UIManager* ui, eng::Canvas*& overlayOut) {
+    SceneContext& ctx = b.ctx();
+    GameObject* overlayObj = ctx.scene.CreateObject("CanvasOverlay");
+    auto* overlay = overlayObj->AddComponent<eng::Canvas>();
+    overlay->matchWidthOrHeight = 0;
+    overlay->sortingOrder = ctx.playCanvas->sortingOrder + 50;
+    overlayOut = overlay;
+    GameObject* note = b.Node("ShareNote", overlayObj, {0, 230}, {980, 150}, {0.5f, 0.f});
+    b.AddRoundRect(note, 40, Color{0.043f, 0.059f, 0.118f, 0.94f});
+    ui->m_ShareNoteText = b.Label(note, "Text", "", kBodySize, col::kText, {0, 0}, {920, 130});
+    ui->m_ShareNote = note;
+    note->SetActive(false);
+}
+
+}  // namespace
+
+void BuildInterface(SceneContext& ctx) {
+    InterfaceBuilder b(ctx);
+
+    GameObject* uiObj = ctx.scene.CreateObject("UIManager");
+    auto* ui = uiObj->AddComponent<UIManager>();
+    auto* play = ctx.playCanvasObject->AddComponent<PlayScene>();
+    play->m_UIState = UIState::Play;
+
+    // The three setting toggles show the sound controller's pictures of their stored state.
+    std::array<eng::SpriteRef, 6> icons;
+    if (GameObject* soundObj = ctx.scene.Find("SoundManager"))
+        if (auto* sound = soundObj->GetComponent<SoundManager>())
+            icons = {sound->SoundOn, sound->SoundOff, sound->MusicOn, sound->MusicOff, sound->VibrateOn, sound->VibrateOff};
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        if (!icons[i]) icons[i] = b.Sprite(iart::Toggle(i < 2 ? Icon::Sound : (i < 4 ? Icon::Music : Icon::Bell), i % 2 == 0, b.Px(kToggleSize),
+                                                         b.PxF(kIconStroke * 1.6f)));
+
+    // The popups, in the order of their names (later builders add their content to them).
+    BuildSetting(b, ctx, icons);
+    BuildPlainPanel(b, PopupName::PopupMainMenu, "Quillmere", "Fit the blocks, clear the lines.", false);
+    BuildResult(b);
+    BuildPlainPanel(b, PopupName::PopupIngame, "Quillmere", "Playing", false);
+    BuildPlainPanel(b, PopupName::PopupStats, "Statistics", "Your best games will show here.", true);
+    BuildMessage(b);
+    BuildWaiting(b);
+    BuildRateUs(b);
+    BuildQuest(b);
+    BuildPlayOn(b);
+    BuildNewBest(b);
+    BuildQuit(b, play);
+    BuildMagicBlock(b);
+    BuildGetBlock(b);
+    BuildPlainPanel(b, PopupName::PopupNativeAd, "Sponsored", "Advertisement", true);
+
+    eng::Canvas* overlay = nullptr;
+    BuildShareNote(b, ui, overlay);
+
+    // Screen fitting: the gameplay builder sets the background, tray, top bar and board.
+    auto* scaler = ctx.camera->gameObject().AddComponent<CameraScaler>();
+    scaler->m_Canvas = ctx.playCanvas;
+    scaler->m_CanvasIngame = overlay;
+}
 
 }  // namespace qm

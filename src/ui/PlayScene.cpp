@@ -2,10 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#if __has_include("game/GameManager.h")
 #include "game/GameManager.h"
-#define QM_HAS_GAME_MANAGER 1
-#endif
 
 namespace qm {
 
@@ -33,9 +30,7 @@ void PlayScene::OnSceneStart() { g_Instance = this; }
 
 void PlayScene::OnStart() {
     Init();
-#ifdef QM_HAS_GAME_MANAGER
     m_GM = GameManager::Instance();
-#endif
 }
 
 UIPopup* PlayScene::FindPopup(PopupName popupName) const {

@@ -1,21 +1,14 @@
 #include "ui/UIManager.h"
 
-#include <cstdint>
-
+#include "ads/AdController.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "scene/GameApp.h"
-#include "ui/UICanvas.h"
-#if __has_include("game/GameManager.h")
 #include "game/GameManager.h"
-#define QM_HAS_GAME_MANAGER 1
-#endif
-#if __has_include("ads/AdController.h")
-#include "ads/AdController.h"
-#define QM_HAS_AD_CONTROLLER 1
-#endif
+#include "scene/GameApp.h"
+#include "support/SocialSdk.h"
+#include "ui/UICanvas.h"
 
 namespace qm {
 
@@ -41,7 +34,7 @@ UIManager* UIManager::Instance() {
 
 void UIManager::OnSceneStart() {
     g_Instance = this;
-    // The social SDK has nothing to do on the desktop beyond its start (platform links).
+    SocialSdk::Instance()->Initialize();
 }
 
 void UIManager::ShowPopup(PopupName popupName) {
@@ -68,9 +61,7 @@ std::string UIManager::ScreenshotPath() const { return scene().services().files(
 eng::Sequence UIManager::coOnShare() {
     // The frame must be fully drawn before it is read.
     co_await eng::EndOfFrame();
-#ifdef QM_HAS_AD_CONTROLLER
     AdController::Instance()->NotGoodToShowFocus();
-#endif
     plat::Services& services = scene().services();
     plat::Bitmap shot = scene().Capture();
     // The picture is shared as plain RGB: every pixel opaque.
@@ -84,17 +75,16 @@ eng::Sequence UIManager::coOnShare() {
         eng::Log::Info("share: could not write the screenshot to " + path);
         co_return;
     }
-    int score = 0;
-#ifdef QM_HAS_GAME_MANAGER
-    score = GameManager::Instance()->m_Score;
-#endif
-    const std::string text = ShareText(score);
+    const std::string text = ShareText(GameManager::Instance()->m_Score);
     co_await eng::WaitSeconds(0.5f);
     // The desktop's share: the text on the clipboard, a note where the picture is, and the event.
-    if (!services.clipboard().SetText(text)) eng::Log::Info("share: no clipboard for the text: " + text);
+    const bool copied = services.clipboard().SetText(text);
+    if (!copied) eng::Log::Info("share: no clipboard for the text");
     eng::Log::Info("share: " + path + " \"" + text + "\"");
     scene().PushEvent("share", {{"path", path}, {"text", text}});
-    if (m_ShareNote) StartSequence("coShowShareNote", coShowShareNote("Picture saved to " + path + "\nText copied to the clipboard"));
+    if (m_ShareNote)
+        StartSequence("coShowShareNote", coShowShareNote("Picture saved to " + path + "\n" +
+                                                         (copied ? "Text copied to the clipboard" : text)));
 }
 
 eng::Sequence UIManager::coShowShareNote(std::string text) {
