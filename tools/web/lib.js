@@ -1,0 +1,185 @@
+// Shared by the browser tests, the figures and the scenario runner: the local server, headless
+// Chromium through playwright-core, the page's automation interface, touches, and a small
+// move-finder that reads the `state` answer.
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+const root = path.resolve(__dirname, '..', '..');
+const siteDir = process.env.QM_WEB_SITE || path.join(root, 'build', 'web', 'site');
+
+// Starts tools/web/serve.js on a free loopback port; resolves to {url, stop()}.
+function startServer(dir = siteDir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    const timer = setTimeout(() => { child.kill(); reject(new Error('the server did not start')); }, 10000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ url: m[1], stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
+      }
+    });
+    child.once('exit', (code) => { clearTimeout(timer); reject(new Error('the server exited: ' + code)); });
+  });
+}
+
+// Debian's Chromium on PATH (or QM_CHROMIUM).
+function chromiumPath() {
+  if (process.env.QM_CHROMIUM) return process.env.QM_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('which', [name], { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('chromium not found on PATH (apt-get install chromium)');
+}
+
+async function launch() {
+  const { chromium } = require('playwright-core');
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+const window540 = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+
+// Opens the game at `query` in `context` and waits until it has drawn its first frame.
+async function openGame(context, url, query = '') {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => { page.qmErrors = (page.qmErrors || []).concat(String(e)); });
+  await page.goto(url + query);
+  await waitStarted(page);
+  return page;
+}
+
+async function waitStarted(page, timeout = 30000) {
+  await page.waitForFunction(() => window.quillmere && window.quillmere.started() && window.quillmere.presents() > 0,
+    null, { timeout, polling: 50 });
+}
+
+// One request through the page's automation interface; returns the parsed answer.
+async function control(page, request) {
+  const line = typeof request === 'string' ? request : JSON.stringify(request);
+  const answer = await page.evaluate((l) => window.quillmere.control(l), line);
+  return JSON.parse(answer);
+}
+
+// Output pixels (state coordinates) to page pixels.
+function toPage(page, x, y) {
+  return page.evaluate(([a, b]) => window.quillmere.toPage(a, b), [x, y]);
+}
+
+// A real touch (the browser's own touch events): down at `from`, `steps` moves to `to`, up.
+// Points are page pixels; each step waits for the next painted frame.
+async function touchDrag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  await frame();
+  await frame();
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+    await frame();
+  }
+  await frame();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frame();
+  await cdp.detach();
+}
+
+// Polls `state` until `pred(state)` holds; returns that state.
+async function waitState(page, pred, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let st;
+  for (;;) {
+    st = await control(page, { cmd: 'state' });
+    if (st.ok && pred(st)) return st;
+    if (Date.now() > end) throw new Error('timed out waiting; last state: ' + JSON.stringify(summary(st)));
+    await page.waitForTimeout(50);
+  }
+}
+
+function summary(st) {
+  if (!st || !st.board) return st;
+  return { frame: st.frame, score: st.score, popups: st.popups, tutorial: st.tutorial, board: boardText(st),
+    tray: (st.tray || []).map((t) => ({ present: t.present, placed: t.placed, appear: t.appear, blocks: t.blocks })) };
+}
+
+// The board as text rows, top row first: '.' empty, 'X' filled, '#' masked.
+function boardText(st) {
+  const b = st.board, rows = [];
+  for (let r = b.height - 1; r >= 0; --r) {
+    rows.push(b.cells.map((c) => (!c[r].enable ? '#' : c[r].value ? 'X' : '.')).join(''));
+  }
+  return rows.join('/');
+}
+
+const filled = (st) => st.board.cells.reduce((n, c) => n + c.filter((x) => x.value).length, 0);
+
+// The cells a slot's shape would cover with its first block at (col, row), or null when it does
+// not fit (off the board, a masked or taken cell).
+function cover(st, blocks, col, row) {
+  const b = st.board, b0 = blocks[0], out = [];
+  for (const k of blocks) {
+    const c = col + k.x - b0.x, r = row + k.y - b0.y;
+    if (c < 0 || r < 0 || c >= b.width || r >= b.height) return null;
+    const cell = b.cells[c][r];
+    if (!cell.enable || cell.value) return null;
+    out.push([c, r]);
+  }
+  return out;
+}
+
+// The best drop for the tray now: most lines completed, then most neighbours touched.
+// Returns {slot, col, row, lines} or null when nothing fits.
+function bestMove(st) {
+  const b = st.board;
+  let best = null;
+  st.tray.forEach((t, slot) => {
+    if (!t.present || t.placed || !t.appear || !t.blocks.length) return;
+    for (let col = 0; col < b.width; ++col) {
+      for (let row = 0; row < b.height; ++row) {
+        const cells = cover(st, t.blocks, col, row);
+        if (!cells) continue;
+        const taken = (c, r) => b.cells[c][r].value || cells.some(([x, y]) => x === c && y === r);
+        let lines = 0;
+        for (let r = 0; r < b.height; ++r) {
+          let full = true;
+          for (let c = 0; c < b.width && full; ++c) full = b.cells[c][r].enable && taken(c, r);
+          if (full) ++lines;
+        }
+        for (let c = 0; c < b.width; ++c) {
+          let full = true;
+          for (let r = 0; r < b.height && full; ++r) full = b.cells[c][r].enable && taken(c, r);
+          if (full) ++lines;
+        }
+        let touch = 0;
+        for (const [x, y] of cells) {
+          for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+            const c = x + dx, r = y + dy;
+            if (c < 0 || r < 0 || c >= b.width || r >= b.height || b.cells[c][r].value) ++touch;
+          }
+        }
+        const score = lines * 1000 + touch;
+        if (!best || score > best.score) best = { slot, col, row, lines, score };
+      }
+    }
+  });
+  return best;
+}
+
+function writeScreenshot(file, buffer) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, buffer);
+}
+
+module.exports = { root, siteDir, startServer, launch, chromiumPath, openGame, waitStarted, control, toPage,
+  touchDrag, waitState, summary, boardText, filled, cover, bestMove, writeScreenshot, window540, phone, desktop };
