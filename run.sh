@@ -4,13 +4,16 @@
 #   ./run.sh                 play
 #   ./run.sh --seed 7        play with a fixed seed
 #   ./run.sh --headless ...  no window needed (see README.md)
-#   ./run.sh web             the browser build (not built yet)
+#   ./run.sh web [PORT]      the browser build, served at http://127.0.0.1:8080/
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 if [ "${1:-}" = "web" ]; then
-  echo "run.sh: the browser build is not built yet." >&2
-  exit 2
+  # Builds the browser version and serves it on the loopback address (port as 2nd argument).
+  source tools/ci/packages.sh
+  qm_ensure_packages cmake ninja-build emscripten nodejs fonts-quicksand nlohmann-json3-dev libfmt-dev
+  tools/web/build.sh
+  exec node tools/web/serve.js build/web/site "${2:-8080}"
 fi
 
 source tools/ci/packages.sh

@@ -3,7 +3,8 @@
 #   1. release build, every test (under a virtual X display, for the window tests);
 #   2. asan build (AddressSanitizer + UndefinedBehaviorSanitizer), every test but the window ones;
 #   3. tsan build (ThreadSanitizer), the tests labelled "threaded";
-#   4. the Emscripten portability check (tools/ci/emscripten-check.sh).
+#   4. the Emscripten portability check (tools/ci/emscripten-check.sh);
+#   5. the browser build and its end-to-end tests in headless Chromium (tools/web/test.sh).
 # Every stage runs even when an earlier one failed; the exit status is non-zero if any failed.
 # Builds are incremental (build/release, build/asan, build/tsan); logs go to build/test-logs.
 set -euo pipefail
@@ -113,6 +114,22 @@ if tools/ci/emscripten-check.sh 2>&1 | tee "$logdir/emscripten.log"; then
 else
   record "emscripten" FAILED "(log: $logdir/emscripten.log)"
   total_failed=$((total_failed + 1))
+fi
+
+# 5. The browser build, end to end in headless Chromium.
+note "Browser build and tests (tools/web/test.sh)"
+web_rc=0
+QM_DESKTOP_BINARY="$PWD/build/release/quillmere" tools/web/test.sh 2>&1 | tee "$logdir/web.log" || web_rc=$?
+web_passed="$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$logdir/web.log" | tail -1)"
+web_failed="$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$logdir/web.log" | tail -1)"
+total_passed=$((total_passed + ${web_passed:-0}))
+if [ "$web_rc" -eq 0 ] && [ -n "$web_passed" ] && [ "${web_failed:-0}" -eq 0 ]; then
+  record "web" ok "$web_passed passed"
+else
+  web_n="${web_failed:-0}"
+  if [ "$web_n" -eq 0 ]; then web_n=1; fi  # the build or the runner itself failed
+  total_failed=$((total_failed + web_n))
+  record "web" FAILED "${web_passed:-0} passed, ${web_failed:-?} failed (log: $logdir/web.log)"
 fi
 
 note "Summary"

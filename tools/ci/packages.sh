@@ -12,12 +12,18 @@ QM_RUN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-# To test as well: a virtual X display with Mesa's software GL for the window tests, and
-# Emscripten for the browser portability check.
+# To test as well: a virtual X display with Mesa's software GL for the window tests,
+# Emscripten for the browser build, and Chromium with Node for its end-to-end tests.
 QM_TEST_PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   emscripten
+  chromium nodejs
 )
+# npm for the browser tests' dependencies; some Node packages bring their own npm and refuse
+# Debian's, so it is added only when there is none.
+if ! command -v npm >/dev/null 2>&1; then
+  QM_TEST_PACKAGES+=(npm)
+fi
 
 # Prints the packages among "$@" that dpkg does not report as installed, one per line.
 qm_missing_packages() {
