@@ -230,6 +230,7 @@ TEST(BoardContinue, WhenStillNothingFitsTheGameEndsWithTheFade) {
     f.SetBoard(kBeforeContinue);
     f.MakeShape({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, 5);  // a bar of five: the hole is four wide
     f.gm->m_Playing = false;
+    f.prefs.SetString(qm::KeyString::KEY_SAVE_GAME, "stale");
     f.board->OnPlayOn(true);
     f.Frames(2);
     EXPECT_TRUE(f.gm->m_PlayOn);
@@ -238,6 +239,7 @@ TEST(BoardContinue, WhenStillNothingFitsTheGameEndsWithTheFade) {
         << "column 1 stays when nothing fits";
     EXPECT_FALSE(f.gm->m_Playing);
     EXPECT_TRUE(f.board->IsSequenceRunning("FadeOut"));
+    EXPECT_EQ(f.prefs.GetString(qm::KeyString::KEY_SAVE_GAME, "?"), "") << "saved after the clearing: the game is over";
     f.Seconds(1.5);
     EXPECT_FALSE(f.board->IsSequenceRunning("FadeOut"));
     EXPECT_EQ(f.board->board[0][0].Block->BlockSprite(), f.lose);
