@@ -42,6 +42,7 @@ protected:
 
     /// Starts a game whose store holds `prefs` (the tutorial finished unless it says otherwise).
     void Start(Json prefs = Json::object()) {
+        app.reset();  // a second start begins a new install
         if (!prefs.contains("key_tutorial")) prefs["key_tutorial"] = 4;
         services.files().WriteAtomic(services.files().DataDir() + "/prefs.json", prefs.dump(), false);
         Launch();

@@ -163,3 +163,35 @@ TEST_F(QuestGame, PanelStartsFromStoredProgressAfterARestart) {
 
 }  // namespace
 }  // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+TEST_F(QuestGame, StillPanelIsNotRedrawnAndACoolingTimerRedrawsOnceASecond) {
+    auto dirtyFrames = [&](int frames) {
+        int dirty = 0;
+        for (int i = 0; i < frames; ++i) {
+            clock->Advance(1.0 / 60);
+            app->Tick(1.0 / 60);
+            dirty += app->scene().NeedsDraw();
+            app->DrawIfNeeded();
+        }
+        return dirty;
+    };
+    Start({{"key_high_score", 2600}});
+    OpenPanel();
+    Frames(60);
+    EXPECT_EQ(dirtyFrames(120), 0) << "nothing on a still panel changes";
+
+    // Quest 20 paid out at 9:30, so at 10:00 it is cooling down.
+    clock->Set(plat::LocalDateTime{2026, 1, 1, 10, 0, 0});
+    Start({{"key_high_score", 2600}, {"key_quest_progress_20", 1}, {"TimeQuest20", 0}, {"LastTimeAddTimeQuest20", "1/1/2026 9:30:00 AM"}});
+    OpenPanel();
+    Frames(60);
+    EXPECT_EQ(Text(item(20).m_Time), "02:29:59");
+    EXPECT_EQ(dirtyFrames(120), 2) << "the time left changes once a second";
+    EXPECT_EQ(Text(item(20).m_Time), "02:29:57");
+}
+
+}  // namespace
+}  // namespace qmtest
