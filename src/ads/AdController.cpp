@@ -13,10 +13,7 @@
 #include "ui/PopupName.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
-#if __has_include("support/DebugLog.h")
 #include "support/DebugLog.h"
-#define QM_HAS_DEBUG_LOG 1
-#endif
 
 namespace qm {
 
@@ -27,13 +24,7 @@ AdController* g_Instance = nullptr;
 enum AdKindIndex { kBanner = 0, kInterstitial = 1, kRewarded = 2 };
 
 // The debug log: silent unless the configuration's debug switch is on. Any thread.
-void Debug(const std::string& line) {
-#ifdef QM_HAS_DEBUG_LOG
-    DebugLog::Log(line);
-#else
-    if (GlobalConfig::isDebugMode) eng::Log::Info("[debug] " + line);
-#endif
-}
+void Debug(const std::string& line) { DebugLog::Log(line); }
 
 const char* RewardText(RewardVideoType t) {
     switch (t) {

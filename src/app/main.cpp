@@ -13,6 +13,7 @@
 #include "control/ControlSession.h"
 #include "engine/Log.h"
 #include "platform/DiskFileSystem.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlContext.h"
@@ -157,6 +158,9 @@ int main(int argc, char** argv) {
     services.SetImages(std::make_unique<plat::sdl::SdlImageCodec>());
     services.SetLinks(std::make_unique<plat::sdl::SdlLinks>());
     services.SetClipboard(std::make_unique<plat::sdl::SdlClipboard>());
+    // Test ads from the simulated network, behaving as --ads asks.
+    auto adSettings = plat::AdSettings::Profile(cl.ads).value_or(plat::AdSettings{});
+    services.SetAds(std::make_unique<plat::SimulatedAdNetwork>(adSettings));
     plat::VirtualWallClock* virtualClock = nullptr;
     if (headless || cl.control) {
         auto clock = std::make_unique<plat::VirtualWallClock>(cl.clock);

@@ -178,14 +178,14 @@ void BuildTestAdScreen(AdsBuilder& b, GameObject* canvasObj, TestAdScreen* scree
 
     // The rewarded countdown, below the card.
     GameObject* reward = b.Node("Reward", page, {0, -600}, {700, 170});
-    GameObject* track = b.Node("Track", reward, {-220, 0}, {150, 150});
+    GameObject* track = b.Node("Track", reward, {-150, 0}, {150, 150});
     b.AddImage(track, b.Sprite(b.Ring(150, 14, kTrack)), {1, 1, 1, 1}, false);
-    GameObject* ring = b.Node("Ring", reward, {-220, 0}, {150, 150});
+    GameObject* ring = b.Node("Ring", reward, {-150, 0}, {150, 150});
     eng::Image* ringImage = b.AddImage(ring, b.Sprite(b.Ring(150, 14, kBadge)), {1, 1, 1, 1}, false);
     ringImage->fillMethod = eng::Image::FillMethod::Radial360;
     ringImage->SetFillAmount(0);
     screen->m_RewardRing = ringImage;
-    eng::Text* line = b.Label(reward, "Text", "Reward in 5", 40, kText, {90, 0}, {440, 60});
+    eng::Text* line = b.Label(reward, "Text", "Reward in 5", 40, kText, {150, 0}, {400, 60});
     line->alignment = eng::Text::Align::Left;
     screen->m_RewardText = line;
     screen->m_RewardGroup = reward;

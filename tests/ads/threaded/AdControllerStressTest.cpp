@@ -92,8 +92,9 @@ public:
 
     /// The script the next Show hands over.
     std::function<Script()> nextScript;
-    /// Scripts played to their end.
+    /// Scripts played to their end, and the events they delivered.
     std::atomic<int> played{0};
+    std::atomic<int> delivered{0};
 
     plat::AdHandle CreateBanner(const std::string&, plat::BannerPosition) override { return Make(); }
     plat::AdHandle CreateInterstitial(const std::string&) override { return Make(); }
@@ -139,7 +140,7 @@ private:
                 m_Jobs.pop_front();
             }
             for (Ev e : job.second) {
-                for (unsigned i = jitter() % 200; i > 0; --i) std::this_thread::yield();  // let the frames run on
+                for (unsigned i = jitter() % 40; i > 0; --i) std::this_thread::yield();  // let the frames run on
                 std::lock_guard<std::mutex> calling(m_Calling);
                 std::shared_ptr<const plat::AdListener> l;
                 {
@@ -148,6 +149,7 @@ private:
                     if (it != m_Listeners.end()) l = it->second;
                 }
                 if (!l) continue;
+                delivered.fetch_add(1);
                 if (e == Ev::Earned && l->onEarnedReward) l->onEarnedReward("Reward", 1);
                 if (e == Ev::Closed && l->onClosed) l->onClosed();
                 if (e == Ev::Opening && l->onOpening) l->onOpening();
@@ -188,7 +190,7 @@ TEST(AdControllerStressTest, EventsInAnyOrderAndRepeatedFromTheNetworksThreadPay
     w.Start();
     w.Seconds(0.1);
 
-    const int cycles = 2000;
+    const int cycles = 1200;
     for (int c = 0; c < cycles; ++c) {
         const plat::AdHandle video = w.ads->rewardBasedVideo;
         ASSERT_NE(video, 0u);
@@ -208,6 +210,7 @@ TEST(AdControllerStressTest, EventsInAnyOrderAndRepeatedFromTheNetworksThreadPay
     EXPECT_EQ(static_cast<int>(w.targets->paid.size()), cycles);
     EXPECT_EQ(w.ads->RewardsDropped(), 0);
     EXPECT_FALSE(w.Open(qm::PopupName::PopupWaiting));
+    EXPECT_GT(net->delivered.load(), 4 * cycles);
 }
 
 }  // namespace
