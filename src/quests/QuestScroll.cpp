@@ -148,7 +148,9 @@ void QuestScroll::OnLateFrame() {
         eng::GameObject& row = child->gameObject();
         float y = child->LocalPosition().y + offset;
         float over = std::fabs(y) + rowHalf - half;  // how far the row reaches past the window
-        float alpha = over <= 0.5f ? 1.f : eng::Clamp(1.f - over / m_RowHeight, 0, 1);
+        // Fades out quickly past the edge, so a row being dragged away hardly leaves the window.
+        float fade = over <= 0.5f ? 1.f : eng::Clamp(1.f - over / (m_RowHeight * kFadeShare), 0, 1);
+        float alpha = fade * fade;
         bool shown = alpha > 0.02f;
         if (row.ActiveSelf() != shown) row.SetActive(shown);
         if (auto* g = row.GetComponent<eng::CanvasGroup>()) {

@@ -25,6 +25,8 @@ public:
     float m_RowHeight = 164;
     /// Pointer travel (canvas units) after which a press becomes a drag.
     float m_DragThreshold = 14;
+    /// Share of a row's height over which a row leaving the window fades out.
+    static constexpr float kFadeShare = 0.6f;
     /// Seconds of the glide onto a whole row.
     float m_SettleSeconds = 0.22f;
 

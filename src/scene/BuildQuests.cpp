@@ -262,6 +262,7 @@ PanelQuest* BuildPanel(QuestBuilder& b, GameObject* content, const std::vector<e
     scroll->m_Step = PanelQuest::kItemStep;
     scroll->m_RowHeight = kItemH;
 
+    head->transform().SetAsLastSibling();  // rows dragged past the top slide under the count
     panel->m_Content = list;
     panel->m_Anchor = anchor;
     panel->m_Shapes = shapes;
