@@ -196,6 +196,21 @@ TEST(BoardFade, EmptyCellsAreWalkedThroughUntouched) {
     EXPECT_FALSE(f.board->IsSequenceRunning("FadeOut"));
 }
 
+TEST(BoardFade, ANewGameStopsAFadeUnderWay) {
+    BoardFixture f;
+    f.SetBoard({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
+    f.board->FadeOut(0.5f);
+    f.Seconds(0.2);
+    f.board->Reset();
+    f.prefs.SetString(qm::KeyString::KEY_SAVE_GAME, "new game");
+    f.Seconds(2);
+    EXPECT_FALSE(f.board->IsSequenceRunning("FadeOut"));
+    EXPECT_EQ(f.prefs.GetString(qm::KeyString::KEY_SAVE_GAME, ""), "new game") << "no result for the old game";
+    f.board->ShowTileBlock(0, 0, 2);
+    f.Frames(2);
+    EXPECT_EQ(f.board->board[0][0].Block->BlockSprite(), f.colours[1]) << "and no grey on the new one";
+}
+
 const std::vector<std::string> kBeforeContinue{"11111111", "11111111", "1123B211", "11222211",
                                                "11222211", "11222211", "11111111", "1111111."};
 
