@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+// Where there are no threads (a WebAssembly build without them), events are delivered on the
+// caller's thread inside AdvanceTime and WaitIdle, in the same order and at the same moments as
+// in lockstep.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define QM_AD_NETWORK_THREAD 0
+#else
+#define QM_AD_NETWORK_THREAD 1
+#endif
+
 namespace plat {
 
 namespace {
@@ -15,7 +24,9 @@ AdSettings Sanitised(AdSettings s) {
 
 SimulatedAdNetwork::SimulatedAdNetwork(AdSettings settings, bool lockstep)
     : m_Settings(Sanitised(settings)), m_Lockstep(lockstep) {
+#if QM_AD_NETWORK_THREAD
     m_Thread = std::thread([this] { Run(); });
+#endif
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -24,7 +35,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         m_Stop = true;
     }
     m_Wake.notify_all();
-    m_Thread.join();
+    if (m_Thread.joinable()) m_Thread.join();
 }
 
 // ---- the caller's side ----
@@ -141,6 +152,11 @@ bool SimulatedAdNetwork::IsLoaded(AdHandle ad) const {
 void SimulatedAdNetwork::AdvanceTime(double seconds) {
     std::unique_lock<std::mutex> lock(m_Mutex);
     if (seconds > 0) m_Now += seconds;
+#if !QM_AD_NETWORK_THREAD
+    lock.unlock();
+    WaitIdle();
+    return;
+#endif
     if (!m_Lockstep) {
         lock.unlock();
         m_Wake.notify_all();
@@ -211,6 +227,15 @@ double SimulatedAdNetwork::Now() const {
 }
 
 void SimulatedAdNetwork::WaitIdle() {
+#if !QM_AD_NETWORK_THREAD
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (!HasDueLocked()) return;
+        }
+        Deliver();
+    }
+#endif
     std::unique_lock<std::mutex> lock(m_Mutex);
     if (m_Lockstep) m_Gate = true;
     m_Wake.notify_all();

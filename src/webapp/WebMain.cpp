@@ -8,6 +8,7 @@
 
 #include "control/ControlSession.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebFileSystem.h"
 #include "platform/web/WebImageCodec.h"
@@ -136,6 +137,10 @@ int main() {
     g.services.SetLinks(std::make_unique<plat::web::WebLinks>());
     g.services.SetClipboard(std::make_unique<plat::web::WebClipboard>());
     g.services.SetNotifications(std::make_unique<plat::DesktopNotifications>(g.services));
+    // Test ads from the simulated network (delivering on this thread: the page has no other),
+    // behaving as ?ads= asks; its test screen is drawn by the game over the canvas.
+    g.services.SetAds(std::make_unique<plat::SimulatedAdNetwork>(
+        plat::AdSettings::Profile(g.options.ads).value_or(plat::AdSettings{})));
     if (g.options.control) {
         plat::LocalDateTime start{2026, 1, 1, 12, 0, 0};
         if (auto t = plat::LocalDateTime::ParseIso(g.options.clock)) start = *t;
