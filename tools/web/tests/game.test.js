@@ -92,3 +92,45 @@ test('a move played by touch lands, clears the line and is still there after a r
   }
   await context.close();
 });
+
+test('the browser back button and Escape are the back key: the quit panel opens and closes', async () => {
+  const context = await browser.newContext(lib.phone);
+  const page = await lib.openGame(context, server.url);
+  const length = await page.evaluate(() => history.length);
+  await page.touchscreen.tap(20, 20);  // the first touch arms the back button (a history entry)
+  await page.waitForFunction((n) => history.length === n + 1, length);
+  await page.evaluate(() => history.back());
+  let st = await lib.waitState(page, (s) => s.popups.length > 0, 3000);
+  assert.deepEqual(st.popups, ['PopupQuit']);
+  assert.equal(new URL(page.url()).pathname, '/', 'the page stayed');
+  await page.keyboard.press('Escape');
+  st = await lib.waitState(page, (s) => s.popups.length === 0, 3000);
+  assert.deepEqual(st.popups, []);
+  await context.close();
+});
+
+test('installable and offline: manifest, icons, and a reload with no network still plays', async () => {
+  const context = await browser.newContext(lib.phone);
+  const page = await lib.openGame(context, server.url);
+  const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  for (const icon of manifest.icons) {
+    const r = await page.request.get(server.url + icon.src);
+    assert.equal(r.status(), 200, icon.src);
+    const png = await r.body();
+    const [w, h] = icon.sizes.split('x').map(Number);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], icon.src + ' size');
+  }
+  await page.evaluate(() => navigator.serviceWorker.ready);  // installed: the site is in its cache
+  await page.reload();
+  await lib.waitStarted(page);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page is served by the worker');
+  await context.setOffline(true);
+  await page.reload();
+  await lib.waitStarted(page);
+  const st = await lib.control(page, { cmd: 'state' });
+  assert.equal(st.ok, true);
+  assert.equal(st.board.width, 8);
+  await context.close();
+});
