@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "control/ControlSession.h"
 #include "engine/Log.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DiskFileSystem.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/sdl/SdlAudio.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     plat::Services services;
     std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     services.SetFiles(std::make_unique<plat::DiskFileSystem>(dataDir));
+    // Reminders land in notifications.json in the data folder (a desktop cannot schedule them).
+    services.SetNotifications(std::make_unique<plat::DesktopNotifications>(services));
     services.SetRenderer(std::move(video));
     services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
     plat::sdl::SdlAudio::Options ao;
