@@ -37,6 +37,7 @@ eng::SpriteRef BlockTile::BlockSprite() const { return m_Block ? m_Block->sprite
 void BlockTile::ShowBlock() { SetShown(m_Block, true); }
 void BlockTile::HideBlock() {
     HideStar();
+    HideGlow();  // a previewed line's glow goes with its block
     SetShown(m_Block, false);
 }
 bool BlockTile::IsBlockShown() const { return Shown(m_Block); }

@@ -43,7 +43,7 @@ public:
     eng::SpriteRef BlockSprite() const;
     /// Shows the block image.
     void ShowBlock();
-    /// Hides the star marker, then the block image.
+    /// Hides the star marker and the line glow, then the block image.
     void HideBlock();
     /// True while the block image is shown.
     bool IsBlockShown() const;

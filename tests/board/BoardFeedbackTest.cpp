@@ -49,6 +49,23 @@ TEST(BoardHover, PreviewsTheLandingAndTheLinesItWouldComplete) {
     EXPECT_FALSE(f.board->board[6][0].Block->IsHoverShown());
 }
 
+TEST(BoardHover, ADropWhileTheLinePreviewShowsClearsTheLineWithItsGlow) {
+    BoardFixture f;
+    f.SetBoard({"........", "........", "........", "........", "........", "........", "........", "1111111."});
+    f.MakeShape({{0, 0}}, 9);
+    qm::Shape* s = f.MakeShape({{0, 0}}, 4);
+    f.board->SetHover(f.Cells({{7, 0}}), 4);
+    f.board->HideAllHover();  // the release hides the hover marks; the line keeps its preview
+    s->FitToTheBoard(f.Cells({{7, 0}}));
+    f.Frames(14);
+    EXPECT_EQ(f.board->board[3][0].Block->BlockSprite(), f.colours[3]) << "the line clears in the dropped colour";
+    f.Seconds(0.5);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_FALSE(f.board->board[x][0].Block->IsGlowShown()) << x;
+        EXPECT_FALSE(f.board->board[x][0].Block->IsBlockShown()) << x;
+    }
+}
+
 TEST(BoardSuggest, OutlinesOnlyTheOuterEdgesAndReplacesTheLastOutline) {
     BoardFixture f;
     f.board->CreateSuggestBorder(f.Cells({{2, 2}, {3, 2}, {2, 3}}));
