@@ -14,6 +14,7 @@ source tools/ci/packages.sh
 qm_ensure_packages "${QM_RUN_PACKAGES[@]}" "${QM_TEST_PACKAGES[@]}"
 
 jobs="${QM_TEST_JOBS:-$(nproc)}"
+started=$SECONDS
 logdir=build/test-logs
 mkdir -p "$logdir"
 
@@ -31,8 +32,10 @@ failed_stages=()
 
 note() { printf '\n==> %s\n' "$*"; }
 
-record() {  # record STAGE STATUS DETAIL
-  summary+=("$(printf '  %-16s %-6s %s' "$1" "$2" "$3")")
+stage_start=$SECONDS
+record() {  # record STAGE STATUS DETAIL: one summary line, with the seconds since the last one
+  summary+=("$(printf '  %-16s %-6s %5s s  %s' "$1" "$2" "$((SECONDS - stage_start))" "$3")")
+  stage_start=$SECONDS
   if [ "$2" != "ok" ]; then
     failed_stages+=("$1")
   fi
@@ -132,7 +135,7 @@ else
   record "web" FAILED "${web_passed:-0} passed, ${web_failed:-?} failed (log: $logdir/web.log)"
 fi
 
-note "Summary"
+note "Summary ($((SECONDS - started)) s after the package check)"
 printf '%s\n' "${summary[@]}"
 if [ "${#failed_stages[@]}" -ne 0 ]; then
   echo "test.sh: failed: ${failed_stages[*]}"
