@@ -20,7 +20,15 @@ void SetY(eng::GameObject* obj, float y) {
 }
 }  // namespace
 
-void CameraScaler::OnSceneStart() { Fit(scene().ScreenWidth(), scene().ScreenHeight()); }
+void CameraScaler::OnSceneStart() {
+    // Parts of the layout that no builder handed over are found by their names.
+    eng::Scene& sc = scene();
+    if (!m_Background) m_Background = sc.Find("Background");
+    if (!m_BlockTray) m_BlockTray = sc.Find("BlockTray");
+    if (!m_TopBar) m_TopBar = sc.Find("TopBar");
+    if (!m_Board) m_Board = sc.Find("Board");
+    Fit(sc.ScreenWidth(), sc.ScreenHeight());
+}
 
 void CameraScaler::Restore() {
     eng::Camera* cam = gameObject().GetComponent<eng::Camera>();

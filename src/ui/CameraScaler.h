@@ -14,8 +14,9 @@ namespace qm {
 /// Sits on the camera's object. When the scene starts it looks at the screen's aspect ratio
 /// r = height / width: up to 1.8 nothing changes; below 2.01 the camera sees more height (the
 /// visible width stays that of 16:9), the background grows and the tray moves down by the
-/// growth; from 2.01 on the top bar and the board move down as well. Every field is set by the
-/// scene builders; a missing one is skipped.
+/// growth; from 2.01 on the top bar and the board move down as well. The fields are set by the
+/// scene builders; one left unset is looked up when the scene starts by its object's name
+/// ("Background", "BlockTray", "TopBar", "Board"), and one not found is skipped.
 class CameraScaler : public eng::Component {
 public:
     /// The background picture (scaled).
@@ -35,7 +36,7 @@ public:
     /// How far the top bar moves down on the tallest screens, in canvas units (reference pixels).
     static constexpr float kTopBarShift = 100.f;
 
-    /// The fitting, for the screen as it is when the scene starts.
+    /// Finds the unset parts by name, then fits the screen as it is when the scene starts.
     void OnSceneStart() override;
     /// Fits the authored layout to a screen of `width` × `height` pixels. The layout as authored
     /// is remembered at the first fitting, so fitting again (a resized window) starts from it

@@ -8,7 +8,7 @@ namespace qm {
 
 void UILabel::OnActivate() {
     if (!m_Text) m_Text = gameObject().GetComponent<eng::Text>();
-    if (m_Started) UpdateText();
+    UpdateText();
 }
 
 void UILabel::OnStart() {
@@ -19,10 +19,13 @@ void UILabel::OnStart() {
 void UILabel::OnFrame() { UpdateText(); }
 
 void UILabel::UpdateText() {
-    if (!m_Text) return;
+    if (!m_Text || m_LabelName == LabelName::LabelAllGold) return;
+    // Before play has begun the game controller may not have registered yet: no bare one then.
+    GameManager* gm = m_Started ? GameManager::Instance() : GameManager::Registered();
+    if (!gm) return;
     switch (m_LabelName) {
-        case LabelName::LabelScore: m_Text->SetText(std::to_string(GameManager::Instance()->m_Score)); break;
-        case LabelName::LabelHighScore: m_Text->SetText(std::to_string(GameManager::Instance()->m_HighScore)); break;
+        case LabelName::LabelScore: m_Text->SetText(std::to_string(gm->m_Score)); break;
+        case LabelName::LabelHighScore: m_Text->SetText(std::to_string(gm->m_HighScore)); break;
         case LabelName::LabelAllGold: break;
     }
 }

@@ -17,8 +17,7 @@ class UILabel : public eng::Component {
 public:
     LabelName m_LabelName = LabelName::LabelScore;
 
-    /// Whenever it is shown (once play has begun): takes the text of its object and writes the
-    /// number.
+    /// Whenever it is shown: takes the text of its object and writes the number.
     void OnActivate() override;
     /// Start of play: the first number.
     void OnStart() override;
@@ -31,7 +30,7 @@ public:
 
 private:
     eng::Text* m_Text = nullptr;
-    bool m_Started = false;  // the controllers it reads have all registered
+    bool m_Started = false;  // play has begun: every controller it reads has registered
 };
 
 }  // namespace qm

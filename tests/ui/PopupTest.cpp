@@ -128,7 +128,7 @@ TEST(Popups, HideLeavesTheListAtOnceAndTheScreenWhenTheAnimationEnds) {
     g.ui().ShowPopup(PopupName::PopupResult);
     g.Seconds(0.4);
     qm::UIPopup* p = g.play().GetPopup(PopupName::PopupResult);
-    ASSERT_NE(p->m_Anim, nullptr);
+    ASSERT_NE(p->m_Anim, nullptr) << "taken from its own object by the first showing at the latest";
     EXPECT_EQ(p->m_Anim->CurrentStateName(), "Open");
     g.ui().HidePopup(PopupName::PopupResult);
     EXPECT_TRUE(g.Open().empty());
@@ -219,7 +219,7 @@ TEST(Popups, AnAnimationReachingEndClosesThePopup) {
 TEST(Popups, WithoutAWorkingControllerPopupsOpenAndCloseAtOnce) {
     Game g;
     qm::UIPopup* p = g.play().GetPopup(PopupName::PopupStats);
-    p->m_Anim->enabled = false;
+    p->gameObject().GetComponent<eng::Animator>()->enabled = false;
     g.ui().ShowPopup(PopupName::PopupStats);
     EXPECT_TRUE(g.Shown(PopupName::PopupStats));
     g.Frames(2);
