@@ -40,7 +40,7 @@
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "ui/ButtonName.h"
-#include "ui/UIManager.h"
+#include "ui/UIButton.h"
 
 namespace qm {
 
@@ -57,7 +57,7 @@ constexpr float kCell = GameArt::kCell;
 constexpr float kBoardY = 0.95f;
 constexpr float kTrayY = -3.05f;
 constexpr float kSlotDx = 1.85f;
-constexpr float kSpawnX = 6.5f;
+constexpr float kSpawnX = 4.0f;  // just past the right edge (2.81), so the slide is seen
 const Vec3 kRotateButtonPos{2.2f, 4.38f, 0};
 
 eng::SpriteRenderer* AddSprite(GameObject* o, const eng::SpriteRef& s, int layer, int order = 0, Color c = {1, 1, 1, 1}) {
@@ -155,8 +155,8 @@ eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count,
     };
 }
 
-eng::Prefab SparklePrefab(ArtRef art, const std::string& name, int count, float speed, float life, bool withRing) {
-    return [art, name, count, speed, life, withRing](eng::Scene& scene) {
+eng::Prefab SparklePrefab(ArtRef art, const std::string& name, int count, float speed, float life, float ringTo) {
+    return [art, name, count, speed, life, ringTo](eng::Scene& scene) {
         GameObject* root = scene.CreateObject(name);
         auto* burst = root->AddComponent<BurstEffect>();
         burst->color = Hex(0xFFF4C2);
@@ -165,10 +165,10 @@ eng::Prefab SparklePrefab(ArtRef art, const std::string& name, int count, float 
         burst->maxSpeed = speed;
         burst->gravity = 0.5f;
         for (int i = 0; i < count; ++i) burst->pieces.push_back(AddSprite(Child(scene, root, "Spark"), art->sparkle, SortLayer::Flying));
-        if (withRing) {
+        if (ringTo > 0) {  // the ring picture is 3 units across
             burst->ring = AddSprite(Child(scene, root, "Ring"), art->ringWave, SortLayer::Flying, -1);
-            burst->ringFrom = 0.2f;
-            burst->ringTo = 1.2f;
+            burst->ringFrom = ringTo * 0.15f;
+            burst->ringTo = ringTo;
         }
         root->AddComponent<DestroyEffect>()->m_TimeDestroy = life;
         return root;
@@ -342,11 +342,9 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     bar.pause = node(ButtonNameText(ButtonName::ButtonSetting), bar.root, {-425, 18}, {104, 104});
     auto* img = bar.pause->AddComponent<eng::Image>();
     img->SetSprite(uiSprite(GameArt::DrawGearButton(pausePx)));
-    auto* button = bar.pause->AddComponent<eng::Button>();
-    button->automationName = ButtonNameText(ButtonName::ButtonSetting);
-    button->AddListener([] {
-        if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(PopupName::PopupSetting);
-    });
+    img->raycastTarget = true;
+    bar.pause->AddComponent<eng::Button>()->automationName = ButtonNameText(ButtonName::ButtonSetting);
+    bar.pause->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonSetting;  // opens the settings
     return bar;
 }
 
@@ -390,12 +388,13 @@ void BuildGameplay(SceneContext& ctx) {
     for (int c = 1; c <= 9; ++c)
         gm->m_EffectBreakPrefab.push_back(BurstPrefab(art, "EffectBreak" + std::to_string(c), GameArt::BlockColor(c), 8, 0.45f));
     gm->m_StarCollectPrefab = StarCollectPrefab(art);
-    gm->m_EffectStarPrefab = SparklePrefab(art, "EffectStar", 6, 1.6f, 0.5f, true);
-    gm->m_EffectNewBestPrefab = SparklePrefab(art, "EffectNewBest", 14, 3.2f, 1.2f, true);
+    gm->m_EffectStarPrefab = SparklePrefab(art, "EffectStar", 6, 1.4f, 0.5f, 0.32f);
+    gm->m_EffectNewBestPrefab = SparklePrefab(art, "EffectNewBest", 16, 3.2f, 1.2f, 1.2f);
     gm->m_SuggestBorderPrefab = SuggestBorderPrefab(art);
 
     // Tray: three slots and the spawn point off the right edge.
     GameObject* tray = Child(scene, world, "BlockTray", {0, kTrayY, 0});
+    AddSprite(Child(scene, tray, "Panel"), art->trayPanel, SortLayer::BoardWell);
     for (int k = 0; k < 3; ++k) gm->m_TraySlots.push_back(Child(scene, tray, "Slot" + std::to_string(k), {(k - 1) * kSlotDx, 0, 0}));
     gm->m_SpawnSlot = Child(scene, tray, "SpawnSlot", {kSpawnX, 0, 0});
     for (int k = 0; k < 3; ++k) {
@@ -449,7 +448,7 @@ void BuildGameplay(SceneContext& ctx) {
     GameObject* tutObj = Child(scene, world, "Tutorial");
     auto* tutorial = tutObj->AddComponent<Tutorial>();
     GameObject* hand = Child(scene, world, "Hand");
-    GameObject* handArt = Child(scene, hand, "Art", {0.16f, -0.3f, 0});  // the fingertip sits on the point
+    GameObject* handArt = Child(scene, hand, "Art", {0.11f, -0.31f, 0});  // the fingertip sits on the point
     AddSprite(handArt, art->hand, SortLayer::Hand);
     hand->SetActive(false);
     tutorial->m_Hand = hand;

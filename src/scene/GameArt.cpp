@@ -239,25 +239,32 @@ plat::Bitmap GameArt::DrawMeterOver(const plat::Bitmap& track, int px, float fil
 plat::Bitmap GameArt::DrawHand(int px) {
     plat::Bitmap b(px, px);
     Paint p(b);
-    // A pointing hand, fingertip at the top middle; drawn as rounded parts with a dark rim.
+    // A pointing hand: the index finger up on the left of a fist whose three folded fingers sit
+    // in a row to its right, the thumb folded across the front. Fingertip at (34, 6).
     float u = px / 100.f;
-    Color skin = Hex(0xFFFFFF), rim = Hex(0x1B2340, 0.9f), shade = Hex(0xD9DEF0);
-    struct Part { plat::RectF r; float radius; };
-    const Part parts[] = {
-        {{40 * u, 4 * u, 20 * u, 56 * u}, 10 * u},   // index finger
-        {{26 * u, 44 * u, 52 * u, 44 * u}, 16 * u},  // palm with folded fingers
-        {{58 * u, 40 * u, 17 * u, 26 * u}, 8.5f * u},
-        {{70 * u, 46 * u, 16 * u, 24 * u}, 8 * u},
+    Color skin = Hex(0xFFFFFF), shade = Hex(0xD9DEF0), rim = Hex(0x1B2340, 0.92f);
+    struct Part {
+        plat::RectF r;
+        float radius;
     };
-    p.SoftRoundRect({30 * u, 12 * u, 52 * u, 84 * u}, 18 * u, 8 * u, Hex(0x000000, 0.35f));
+    const Part parts[] = {
+        {{25 * u, 6 * u, 18 * u, 56 * u}, 9 * u},    // index finger
+        {{24 * u, 44 * u, 58 * u, 46 * u}, 15 * u},  // fist
+        {{43 * u, 40 * u, 14 * u, 22 * u}, 7 * u},   // folded fingers
+        {{56 * u, 42 * u, 13 * u, 21 * u}, 6.5f * u},
+        {{68 * u, 46 * u, 13 * u, 19 * u}, 6.5f * u},
+    };
+    p.SoftRoundRect({27 * u, 16 * u, 54 * u, 76 * u}, 14 * u, 6 * u, Hex(0x000000, 0.2f));
+    const float e = 3 * u;
     for (const auto& part : parts)
-        p.FillRoundRect({part.r.x - 3 * u, part.r.y - 3 * u, part.r.w + 6 * u, part.r.h + 6 * u}, part.radius + 3 * u, Brush::Solid(rim));
-    // Thumb.
-    p.StrokeLine({34 * u, 70 * u}, {16 * u, 52 * u}, 20 * u, Brush::Solid(rim));
-    p.StrokeLine({34 * u, 70 * u}, {16 * u, 52 * u}, 14 * u, Brush::Solid(skin));
+        p.FillRoundRect({part.r.x - e, part.r.y - e, part.r.w + 2 * e, part.r.h + 2 * e}, part.radius + e, Brush::Solid(rim));
+    p.StrokeLine({30 * u, 74 * u}, {56 * u, 70 * u}, 14 * u + 2 * e, Brush::Solid(rim));
     for (const auto& part : parts)
         p.FillRoundRect(part.r, part.radius, Brush::Linear({0, part.r.y}, skin, {0, part.r.y + part.r.h}, shade));
-    p.StrokeLine({44 * u, 66 * u}, {58 * u, 66 * u}, 2 * u, Brush::Solid(Hex(0xA9B3D6)));
+    // Thumb across the fist, and the lines between the folded fingers.
+    p.StrokeLine({30 * u, 74 * u}, {56 * u, 70 * u}, 14 * u, Brush::Linear({0, 66 * u}, skin, {0, 80 * u}, shade));
+    p.StrokeLine({56.5f * u, 50 * u}, {56.5f * u, 60 * u}, 1.6f * u, Brush::Solid(Hex(0xA9B3D6)));
+    p.StrokeLine({68.5f * u, 52 * u}, {68.5f * u, 61 * u}, 1.6f * u, Brush::Solid(Hex(0xA9B3D6)));
     return b;
 }
 
@@ -310,6 +317,17 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         // Board centre sits at y = 0.95 above the view's middle.
         plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * half, 3.6f * half);
         a.background = Upload(renderer, bg, half * kBackgroundScale);
+    }
+    // Tray panel: a quiet rounded band under the slots.
+    {
+        int w = Px(5.3f, ppu), h = Px(1.7f, ppu);
+        plat::Bitmap b(w, h);
+        Paint p(b);
+        float radius = 0.3f * ppu, m = 1;
+        plat::RectF r{m, m, w - 2 * m, h - 2 * m};
+        p.FillRoundRect(r, radius, Brush::Linear({0, 0}, Hex(0x161D38, 0.55f), {0, static_cast<float>(h)}, Hex(0x121830, 0.35f)));
+        p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f), Brush::Linear({0, 0}, Hex(0x2C3761, 0.55f), {0, static_cast<float>(h)}, Hex(0x2C3761, 0.0f)));
+        a.trayPanel = Upload(renderer, b, ppu);
     }
     // Board well: 8 cells and a margin, with a soft shadow.
     {

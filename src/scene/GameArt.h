@@ -68,6 +68,7 @@ public:
     std::vector<eng::SpriteRef> digits;  ///< white digits 0..9 with a dark outline (world)
     std::vector<eng::SpriteRef> digitsGold;  ///< warm digits 0..9 for score pop-ups
     eng::SpriteRef ringWave;         ///< a thin bright ring (new-best burst)
+    eng::SpriteRef trayPanel;        ///< the soft panel under the three tray slots
     eng::SpriteRef lineGlow;         ///< white glow over a cell whose line would clear (tinted)
     std::vector<eng::SpriteRef> blocksStar;  ///< colour c with its star baked in, entry c − 1
     eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)

@@ -15,6 +15,7 @@
 #include "engine/Prefs.h"
 #include "game/GameManager.h"
 #include "platform/Services.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "scene/GameApp.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
@@ -27,8 +28,10 @@ protected:
     std::unique_ptr<qm::GameApp> app;
 
     /// Starts a game whose store holds `prefs` (the tutorial finished unless it says otherwise).
-    void StartGame(nlohmann::json prefs = nlohmann::json::object(), std::uint64_t seed = 1) {
+    /// With `ads` a simulated ad network fills every request (after 0.5 s of game time).
+    void StartGame(nlohmann::json prefs = nlohmann::json::object(), std::uint64_t seed = 1, bool ads = false) {
         if (!prefs.contains("key_tutorial")) prefs["key_tutorial"] = 4;
+        if (ads) services.SetAds(std::make_unique<plat::SimulatedAdNetwork>());
         services.files().WriteAtomic(services.files().DataDir() + "/prefs.json", prefs.dump(), false);
         qm::GameOptions o;
         o.seed = seed;

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "game/ButtonRotate.h"
 #include "game/ScoreText.h"
+#include "game/Tutorial.h"
 
 namespace qmtest {
 
@@ -155,6 +156,35 @@ TEST_F(ScoreStars, AFlyingStarCountsWhenItArrives) {
     EXPECT_EQ(Sounds("StarCollect"), 1);
     EXPECT_FALSE(star->ActiveSelf()) << "back in the pool";
     EXPECT_EQ(scene().prefs().GetInt("key_star_collect"), 1);
+}
+
+}  // namespace qmtest
+
+namespace qmtest {
+
+// Above 200 points, with a rewarded video ready, a shape that fits nowhere shows its video badge
+// and shakes; the first time ever the tutorial hand points at it, and hides after 5 s.
+TEST_F(ScoreStars, ANonFittingShapeOffersTheMagicBlockWithTheHand) {
+    StartGame({}, 1, /*ads=*/true);
+    Seconds(1.5);  // the rewarded video loads
+    gm().m_Score = 250;
+    LayBoard({"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#"});
+    gm().CheckNoFit();
+    int badges = 0;
+    qm::Shape* offered = nullptr;
+    for (int k = 0; k < 3; ++k) {
+        qm::Shape* s = Tray(k);
+        bool single = s->m_Blocks.size() == 1;
+        EXPECT_EQ(s->m_Video->ActiveSelf(), !single) << "slot " << k;
+        if (!single) badges++, offered = s;
+    }
+    ASSERT_GT(badges, 0);
+    eng::GameObject* hand = gm().m_Tutorial->m_Hand;
+    Seconds(0.55);
+    EXPECT_TRUE(hand->ActiveSelf());
+    EXPECT_GT(offered->ShakeSteps(), 0);
+    Seconds(5.0);
+    EXPECT_FALSE(hand->ActiveSelf());
 }
 
 }  // namespace qmtest
