@@ -31,6 +31,7 @@
 #include "scene/Breathe.h"
 #include "scene/Builders.h"
 #include "scene/BurstEffect.h"
+#include "scene/ColorBlindSkin.h"
 #include "scene/GameArt.h"
 #include "scene/RotateMeterView.h"
 #include "scene/ShapeTemplates.h"
@@ -332,9 +333,6 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
 
     bar.newBest = node("TextNewBest", bar.root, {0, -42}, {420, 44});
     text(bar.newBest, "NEW BEST!", 30, Hex(0xFFD45C));
-    bar.newBest->AddComponent<Breathe>();  // no sprite renderer: only a gentle scale pulse
-    bar.newBest->GetComponent<Breathe>()->minScale = 0.94f;
-    bar.newBest->GetComponent<Breathe>()->maxScale = 1.04f;
     bar.newBest->SetActive(false);
     bestLabel->m_NewBest = bar.newBest;
 
@@ -380,6 +378,11 @@ void BuildGameplay(SceneContext& ctx) {
     for (std::size_t i = 0; i < quest.size(); ++i)
         gm->m_QuestShapePrefabs.push_back(ShapePrefab(art, quest[i], "QuestShape" + std::to_string(i + 1)));
     gm->m_BlockSprites = art->blocks;
+    auto* skin = gmObj->AddComponent<ColorBlindSkin>();
+    skin->plain = art->blocks;
+    skin->glyph = art->blocksGlyph;
+    skin->plainStar = art->blocksStar;
+    skin->glyphStar = art->blocksStarGlyph;
     gm->m_BlockLoseSprite = art->blockLose;
     gm->m_BlockDestroyerSprite = art->blockMagic;
     gm->m_NumberSprites = art->digits;

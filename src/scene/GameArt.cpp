@@ -143,6 +143,35 @@ plat::Bitmap GameArt::DrawBlock(int px, Color base) {
     return b;
 }
 
+void GameArt::PaintGlyph(Paint& p, int c, Vec2 m, float r) {
+    // A small dark disc in the block's corner carries the colour's own shape in white, so it reads
+    // on light and dark colours alike.
+    p.FillCircle(m, r * 1.55f, Brush::Solid(Hex(0x10142A, 0.55f)));
+    float w = r * 0.42f;
+    Brush ink = Brush::Solid(Hex(0xFFFFFF, 0.95f));
+    switch (c) {
+        case 1: p.FillCircle(m, r * 0.85f, ink); break;
+        case 2: p.FillPolygon({{m.x, m.y - r * 1.0f}, {m.x + r * 0.95f, m.y + r * 0.7f}, {m.x - r * 0.95f, m.y + r * 0.7f}}, ink, w * 0.15f); break;
+        case 3: p.FillRoundRect({m.x - r * 0.75f, m.y - r * 0.75f, r * 1.5f, r * 1.5f}, w * 0.3f, ink); break;
+        case 4: p.FillPolygon({{m.x, m.y - r * 1.05f}, {m.x + r * 0.9f, m.y}, {m.x, m.y + r * 1.05f}, {m.x - r * 0.9f, m.y}}, ink, w * 0.1f); break;
+        case 5:
+            p.StrokeLine({m.x - r * 0.9f, m.y}, {m.x + r * 0.9f, m.y}, w, ink);
+            p.StrokeLine({m.x, m.y - r * 0.9f}, {m.x, m.y + r * 0.9f}, w, ink);
+            break;
+        case 6:
+            p.StrokeLine({m.x - r * 0.7f, m.y - r * 0.7f}, {m.x + r * 0.7f, m.y + r * 0.7f}, w, ink);
+            p.StrokeLine({m.x + r * 0.7f, m.y - r * 0.7f}, {m.x - r * 0.7f, m.y + r * 0.7f}, w, ink);
+            break;
+        case 7:
+            p.StrokeCircle(m, r * 0.8f, w * 0.6f, ink);
+            p.Fill({m.x - r, m.y - r, r * 2, r * 2}, [&](float x, float y) { return std::max(Paint::SdCircle(x, y, m, r * 0.8f), m.x - x); }, ink);
+            break;
+        case 8: p.FillRoundRect({m.x - r * 1.0f, m.y - r * 0.34f, r * 2.0f, r * 0.68f}, r * 0.3f, ink); break;
+        case 9: p.StrokeCircle(m, r * 0.72f, w * 0.75f, ink); break;
+        default: break;
+    }
+}
+
 plat::Bitmap GameArt::DrawCell(int px) {
     plat::Bitmap b(px, px);
     Paint p(b);
@@ -351,38 +380,6 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     a.blockMagicBright = Upload(renderer, DrawMagicBlock(cellPx, 1), cellPpu);
     a.starMarker = Upload(renderer, DrawStarMarker(cellPx), cellPpu);
 
-    // Colour-blind glyphs, one per colour, dark on the block.
-    for (int c = 1; c <= 9; ++c) {
-        plat::Bitmap g(cellPx, cellPx);
-        Paint p(g);
-        Vec2 m{cellPx * 0.5f, cellPx * 0.5f};
-        float r = cellPx * 0.17f, w = cellPx * 0.07f;
-        Brush ink = Brush::Solid(Hex(0x10142A, 0.72f));
-        switch (c) {
-            case 1: p.FillCircle(m, r, ink); break;
-            case 2: p.FillPolygon({{m.x, m.y - r * 1.1f}, {m.x + r * 1.05f, m.y + r * 0.75f}, {m.x - r * 1.05f, m.y + r * 0.75f}}, ink, w * 0.3f); break;
-            case 3: p.FillRoundRect({m.x - r * 0.85f, m.y - r * 0.85f, r * 1.7f, r * 1.7f}, w * 0.4f, ink); break;
-            case 4: p.FillPolygon({{m.x, m.y - r * 1.15f}, {m.x + r * 1.0f, m.y}, {m.x, m.y + r * 1.15f}, {m.x - r * 1.0f, m.y}}, ink, w * 0.2f); break;
-            case 5:
-                p.StrokeLine({m.x - r, m.y}, {m.x + r, m.y}, w * 1.3f, ink);
-                p.StrokeLine({m.x, m.y - r}, {m.x, m.y + r}, w * 1.3f, ink);
-                break;
-            case 6:
-                p.StrokeLine({m.x - r * 0.8f, m.y - r * 0.8f}, {m.x + r * 0.8f, m.y + r * 0.8f}, w * 1.3f, ink);
-                p.StrokeLine({m.x + r * 0.8f, m.y - r * 0.8f}, {m.x - r * 0.8f, m.y + r * 0.8f}, w * 1.3f, ink);
-                break;
-            case 7:
-                p.StrokeCircle(m, r * 0.9f, w, ink);
-                p.FillDistance({m.x - r, m.y - r, r * 2, r * 2},
-                               [&](float x, float y) { return std::max(Paint::SdCircle(x, y, m, r * 0.9f), m.x - x); }, ink);
-                break;
-            case 8: p.FillRoundRect({m.x - r * 1.1f, m.y - r * 0.38f, r * 2.2f, r * 0.76f}, r * 0.3f, ink); break;
-            case 9: p.StrokeCircle(m, r * 0.85f, w * 1.1f, ink); break;
-            default: break;
-        }
-        a.glyphs.push_back(Upload(renderer, g, cellPpu));
-    }
-
     // Flying star: a little larger than the marker, brighter glow.
     {
         int s = Px(0.62f, ppu);
@@ -517,6 +514,15 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
                 if (s[3]) p.Plot(x, y, {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, 1}, s[3] / 255.f);
             }
         a.blocksStar.push_back(Upload(renderer, b, cellPpu));
+        // The colour-blind look: the same two blocks with the colour's glyph in the corner.
+        Vec2 corner{cellPx * 0.71f, cellPx * 0.71f};
+        plat::Bitmap g = DrawBlock(cellPx, BlockColor(c));
+        Paint pg(g);
+        PaintGlyph(pg, c, corner, cellPx * 0.1f);
+        a.blocksGlyph.push_back(Upload(renderer, g, cellPpu));
+        Paint ps(b);
+        PaintGlyph(ps, c, corner, cellPx * 0.1f);
+        a.blocksStarGlyph.push_back(Upload(renderer, b, cellPpu));
     }
     {
         int s = Px(0.7f, ppu);

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class Paint;
+
 /// Every sprite of the game world: background, board, blocks in the nine colours, star marker,
 /// grey end-of-game block, magic block, effects, the rotate button and its meter, digits.
 /// Made once by Make(); sprites are shared by every object that shows them.
@@ -29,6 +31,9 @@ public:
     // Bitmaps behind the sprites (exposed so tests can check known pixels without a renderer).
     static plat::Bitmap DrawBlock(int px, eng::Color base);
     static plat::Bitmap DrawCell(int px);
+    /// Colour c's glyph (circle, triangle, square, diamond, cross, saltire, half circle, bar,
+    /// ring for 1..9) in white on a small dark disc of about 1.5 r around `centre`.
+    static void PaintGlyph(Paint& p, int c, eng::Vec2 centre, float r);
     static plat::Bitmap DrawStarMarker(int px);
     static plat::Bitmap DrawMagicBlock(int px, float glow);
     static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius);
@@ -48,7 +53,6 @@ public:
     eng::SpriteRef boardWell;        ///< the dark well under the 8 × 8 cells (board + margin)
     eng::SpriteRef cell;             ///< an empty cell (tinted by the tutorial's masks)
     std::vector<eng::SpriteRef> blocks;  ///< colour c at entry c − 1 (nine entries)
-    std::vector<eng::SpriteRef> glyphs;  ///< colour-blind glyph of colour c at entry c − 1
     eng::SpriteRef blockLose;        ///< grey block of the end-of-game fade
     eng::SpriteRef blockMagic;       ///< the magic block (deep violet with a spark)
     eng::SpriteRef blockMagicBright; ///< the magic block at the top of its pulse
@@ -71,6 +75,8 @@ public:
     eng::SpriteRef trayPanel;        ///< the soft panel under the three tray slots
     eng::SpriteRef lineGlow;         ///< white glow over a cell whose line would clear (tinted)
     std::vector<eng::SpriteRef> blocksStar;  ///< colour c with its star baked in, entry c − 1
+    std::vector<eng::SpriteRef> blocksGlyph;      ///< colour-blind look of `blocks`
+    std::vector<eng::SpriteRef> blocksStarGlyph;  ///< colour-blind look of `blocksStar`
     eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)

@@ -13,4 +13,25 @@ TEST_F(GameFixture, StartsWithAFreshTrayThatSlidesIn) {
     }
 }
 
+// Once everything has settled the play screen asks for no drawing, also after a move, a new
+// best and with rotations in stock (nothing on it moves by itself).
+TEST_F(GameFixture, AStillScreenIsNotRedrawn) {
+    StartGame();
+    WaitTray();
+    Frames(60);
+    scene().Draw(true);
+    Frames(30);
+    EXPECT_FALSE(scene().NeedsDraw());
+
+    LayBoard({"........", "........", "........", "........", "........", "........", "........", "........"});
+    DragTo(0, 0, 0);
+    for (int i = 0; i < 6; ++i) gm().AddStar(true);
+    Frames(120);
+    ASSERT_TRUE(gm().m_IsNewBest);
+    ASSERT_EQ(gm().m_RotateCount, 1);
+    scene().Draw(true);
+    Frames(30);
+    EXPECT_FALSE(scene().NeedsDraw());
+}
+
 }  // namespace qmtest
