@@ -103,6 +103,7 @@ TEST(SimulatedAdNetworkStressTest, ThousandsOfEventsWhileTheCallerChurns) {
             }
             default: net.AdvanceTime(0.005); break;  // 9 and 10
         }
+        if (step % 97 == 0) net.WaitIdle();  // now and then the caller lets the network catch up
     }
     net.CloseShown();
     net.AdvanceTime(1);
