@@ -217,6 +217,15 @@ public:
     /// True when the rotate button's video badge is shown.
     bool RotateVideoBadgeShown() const;
 
+    /// Keyboard play, read every frame before the pointer: "1"/"2"/"3" hold that slot's shape
+    /// over the board with its first block on the middle cell (4, 4), pushed inside; arrows move it
+    /// a cell (not past the edge); "enter"/"space" drop it where it fits, else it goes back; "r"
+    /// turns it in rotate mode (entering rotate mode when a rotation is in stock).
+    void HandleKeys();
+    /// The cell under the keyboard-held shape's first block; (−1, −1) when none is held by keys.
+    int KeyCol() const { return m_KeyHeld ? m_KeyCol : -1; }
+    int KeyRow() const { return m_KeyHeld ? m_KeyRow : -1; }
+
     /// Timed sequences.
     eng::Sequence coShowResult(bool showRate);
     eng::Sequence coNextTutorial();
@@ -243,6 +252,10 @@ private:
     void TutorialDestroyBorder();
 
     eng::Vec3 PointerWorld() const;
+    bool PlaceHeldByKeys(int col, int row);
+    void EndKeyHold();
+    bool m_KeyHeld = false;
+    int m_KeyCol = 0, m_KeyRow = 0;
     void RefreshRotateLook();
     eng::GameObject* MakeShape(const eng::Prefab& prefab);
     void ClearTray();
