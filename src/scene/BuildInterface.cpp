@@ -274,68 +274,68 @@ void BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
 }
 
 void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons) {
-    UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {860, 1180});
+    UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {860, 1060});
     GameObject* panel = p->m_Panel;
-    b.PillButton(panel, ButtonName::ButtonResume, "Resume", Style::Main, {0, 360}, {600, 124}, &kPlay);
-    b.PillButton(panel, ButtonName::ButtonRetrySetting, "Restart", Style::Secondary, {0, 212}, {600, 112}, &kRetry);
+    b.PillButton(panel, ButtonName::ButtonResume, "Resume", Style::Main, {0, 316}, {600, 124}, &kPlay);
+    b.PillButton(panel, ButtonName::ButtonRetrySetting, "Restart", Style::Secondary, {0, 176}, {600, 112}, &kRetry);
 
     // The three setting toggles show their stored state from the start (the sound controller
     // swaps the icons when they are pressed).
     eng::Prefs& prefs = ctx.scene.prefs();
     auto toggle = [&](ButtonName name, int first, const char* key, const std::string& caption, float x) {
         bool on = prefs.GetInt(key, 1) == 1;
-        b.Toggle(panel, name, icons[static_cast<std::size_t>(on ? first : first + 1)], caption, {x, 10}, kToggleSize);
+        b.Toggle(panel, name, icons[static_cast<std::size_t>(on ? first : first + 1)], caption, {x, -12}, kToggleSize);
     };
     toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -240);
     toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", 0);
     toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 240);
 
-    b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {-152, -250}, {290, 104}, &kStar);
-    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {152, -250}, {290, 104}, &kShare);
-    b.PillButton(panel, ButtonName::ButtonQuit, "Quit game", Style::Danger, {0, -400}, {600, 104}, &kPower);
+    b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {-152, -244}, {290, 104}, &kStar);
+    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {152, -244}, {290, 104}, &kShare);
+    b.PillButton(panel, ButtonName::ButtonQuit, "Quit game", Style::Danger, {0, -384}, {600, 104}, &kPower);
 }
 
 void BuildResult(InterfaceBuilder& b) {
-    UIPopup* p = b.Popup(PopupName::PopupResult, "Game Over", {860, 1020});
+    UIPopup* p = b.Popup(PopupName::PopupResult, "Game Over", {860, 900});
     GameObject* panel = p->m_Panel;
-    b.Label(panel, "Caption", "SCORE", kBodySize, col::kTextSecondary, {0, 300}, {400, 44});
-    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, 200}, {700, 150});
+    b.Label(panel, "Caption", "SCORE", kBodySize, col::kTextSecondary, {0, 262}, {400, 44});
+    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, 160}, {700, 150});
     score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
-    BestRow(b, panel, {0, 50});
-    b.PillButton(panel, ButtonName::ButtonRetry, "Play again", Style::Main, {0, -160}, {600, 124}, &kRetry);
-    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {0, -310}, {600, 112}, &kShare);
+    BestRow(b, panel, {0, 16});
+    b.PillButton(panel, ButtonName::ButtonRetry, "Play again", Style::Main, {0, -154}, {600, 124}, &kRetry);
+    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {0, -298}, {600, 112}, &kShare);
 }
 
 void BuildNewBest(InterfaceBuilder& b) {
-    UIPopup* p = b.Popup(PopupName::PopupNewBest, "", {860, 760});
+    UIPopup* p = b.Popup(PopupName::PopupNewBest, "", {860, 700});
     GameObject* panel = p->m_Panel;
-    GameObject* glow = b.Node("Glow", panel, {0, 220}, {420, 420});
+    GameObject* glow = b.Node("Glow", panel, {0, 200}, {420, 420});
     b.AddImage(glow, b.Sprite(iart::GlowBitmap(b.Px(420), Color{1.f, 0.83f, 0.36f, 0.45f})));
-    GameObject* crown = b.Node("Crown", panel, {0, 230}, {180, 180});
+    GameObject* crown = b.Node("Crown", panel, {0, 210}, {180, 180});
     b.AddImage(crown, b.Sprite(iart::CrownBitmap(b.Px(180))));
     for (float x : {-190.f, 190.f}) {
-        GameObject* star = b.Node("Star", panel, {x, 200}, {90, 90});
+        GameObject* star = b.Node("Star", panel, {x, 180}, {90, 90});
         const int px = b.Px(90);
         b.AddImage(star, b.Cached("bestStar", [=] { return iart::StarBitmap(px, col::kStar, true); }));
     }
-    b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 70}, {760, 90});
-    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, -80}, {700, 150});
+    b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 56}, {760, 90});
+    eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, -84}, {700, 150});
     score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
-    b.Label(panel, "Body", "You beat your best score!", kBodySize, col::kTextSecondary, {0, -220}, {760, 44});
+    b.Label(panel, "Body", "You beat your best score!", kBodySize, col::kTextSecondary, {0, -214}, {760, 44});
 }
 
 void BuildRateUs(InterfaceBuilder& b) {
-    UIPopup* p = b.Popup(PopupName::PopupRateUs, "Enjoying Quillmere?", {860, 1000});
+    UIPopup* p = b.Popup(PopupName::PopupRateUs, "Enjoying Quillmere?", {860, 880});
     GameObject* panel = p->m_Panel;
-    b.Label(panel, "Body", "Your stars help other players find us.", kBodySize, col::kTextSecondary, {0, 330}, {780, 44});
+    b.Label(panel, "Body", "Your stars help other players find us.", kBodySize, col::kTextSecondary, {0, 276}, {780, 44});
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = b.Node("Star", panel, {(i - 2) * 128.f, 196}, {112, 112});
+        GameObject* star = b.Node("Star", panel, {(i - 2) * 128.f, 150}, {112, 112});
         const int px = b.Px(112);
         b.AddImage(star, b.Cached("rateStar", [=] { return iart::StarBitmap(px, col::kGold, false); }));
     }
-    b.PillButton(panel, ButtonName::Button5Star, "Love it! Rate 5 stars", Style::Main, {0, 20}, {640, 124}, &kStar);
-    b.PillButton(panel, ButtonName::Button4Star, "It's good: 4 stars", Style::Secondary, {0, -130}, {640, 112});
-    b.PillButton(panel, ButtonName::ButtonCloseRate, "Not now", Style::Secondary, {0, -270}, {640, 104});
+    b.PillButton(panel, ButtonName::Button5Star, "Love it! Rate 5 stars", Style::Main, {0, -20}, {640, 124}, &kStar);
+    b.PillButton(panel, ButtonName::Button4Star, "It's good: 4 stars", Style::Secondary, {0, -164}, {640, 112});
+    b.PillButton(panel, ButtonName::ButtonCloseRate, "Not now", Style::Secondary, {0, -294}, {640, 104});
 }
 
 void BuildQuit(InterfaceBuilder& b, PlayScene* play) {
@@ -372,18 +372,18 @@ void BuildWaiting(InterfaceBuilder& b) {
 }
 
 void BuildPlayOn(InterfaceBuilder& b) {
-    UIPopup* p = b.Popup(PopupName::PopupPlayOn, "Continue?", {860, 960});
+    UIPopup* p = b.Popup(PopupName::PopupPlayOn, "Continue?", {860, 760});
     GameObject* panel = p->m_Panel;
-    b.Label(panel, "Body", "Watch a video to clear\nthe middle of the board.", kBodySize, col::kTextSecondary, {0, 270}, {780, 90});
+    b.Label(panel, "Body", "Watch a video to clear\nthe middle of the board.", kBodySize, col::kTextSecondary, {0, 196}, {780, 90});
     // The countdown bar: its track, and the fill that drains (the continue panel runs it).
     GameObject* content = p->m_Content;
-    GameObject* track = b.Node("ProgressTrack", content, {0, 170}, {600, 32});
+    GameObject* track = b.Node("ProgressTrack", content, {0, 116}, {600, 32});
     b.AddRoundRect(track, 16, col::kWell);
     GameObject* fill = b.Node("Progress", track, {0, 0}, {600, 32});
     eng::Image* fillImage = b.AddImage(fill, b.Sprite(iart::RoundRect(b.Px(600), b.Px(32), b.PxF(16), col::kGold)));
     fillImage->fillMethod = eng::Image::FillMethod::Horizontal;
-    b.PillButton(panel, ButtonName::ButtonPlayOn, "Continue", Style::Main, {0, -20}, {600, 124}, &kVideo);
-    b.PillButton(panel, ButtonName::ButtonNoThanks, "No thanks", Style::Secondary, {0, -172}, {600, 108});
+    b.PillButton(panel, ButtonName::ButtonPlayOn, "Continue", Style::Main, {0, -72}, {600, 124}, &kVideo);
+    b.PillButton(panel, ButtonName::ButtonNoThanks, "No thanks", Style::Secondary, {0, -218}, {600, 108});
 }
 
 void BuildQuest(InterfaceBuilder& b) {
@@ -395,11 +395,11 @@ void BuildQuest(InterfaceBuilder& b) {
 }
 
 void BuildMagicBlock(InterfaceBuilder& b) {
-    UIPopup* p = b.Popup(PopupName::PopupMagicBlock, "Magic Block", {860, 920});
+    UIPopup* p = b.Popup(PopupName::PopupMagicBlock, "Magic Block", {860, 820});
     GameObject* panel = p->m_Panel;
-    GameObject* block = b.Node("Block", panel, {0, 190}, {260, 260});
-    b.AddImage(block, b.Sprite(iart::MagicBlock(b.Px(260))));
-    b.Label(panel, "Body", "It fits anywhere and clears\nthe cells it covers.", kBodySize, col::kTextSecondary, {0, -20},
+    GameObject* block = b.Node("Block", panel, {0, 160}, {240, 240});
+    b.AddImage(block, b.Sprite(iart::MagicBlock(b.Px(240))));
+    b.Label(panel, "Body", "It fits anywhere and clears\nthe cells it covers.", kBodySize, col::kTextSecondary, {0, -50},
             {780, 90});
     b.PillButton(panel, ButtonName::ButtonTryMagicBlock, "Try it free", Style::Main, {0, -220}, {600, 124}, &kSpark);
 }

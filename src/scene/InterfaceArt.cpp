@@ -68,7 +68,7 @@ plat::Bitmap Pill(int h, eng::Color base) {
     p.FillRoundRect({0, 0, r.w, fh - lip}, (fh - lip) / 2,
                     Brush::Linear({0, 0}, Paint::Lighten(base, 0.10f), {0, fh}, Paint::Darken(base, 0.06f)));
     p.FillRoundRect({fh * 0.25f, fh * 0.08f, r.w - fh * 0.5f, fh * 0.34f}, fh * 0.17f,
-                    Brush::Linear({0, fh * 0.08f}, eng::Color{1, 1, 1, 0.16f}, {0, fh * 0.42f}, eng::Color{1, 1, 1, 0}));
+                    Brush::Linear({0, fh * 0.08f}, eng::Color{1, 1, 1, 0.11f}, {0, fh * 0.42f}, eng::Color{1, 1, 1, 0}));
     return bmp;
 }
 
