@@ -214,7 +214,8 @@ std::vector<std::int16_t> TickSamples(int rate) {
 }
 
 // The continue panel's workings go into the popup the interface built: its draining bar
-// ("Progress") and its decline button are found by name; what is missing is made here.
+// ("Progress") and its decline button ("ButtonNoThanks") are found by name, the seconds left are
+// added above the bar.
 void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipId tick) {
     auto* play = playCanvasObject ? playCanvasObject->GetComponent<PlayScene>() : nullptr;
     UIPopup* popup = play ? play->FindPopup(PopupName::PopupPlayOn) : nullptr;
@@ -224,16 +225,9 @@ void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipI
 
     auto* panel = host->AddComponent<PanelPlayOn>();
     if (GameObject* progress = panelObj->FindChild("Progress")) panel->m_Progress = progress->GetComponent<eng::Image>();
-    if (!panel->m_Progress) {
-        GameObject* track = b.Node("ProgressTrack", host, {0, 170}, {600, 32});
-        b.AddImage(track, b.Sprite(b.RoundRect({600, 32}, 16, kTrack, {0, 0, 0, 0})), {1, 1, 1, 1}, false);
-        GameObject* fill = b.Node("Progress", track, {0, 0}, {600, 32});
-        panel->m_Progress = b.AddImage(fill, b.Sprite(b.RoundRect({600, 32}, 16, kBadge, {0, 0, 0, 0})), {1, 1, 1, 1}, false);
-        panel->m_Progress->fillMethod = eng::Image::FillMethod::Horizontal;
-    }
     panel->m_ButtonNo = panelObj->FindChild("ButtonNoThanks");
     // The whole seconds left, just above the bar.
-    eng::Transform* bar = panel->m_Progress->transform().Parent();
+    eng::Transform* bar = panel->m_Progress ? panel->m_Progress->transform().Parent() : nullptr;
     eng::Vec3 at = bar && bar != &host->transform() ? bar->LocalPosition() : eng::Vec3{0, 170, 0};
     panel->m_SecondsText = b.Label(host, "Seconds", "10", 36, kText, {at.x, at.y + 52}, {200, 50});
     panel->onDecline = [] { Board::Instance()->OnPlayOn(false); };
