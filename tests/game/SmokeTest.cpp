@@ -35,3 +35,19 @@ TEST_F(GameFixture, AStillScreenIsNotRedrawn) {
 }
 
 }  // namespace qmtest
+
+namespace qmtest {
+
+// The scene start asks for 60 frames a second and fills the effect pools.
+TEST_F(GameFixture, SceneStartFillsTheEffectPools) {
+    StartGame();
+    EXPECT_EQ(scene().clock().TargetFrameRate(), 60);
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(scene().pool().Size("EffectBreak" + std::to_string(c)), 16) << c;
+    EXPECT_EQ(scene().pool().Size("StarCollect"), 5);
+    EXPECT_EQ(scene().pool().Size("EffectStar"), 5);
+    EXPECT_EQ(scene().pool().Size("SuggestBorder"), 10);
+    EXPECT_EQ(scene().pool().Size("EffectNewBest"), 1);
+    EXPECT_EQ(scene().pool().InUse("StarCollect"), 0);
+}
+
+}  // namespace qmtest
