@@ -95,4 +95,6 @@ bool NullLinks::Open(const std::string&) { return false; }
 
 bool NullClipboard::SetText(const std::string&) { return false; }
 
+bool NullSharer::Share(const std::string&, const std::string&, std::string&) { return false; }
+
 }  // namespace plat

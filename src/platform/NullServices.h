@@ -135,6 +135,13 @@ public:
     bool Open(const std::string& url) override;
 };
 
+/// No share sheet: every Share is left to the game (false).
+class NullSharer : public Sharer {
+public:
+    /// Always false; `note` is left as it is.
+    bool Share(const std::string& picturePath, const std::string& text, std::string& note) override;
+};
+
 /// No clipboard: every SetText fails.
 class NullClipboard : public Clipboard {
 public:

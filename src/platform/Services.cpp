@@ -16,7 +16,8 @@ Services::Services()
       m_Links(std::make_unique<NullLinks>()),
       m_Clipboard(std::make_unique<NullClipboard>()),
       m_Ads(std::make_unique<NullAdNetwork>()),
-      m_Notifications(std::make_unique<NullNotifications>()) {}
+      m_Notifications(std::make_unique<NullNotifications>()),
+      m_Share(std::make_unique<NullSharer>()) {}
 
 Services::~Services() = default;
 
@@ -51,5 +52,7 @@ void Services::SetNotifications(std::unique_ptr<Notifications> n) {
 }
 
 void Services::SetAds(std::unique_ptr<AdNetwork> a) { m_Ads = a ? std::move(a) : std::make_unique<NullAdNetwork>(); }
+
+void Services::SetShare(std::unique_ptr<Sharer> s) { m_Share = s ? std::move(s) : std::make_unique<NullSharer>(); }
 
 }  // namespace plat

@@ -30,6 +30,17 @@ public:
     virtual bool SetText(const std::string& text) = 0;
 };
 
+/// The system's own way to share a picture with a text (a phone's share sheet, the browser's
+/// Web Share). Where there is none, the game does the desktop's share itself.
+class Sharer {
+public:
+    virtual ~Sharer() = default;
+    /// Starts sharing the PNG file at `picturePath` (in files()) with `text`. True when the
+    /// platform took the share over; `note` then gets a line to show the player, or stays empty.
+    /// False (nothing done) when the platform has no way to share.
+    virtual bool Share(const std::string& picturePath, const std::string& text, std::string& note) = 0;
+};
+
 /// Every platform service the game may use. Each slot always holds a working object: the null
 /// one unless the app installed another, so a missing service does nothing instead of crashing.
 /// The registry owns what it is given.
@@ -50,6 +61,7 @@ public:
     Clipboard& clipboard() { return *m_Clipboard; }
     AdNetwork& ads() { return *m_Ads; }
     Notifications& notifications() { return *m_Notifications; }
+    Sharer& share() { return *m_Share; }
 
     /// Installs a service (ownership moves in); a null pointer reinstalls the null service.
     void SetRenderer(std::unique_ptr<Renderer> r);
@@ -62,6 +74,7 @@ public:
     void SetClipboard(std::unique_ptr<Clipboard> c);
     void SetAds(std::unique_ptr<AdNetwork> a);
     void SetNotifications(std::unique_ptr<Notifications> n);
+    void SetShare(std::unique_ptr<Sharer> s);
 
 private:
     std::unique_ptr<Renderer> m_Renderer;
@@ -74,6 +87,7 @@ private:
     std::unique_ptr<Clipboard> m_Clipboard;
     std::unique_ptr<AdNetwork> m_Ads;
     std::unique_ptr<Notifications> m_Notifications;
+    std::unique_ptr<Sharer> m_Share;
 };
 
 }  // namespace plat

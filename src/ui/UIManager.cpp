@@ -77,6 +77,14 @@ eng::Sequence UIManager::coOnShare() {
     }
     const std::string text = ShareText(GameManager::Instance()->m_Score);
     co_await eng::WaitSeconds(0.5f);
+    // A platform with a share sheet of its own (the browser's) takes the picture and the text.
+    std::string note;
+    if (services.share().Share(path, text, note)) {
+        eng::Log::Info("share: " + path + " \"" + text + "\"");
+        scene().PushEvent("share", {{"path", path}, {"text", text}});
+        if (m_ShareNote && !note.empty()) StartSequence("coShowShareNote", coShowShareNote(note));
+        co_return;
+    }
     // The desktop's share: the text on the clipboard, a note where the picture is, and the event.
     const bool copied = services.clipboard().SetText(text);
     if (!copied) eng::Log::Info("share: no clipboard for the text");

@@ -47,14 +47,17 @@ void End(WebGame& g) {
 }
 
 void Begin(WebGame& g) {
+    EM_ASM({ Module.qm.marks.startBegins = performance.now(); });
     qm::GameOptions options;
     options.seed = g.options.seed;
     g.app = std::make_unique<qm::GameApp>(g.services, options);
     g.app->Start();
     g.session = std::make_unique<qm::ControlSession>(*g.app, g.virtualClock);
     g.session->onResize = [&g](int w, int h) { return g.options.control && g.renderer->Resize(w, h); };
+    EM_ASM({ Module.qm.marks.started = performance.now(); });
     g.app->DrawIfNeeded(true);
     g.last = emscripten_get_now();
+    EM_ASM({ Module.qm.marks.drawn = performance.now(); });
 }
 
 void Frame() {
@@ -120,6 +123,7 @@ EMSCRIPTEN_KEEPALIVE void qm_web_flush() {
 }
 
 int main() {
+    EM_ASM({ Module.qm.marks.main = performance.now(); });
     g_Game = new WebGame();  // lives as long as the page
     WebGame& g = *g_Game;
     g.options = plat::web::WebPage::ReadOptions();
@@ -136,6 +140,7 @@ int main() {
     g.services.SetImages(std::make_unique<plat::web::WebImageCodec>(fileRef));
     g.services.SetLinks(std::make_unique<plat::web::WebLinks>());
     g.services.SetClipboard(std::make_unique<plat::web::WebClipboard>());
+    g.services.SetShare(std::make_unique<plat::web::WebShare>(fileRef));
     g.services.SetNotifications(std::make_unique<plat::DesktopNotifications>(g.services));
     // Test ads from the simulated network (delivering on this thread: the page has no other),
     // behaving as ?ads= asks; its test screen is drawn by the game over the canvas.

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 
 // clang-format off
 EM_JS(int, qm_open_link, (const char* url), {
@@ -66,7 +67,15 @@ bool WebLinks::Open(const std::string& url) { return !url.empty() && qm_open_lin
 
 bool WebClipboard::SetText(const std::string& text) { return qm_copy_text(text.c_str()) != 0; }
 
-std::string WebShare::Share(const std::string& png, const std::string& text, const std::string& fileName) {
+bool WebShare::Share(const std::string& picturePath, const std::string& text, std::string& note) {
+    std::optional<std::string> png = m_Files.Read(picturePath);
+    if (!png) return false;
+    const std::string via = ShareBytes(*png, text, "Quillmere.png");
+    if (via == "download") note = "Picture downloaded\nText copied to the clipboard";
+    return via != "none";
+}
+
+std::string WebShare::ShareBytes(const std::string& png, const std::string& text, const std::string& fileName) {
     const int r = qm_share(reinterpret_cast<const std::uint8_t*>(png.data()), static_cast<int>(png.size()), text.c_str(),
                            fileName.c_str());
     if (r == 2) return "share";

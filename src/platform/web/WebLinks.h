@@ -22,12 +22,22 @@ public:
 };
 
 /// Shares a picture and a text: the Web Share API with the picture as a PNG file where the
-/// browser has it (phones), else the picture is downloaded as `fileName` and the text copied.
-class WebShare {
+/// browser has it (phones), else the picture is downloaded and the text copied to the clipboard.
+/// Browsers allow both only shortly after a touch or key (the share button's press).
+class WebShare : public Sharer {
 public:
+    /// Reads pictures through `files` (not owned; must outlive this object).
+    explicit WebShare(FileSystem& files) : m_Files(files) {}
+    /// False when the picture cannot be read or the page can neither share nor download; the
+    /// note says what happened for the download ("Picture downloaded" ...), empty for the sheet.
+    bool Share(const std::string& picturePath, const std::string& text, std::string& note) override;
+
     /// Starts the share of PNG `png` (bytes) and `text`; returns "share" when the browser's sheet
     /// was asked for, "download" for the fallback, or "none" when neither is possible.
-    static std::string Share(const std::string& png, const std::string& text, const std::string& fileName);
+    static std::string ShareBytes(const std::string& png, const std::string& text, const std::string& fileName);
+
+private:
+    FileSystem& m_Files;
 };
 
 }  // namespace plat::web

@@ -11,6 +11,7 @@ Module.qm = (function () {
   qm.tex = new Map();        // texture id -> {c: canvas, w, h, tints: Map(rgb24 -> canvas)}
   qm.tintLimit = 8;          // tinted copies kept per texture (least recently used out)
   qm.firstPresent = -1;      // performance.now() of the first presented frame
+  qm.marks = {};             // start-up moments (performance.now()), for the figures
   qm.presents = 0;
 
   function newCanvas(w, h) {
@@ -192,7 +193,7 @@ Module.qm = (function () {
   qm.loadFont = function (url) {
     if (typeof FontFace !== 'function') { qm.fontReady = true; return; }
     const face = new FontFace('Quicksand', 'url(' + url + ')', { weight: '700' });
-    face.load().then((f) => { document.fonts.add(f); qm.fontReady = true; },
+    face.load().then((f) => { document.fonts.add(f); qm.fontReady = true; qm.marks.font = performance.now(); },
       () => { console.warn('quillmere: the font did not load; drawing with the fallback'); qm.fontReady = true; });
   };
 
