@@ -1,5 +1,7 @@
 #include "engine/EventLog.h"
 
+#include <iterator>
+
 namespace eng {
 
 void EventLog::Push(long frame, const std::string& kind, nlohmann::json fields) {
@@ -9,15 +11,15 @@ void EventLog::Push(long frame, const std::string& kind, nlohmann::json fields) 
     e["kind"] = kind;
     for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
     if (m_Events.size() >= kMax) {
-        m_Events.erase(m_Events.begin());
+        m_Events.pop_front();
         ++m_Dropped;
     }
     m_Events.push_back(std::move(e));
 }
 
 std::vector<nlohmann::json> EventLog::Take() {
-    std::vector<nlohmann::json> out;
-    out.swap(m_Events);
+    std::vector<nlohmann::json> out(std::make_move_iterator(m_Events.begin()), std::make_move_iterator(m_Events.end()));
+    m_Events.clear();
     return out;
 }
 

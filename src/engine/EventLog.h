@@ -1,5 +1,6 @@
 #pragma once
 // What happened, for the automation interface: sounds, popups, ads, saves, shares...
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,10 @@ public:
     /// Events dropped because nobody took them.
     long Dropped() const { return m_Dropped; }
     /// A view of the pending events (for tests).
-    const std::vector<nlohmann::json>& Pending() const { return m_Events; }
+    const std::deque<nlohmann::json>& Pending() const { return m_Events; }
 
 private:
-    std::vector<nlohmann::json> m_Events;
+    std::deque<nlohmann::json> m_Events;
     long m_Dropped = 0;
 };
 
