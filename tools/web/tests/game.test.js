@@ -51,7 +51,7 @@ test('loads, fills a portrait screen at the device-pixel ratio and draws the boa
   }
 });
 
-test('a move played by touch lands, clears the line and is still there after a reload', async () => {
+test('a move played by touch lands and clears the line', async () => {
   const context = await browser.newContext(lib.phone);
   const page = await lib.openGame(context, server.url);
   // The first game teaches the move: one row with a gap and a single block to put in it.
@@ -62,34 +62,42 @@ test('a move played by touch lands, clears the line and is still there after a r
   const { from, to } = await dragPoints(page, st, move.slot, move.col, move.row);
   await lib.touchDrag(page, from, to);
   st = await lib.waitState(page, (s) => s.score > 0 && lib.filled(s) < before, 5000);
+  assert.ok(st.score > 0);
   lib.writeScreenshot(path.join(shots, 'phone-after-clear.png'), await page.screenshot());
+  await context.close();
+});
 
-  // More moves by the automation interface until the board holds blocks, then reload.
-  for (let i = 0; i < 12 && lib.filled(st) < 3; ++i) {
+test('a game in progress and the store come back after a reload', async () => {
+  const context = await browser.newContext(lib.phone);
+  // A player who has finished the tutorial (planted once, before the game's first start).
+  await context.addInitScript(() => {
+    const key = 'quillmere:/quillmere/prefs.json';
+    if (localStorage.getItem(key) === null) localStorage.setItem(key, '{"key_tutorial":4}\n');
+  });
+  const page = await lib.openGame(context, server.url);
+  let st;
+  for (let i = 0; i < 4; ++i) {
     st = await lib.waitState(page, (s) => !s.popups.length && s.tray.some((t) => t.present && !t.placed && t.appear));
     const m = lib.bestMove(st);
-    if (!m) break;
+    assert.ok(m, 'a move: ' + lib.boardText(st));
     const r = await lib.control(page, { cmd: 'drop', slot: m.slot, col: m.col, row: m.row });
-    assert.equal(r.ok, true, JSON.stringify(r));
-    st = await lib.control(page, { cmd: 'state' });
+    assert.deepEqual([r.ok, r.placed], [true, true], JSON.stringify(r));
   }
+  st = await lib.control(page, { cmd: 'state' });
   assert.ok(lib.filled(st) >= 3, 'blocks on the board: ' + lib.boardText(st));
-  await page.waitForTimeout(100);  // the store is written at the end of the frame
   const prefs = (await lib.control(page, { cmd: 'prefs' })).prefs;
   const stored = await page.evaluate(() => localStorage.getItem('quillmere:/quillmere/prefs.json'));
   assert.deepEqual(JSON.parse(stored), prefs, 'the store is in localStorage as prefs.json');
+  assert.ok(typeof prefs.key_save_game === 'string' && prefs.key_save_game.length > 0, 'a saved game');
+
   await page.reload();
   await lib.waitStarted(page);
   const back = await lib.control(page, { cmd: 'state' });
   const prefsBack = (await lib.control(page, { cmd: 'prefs' })).prefs;
   for (const key of Object.keys(prefs)) assert.deepEqual(prefsBack[key], prefs[key], 'kept: ' + key);
-  assert.equal(back.highScore, st.highScore > 0 ? st.highScore : back.highScore);
-  assert.ok(back.highScore > 0, 'the best score came back');
-  // What the game keeps of a game in progress comes back with it.
-  if ('key_tutorial' in prefs) assert.equal(back.tutorial.current, st.tutorial.current, 'tutorial step');
-  if ('key_save_game' in prefs) {
-    assert.deepEqual({ board: lib.boardText(back), score: back.score }, { board: lib.boardText(st), score: st.score });
-  }
+  const game = (s) => ({ board: lib.boardText(s), score: s.score, highScore: s.highScore,
+    tray: s.tray.map((t) => (t.placed ? 'placed' : t.blocks)) });  // a placed slot is saved as placed only
+  assert.deepEqual(game(back), game(st));
   await context.close();
 });
 
