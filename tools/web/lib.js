@@ -183,3 +183,57 @@ function writeScreenshot(file, buffer) {
 
 module.exports = { root, siteDir, startServer, launch, chromiumPath, openGame, waitStarted, control, toPage,
   touchDrag, waitState, summary, boardText, filled, cover, bestMove, writeScreenshot, window540, phone, desktop };
+
+// Decodes an 8-bit RGB or RGBA PNG (as our builds write them) to {width, height, rgba}.
+function decodePng(buf) {
+  const zlib = require('zlib');
+  let pos = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), kind = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9];
+      if (data[8] !== 8 || (type !== 2 && type !== 6) || data[12] !== 0) throw new Error('unsupported PNG');
+    } else if (kind === 'IDAT') idat.push(data);
+    else if (kind === 'IEND') break;
+    pos += 12 + len;
+  }
+  const ch = type === 6 ? 4 : 3, stride = width * ch, raw = zlib.inflateSync(Buffer.concat(idat));
+  const out = Buffer.alloc(width * height * 4), prev = Buffer.alloc(stride), cur = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i], a = i >= ch ? cur[i - ch] : 0, b = prev[i], c = i >= ch ? prev[i - ch] : 0;
+      let v = x;
+      if (f === 1) v = x + a;
+      else if (f === 2) v = x + b;
+      else if (f === 3) v = x + ((a + b) >> 1);
+      else if (f === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c); v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c); }
+      cur[i] = v & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = cur[x * ch + k];
+      out[(y * width + x) * 4 + 3] = ch === 4 ? cur[x * ch + 3] : 255;
+    }
+    cur.copy(prev);
+  }
+  return { width, height, rgba: out };
+}
+
+// How far two pictures of one size are apart: the mean channel difference (0..255) and the share
+// of pixels with a channel more than 48 apart.
+function pictureDistance(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return { mean: 255, far: 1 };
+  let sum = 0, far = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    let worst = 0;
+    for (let k = 0; k < 3; ++k) { const d = Math.abs(a.rgba[i + k] - b.rgba[i + k]); sum += d; if (d > worst) worst = d; }
+    if (worst > 48) ++far;
+  }
+  const n = a.width * a.height;
+  return { mean: sum / (3 * n), far: far / n };
+}
+
+module.exports.decodePng = decodePng;
+module.exports.pictureDistance = pictureDistance;

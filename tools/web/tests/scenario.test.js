@@ -10,6 +10,8 @@ const lib = require('../lib');
 const scenario = require('../scenario');
 
 const file = path.join(lib.root, 'tools', 'scenarios', 'acceptance.jsonl');
+const shot = '/tmp/quillmere-acceptance.png';  // where the scenario's screenshot line writes
+const shots = path.join(lib.root, 'build', 'web', 'screenshots');
 const desktop = process.env.QM_DESKTOP_BINARY || path.join(lib.root, 'build', 'release', 'quillmere');
 let server, browser, inBrowser;
 
@@ -26,6 +28,8 @@ test('the acceptance scenario passes in the browser', async () => {
   inBrowser = await scenario.runBrowser(browser, server.url, scenario.readScenario(file));
   assert.deepEqual(inBrowser.failures, []);
   assert.ok(inBrowser.checks >= 10);
+  fs.mkdirSync(shots, { recursive: true });
+  fs.copyFileSync(shot, path.join(shots, 'acceptance-browser.png'));
 });
 
 test('the acceptance scenario passes on the desktop build, with the same answers', async (t) => {
@@ -41,4 +45,11 @@ test('the acceptance scenario passes on the desktop build, with the same answers
     const m = scenario.mismatch(inBrowser.answers[i], answer);
     assert.equal(m, '', `answer ${i + 1} differs between desktop and browser`);
   });
+  // The same frame looks the same: only the edges of shapes and letters may differ (the two
+  // builds rasterise on their own).
+  fs.copyFileSync(shot, path.join(shots, 'acceptance-desktop.png'));
+  const d = lib.pictureDistance(lib.decodePng(fs.readFileSync(path.join(shots, 'acceptance-desktop.png'))),
+    lib.decodePng(fs.readFileSync(path.join(shots, 'acceptance-browser.png'))));
+  console.log(`# desktop vs browser screenshot: mean channel difference ${d.mean.toFixed(2)}, ${(d.far * 100).toFixed(2)} % of pixels far apart`);
+  assert.ok(d.mean < 3 && d.far < 0.02, JSON.stringify(d));
 });
