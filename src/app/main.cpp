@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "control/AutoPlayer.h"
 #include "control/ControlSession.h"
 #include "engine/Log.h"
 #include "platform/DesktopNotifications.h"
@@ -99,6 +100,36 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     return 0;
 }
 
+// The bot plays cl.autoplay games with no window, no sound and no drawing, in virtual time; the
+// store stays in memory unless --data names a folder.
+int RunAutoplay(const qm::CommandLine& cl) {
+    plat::Services services;
+    if (!cl.dataDir.empty()) services.SetFiles(std::make_unique<plat::DiskFileSystem>(cl.dataDir));
+    auto clock = std::make_unique<plat::VirtualWallClock>(cl.clock);
+    plat::VirtualWallClock* clockPtr = clock.get();
+    services.SetWallClock(std::move(clock));
+    qm::AutoPlayer::SkipTutorial(services.files(), services.files().DataDir() + "/prefs.json");
+    qm::GameOptions options;
+    options.seed = cl.seed;
+    options.skipDrawing = true;
+    qm::GameApp app(services, options);
+    app.Start();
+    qm::ControlSession session(app, clockPtr);
+    qm::AutoPlayer bot(session, clockPtr);
+    const auto start = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    bool ok = bot.Play(cl.autoplay, [&](const qm::AutoPlayStats& st) {
+        std::fprintf(stderr, "autoplay: game %ld/%ld score %ld, mean %.1f, %ld moves, %.1f s\n", st.games,
+                     cl.autoplay, st.scores.back(), st.MeanScore(), st.moves, wall());
+    });
+    app.Quit();
+    std::string line = bot.Stats().ToJson(wall()).dump();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,10 +149,7 @@ int main(int argc, char** argv) {
         std::printf("quillmere %s\n", kVersion);
         return 0;
     }
-    if (cl.autoplay > 0) {
-        std::fprintf(stderr, "quillmere: --autoplay is not available in this build yet\n");
-        return 2;
-    }
+    if (cl.autoplay > 0) return RunAutoplay(cl);
     bool headless = cl.headless;
 
     plat::sdl::SdlContext sdl;

@@ -1,0 +1,75 @@
+#pragma once
+// A bot that plays whole games through the real scene and rules: it reads the board and the
+// tray, picks the placement that clears most and leaves the fewest lonely cells, and makes it
+// with the control session's `drop` (press, drag, release). After a game over it declines the
+// continue and presses retry.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/ControlSession.h"
+#include "platform/FileSystem.h"
+
+namespace qm {
+
+/// What the bot saw over its games.
+struct AutoPlayStats {
+    long games = 0;
+    long moves = 0;
+    long clears = 0;        ///< moves that cleared at least one line
+    long linesCleared = 0;  ///< lines over all clears
+    std::vector<long> scores;
+    std::vector<long> linesPerClearHistogram;  ///< entry n: clears of n lines
+    double virtualSeconds = 0;                 ///< game time played
+
+    double MeanScore() const;
+    double MedianScore() const;
+    long MaxScore() const;
+    /// linesCleared / clears (0 with no clear).
+    double LinesPerClear() const;
+    /// One JSON object: games, moves, meanScore, medianScore, maxScore, linesPerClear,
+    /// gamesPerSecond (over `wallSeconds` of real time), virtualSeconds, scores, histogram.
+    nlohmann::json ToJson(double wallSeconds) const;
+};
+
+/// Plays through a ControlSession of a started GameApp (drawing best skipped).
+class AutoPlayer {
+public:
+    /// `session` and `clock` (the app's virtual wall clock, may be null) must outlive the player.
+    AutoPlayer(ControlSession& session, plat::VirtualWallClock* clock);
+    /// Plays until `games` more games have ended (each game over counts once); `onGame` is called
+    /// after each game with the stats so far. False if the game stopped taking moves.
+    bool Play(long games, const std::function<void(const AutoPlayStats&)>& onGame = {});
+    const AutoPlayStats& Stats() const { return m_Stats; }
+    /// Marks the tutorial as done in the store file `path` of `files` (before the app loads it),
+    /// keeping the other values; a file that is not a JSON object is left alone (false).
+    static bool SkipTutorial(plat::FileSystem& files, const std::string& path);
+
+private:
+    struct Move {
+        int slot = -1, col = 0, row = 0;
+        int lines = 0;
+        double value = 0;
+    };
+    /// Best placements first (all fitting ones, of every tray shape).
+    std::vector<Move> Candidates();
+    /// Runs frames until the tray is ready for a move or the game is over; false when stuck.
+    bool WaitForTurn();
+    /// Leaves the game-over screens and starts the next game; false when stuck.
+    bool NextGame();
+    /// Presses and releases the pointer at a world point (two frames).
+    void Tap(float worldX, float worldY);
+    /// In rotate mode (entered with the rotate button), taps tray shapes until one fits; true then.
+    bool TurnUntilFits();
+    /// `seconds` of game time in frames of `step` seconds.
+    void Advance(double seconds, double step);
+
+    ControlSession& m_Session;
+    plat::VirtualWallClock* m_Clock;
+    AutoPlayStats m_Stats;
+    // Game time run in large frames, and how many frames that took (the rest ran at 1/60 s).
+    double m_BigSeconds = 0;
+    long m_BigFrames = 0;
+};
+
+}  // namespace qm
