@@ -26,6 +26,7 @@
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlVideo.h"
 #include "scene/GameApp.h"
+#include "ui/FpsOverlay.h"
 
 namespace {
 
@@ -75,20 +76,26 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     const auto start = last;
     int drawn = 0;
     bool quit = false;
+    // While the window has no focus the game stands still: frames run with no time passing, so
+    // input and the return of focus still arrive.
+    bool focused = true;
+    qm::FpsOverlay* overlay = showFps ? qm::FpsOverlay::Attach(app.scene()) : nullptr;
     while (!quit) {
         for (const auto& e : events.Poll()) {
             if (e.kind == plat::InputEvent::Kind::Quit) quit = true;
+            if (e.kind == plat::InputEvent::Kind::Focus) focused = e.flag;
             app.Queue(e);
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        app.Tick(std::clamp(dt, 0.0, 0.1));
+        app.Tick(focused ? std::clamp(dt, 0.0, 0.1) : 0.0);
         bool presented = app.DrawIfNeeded();
         if (presented) ++drawn;
         if (showFps && now - fpsStart >= std::chrono::seconds(1)) {
             std::string title = "Quillmere — " + std::to_string(drawn) + " frames drawn/s";
             SDL_SetWindowTitle(video.Window(), title.c_str());
+            if (overlay) overlay->SetFramesPerSecond(drawn);
             drawn = 0;
             fpsStart = now;
         }

@@ -28,6 +28,7 @@
 #include "game/StarCollect.h"
 #include "game/Tutorial.h"
 #include "scene/BestScoreLabel.h"
+#include "scene/AccessBuild.h"
 #include "scene/Breathe.h"
 #include "scene/Builders.h"
 #include "scene/BurstEffect.h"
@@ -467,6 +468,9 @@ void BuildGameplay(SceneContext& ctx) {
     TopBar bar = BuildTopBar(ctx, gm);
     gm->m_TextNewBest = bar.newBest;
     gm->m_ButtonPause = bar.pause;
+
+    // Keyboard focus in popups, the colour-blind switch, re-fitting a resized screen.
+    AddAccessAndDesktop(ctx);
 }
 
 }  // namespace qm
