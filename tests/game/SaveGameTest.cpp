@@ -2,6 +2,7 @@
 // stored texts that cannot be restored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,32 @@ TEST_F(SaveGameTest, ARestoredGameWithATurnedPlaceGetsTheSuggestion) {
     StartGame({{"key_save_game", save.dump()}});
     EXPECT_TRUE(gm().m_Playing);
     EXPECT_FALSE(board().suggestObjects.empty());
+}
+
+TEST_F(SaveGameTest, ASaveWhileAShapeIsLandingWaitsForTheEndOfItsMove) {
+    StartGame();
+    WaitTray();
+    const int id1 = gm().trayIds[1], id2 = gm().trayIds[2];
+    // Slot 0's shape goes to the bottom-left corner; its lowest, leftmost block leads.
+    qm::Shape* s = Tray(0);
+    int lead = 0, minX = 99, minY = 99;
+    for (const qm::ShapeBlock* b : s->m_Blocks) minX = std::min(minX, b->X), minY = std::min(minY, b->Y);
+    for (int i = 0; i < static_cast<int>(s->m_Blocks.size()); ++i)
+        if (s->m_Blocks[static_cast<std::size_t>(i)]->X == minX && s->m_Blocks[static_cast<std::size_t>(i)]->Y == minY) lead = i;
+    Down(Slot(0));
+    Move(Slot(0) + eng::Vec3{0, 0.3f, 0});
+    Frames(14);
+    eng::Vec3 p = PointerFor(*s, lead, 0, 0);
+    Move(p);
+    Move(p);
+    Up(p);
+    ASSERT_TRUE(s->doingFit);
+    gm().SaveData();  // a star landing now (it saves too) must not store the shape twice
+    EXPECT_EQ(Saved(), "");
+    Frames(30);
+    json saved = json::parse(Saved());
+    EXPECT_EQ(saved["tray"], json({-1, id1, id2}));
+    EXPECT_NE(saved["board"][0].get<std::string>().substr(0, 1), "0");
 }
 
 struct BadText {
