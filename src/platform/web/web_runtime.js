@@ -190,11 +190,13 @@ Module.qm = (function () {
     x.fillText(s, 0, m.asc);
     return { c: c, w: Math.max(1, m.w), h: Math.max(1, m.h) };
   };
-  qm.loadFont = function (url) {
-    if (typeof FontFace !== 'function') { qm.fontReady = true; return; }
-    const face = new FontFace('Quicksand', 'url(' + url + ')', { weight: '700' });
-    face.load().then((f) => { document.fonts.add(f); qm.fontReady = true; qm.marks.font = performance.now(); },
-      () => { console.warn('quillmere: the font did not load; drawing with the fallback'); qm.fontReady = true; });
+  // Waits for the page's font promise (true: loaded, false: failed, the fallback draws).
+  qm.useFont = function (promise) {
+    Promise.resolve(promise).then((ok) => {
+      if (!ok) console.warn('quillmere: the font did not load; drawing with the fallback');
+      qm.fontReady = true;
+      qm.marks.font = performance.now();
+    });
   };
 
   // ---- sound ----
