@@ -3,6 +3,7 @@
 #include "control/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -202,6 +203,50 @@ void AutoPlayer::Tap(float worldX, float worldY) {
     m_Session.RunFrame();
 }
 
+// As the control session's drop (press on the slot, drag the first block over the cell, release),
+// with the waits for the lift and the landing run in large frames.
+bool AutoPlayer::Drop(int slot, int col, int row) {
+    GameManager* gm = GameManager::Registered();
+    Board* board = Board::Registered();
+    eng::Camera* cam = m_Session.app().scene().MainCamera();
+    if (!gm || !board || !cam || slot >= static_cast<int>(gm->m_TrayBlocks.size())) return false;
+    Tile* cell = board->GetTile(col, row);
+    Shape* shape = gm->m_TrayBlocks[static_cast<std::size_t>(slot)];
+    if (!cell || !shape || shape->placed || !shape->appear || shape->m_Blocks.empty() || !shape->m_Blocks.front()) return false;
+    using K = plat::InputEvent::Kind;
+    auto queue = [&](K kind, eng::Vec3 world) {
+        eng::Vec2 p = cam->WorldToScreenPoint(world);
+        m_Session.QueuePointer(kind, p.x, p.y);
+    };
+    eng::Vec3 local = shape->m_Blocks.front()->transform().LocalPosition();
+    float a = shape->transform().LocalRotation() * 3.14159265f / 180.f;
+    eng::Vec3 turned{local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a), 0};
+    eng::Vec3 target = eng::Vec3{cell->Position.x, cell->Position.y, 0} - eng::Vec3{0, 1.5f, 0} - turned;
+
+    queue(K::PointerDown, gm->SlotPosition(slot));
+    m_Session.RunFrame();
+    if (!(gm->m_Selected && gm->m_SelectedBlock == shape)) {
+        queue(K::PointerUp, gm->SlotPosition(slot));
+        m_Session.RunFrame();
+        return false;
+    }
+    queue(K::PointerMove, target);
+    m_Session.RunFrame();
+    for (int i = 0; i < 20 && gm->m_SelectedBlock == shape && !shape->selectedComp; ++i) Advance(kWaitStep, kWaitStep);
+    m_Session.RunFrame();  // one frame of matching with the lift done
+    queue(K::PointerUp, target);
+    m_Session.RunFrame();
+    auto current = [&]() -> Shape* {
+        return slot < static_cast<int>(gm->m_TrayBlocks.size()) ? gm->m_TrayBlocks[static_cast<std::size_t>(slot)] : nullptr;
+    };
+    if (!(current() != shape || shape->doingFit || shape->placed)) {
+        for (int i = 0; i < 20 && current() == shape && shape->first; ++i) Advance(kWaitStep, kWaitStep);
+        return false;
+    }
+    for (int i = 0; i < 100 && current() == shape && !(shape->placed && !shape->doingFit); ++i) Advance(kWaitStep, kWaitStep);
+    return true;
+}
+
 bool AutoPlayer::TurnUntilFits() {
     GameManager* gm = GameManager::Registered();
     if (!gm || !gm->m_ButtonRotate) return false;
@@ -270,8 +315,7 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
         }
         bool placed = false;
         for (const Move& m : Candidates()) {
-            Json a = m_Session.Handle(Json{{"cmd", "drop"}, {"slot", m.slot}, {"col", m.col}, {"row", m.row}});
-            if (!a.value("placed", false)) continue;
+            if (!Drop(m.slot, m.col, m.row)) continue;
             placed = true;
             ++m_Stats.moves;
             if (m.lines > 0) {

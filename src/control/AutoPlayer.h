@@ -57,6 +57,8 @@ private:
     bool WaitForTurn();
     /// Leaves the game-over screens and starts the next game; false when stuck.
     bool NextGame();
+    /// Drags slot `slot`'s shape so its first block lands on (col, row); true when it was placed.
+    bool Drop(int slot, int col, int row);
     /// Presses and releases the pointer at a world point (two frames).
     void Tap(float worldX, float worldY);
     /// In rotate mode (entered with the rotate button), taps tray shapes until one fits; true then.
