@@ -1,7 +1,9 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "board/BlockTile.h"
 #include "board/Board.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -11,6 +13,7 @@
 #include "game/ButtonRotate.h"
 #include "game/KeyString.h"
 #include "game/LabelScoreIngame.h"
+#include "game/SaveGame.h"
 #include "game/ScoreText.h"
 #include "game/Tutorial.h"
 #include "shapes/Shape.h"
@@ -79,7 +82,8 @@ void GameManager::OnStart() {
     m_HighScore = prefs.GetInt(KeyString::KEY_HIGH_SCORE, 0);
     m_Star = prefs.GetInt(KeyString::KEY_STAR_COLLECT, 0);
     m_Rotate = prefs.GetInt(KeyString::KEY_ROTATE, 0);
-    m_CurrentTutorial = prefs.GetInt(KeyString::KEY_TUTORIAL, 0);
+    // A stored step outside 0..4 counts as the nearest one (never an index out of range).
+    m_CurrentTutorial = std::clamp(prefs.GetInt(KeyString::KEY_TUTORIAL, 0), 0, 4);
 
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
     if (m_LabelScoreIngame) m_LabelScoreIngame->Reset();
@@ -613,16 +617,137 @@ void GameManager::TutorialDestroyBorder() {
 }
 
 // ---- saved game --------------------------------------------------------------------------------------
+//
+// The record is written after every move and cleared once the game is over. A stored text that
+// does not decode or does not fit this board and these templates is moved aside under
+// "key_save_game_corrupt" (nothing is thrown away), one line goes to the log, and a fresh game
+// starts; every other key stays as it was.
+
+namespace {
+constexpr const char* kSaveGameCorrupt = "key_save_game_corrupt";
+
+// Clockwise quarter turns a shape has been given (each turn takes 90° off its rotation).
+int QuarterTurns(const Shape& s) {
+    const long t = std::lround(-s.transform().LocalRotation() / 90.f);
+    return static_cast<int>(((t % 4) + 4) % 4);
+}
+}  // namespace
 
 void GameManager::SaveData() {
-    // The saved game's record is written here once it exists; a game over clears it already.
-    if (!m_Playing) scene().prefs().SetString(KeyString::KEY_SAVE_GAME, "");
+    eng::Prefs& prefs = scene().prefs();
+    if (!m_Playing) {
+        prefs.SetString(KeyString::KEY_SAVE_GAME, "");
+        return;
+    }
+    // A shape still landing is on the board and in the tray at once; the end of its move saves.
+    for (const Shape* s : m_TrayBlocks)
+        if (s && s->doingFit) return;
+    Board* board = Board::Instance();
+    SaveGame g;
+    for (int x = 0; x < board->m_BoardWidth; ++x) {
+        std::vector<int> column;
+        for (int y = 0; y < board->m_BoardHeight; ++y) {
+            const Tile* t = board->GetTile(x, y);
+            int v = t ? t->Value : 0;
+            if (v > 0 && t->Block && t->Block->IsStarShown()) v += 100;
+            column.push_back(v);
+        }
+        g.board.push_back(EncodeColumn(column));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Shape* s = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
+        if (!s || s->placed) {
+            g.tray[i] = -1;
+            continue;
+        }
+        g.tray[i] = trayIds[i];
+        g.trayTurns[i] = QuarterTurns(*s);
+        g.trayMagic[i] = s->m_Value == 999;
+    }
+    g.rotateProgress = m_RotateProgress;
+    g.rotateCount = m_RotateCount;
+    g.score = m_Score;
+    prefs.SetString(KeyString::KEY_SAVE_GAME, g.ToJson());
+    prefs.Save();
 }
 
 void GameManager::LoadData() {
-    // Until the saved game can be restored, a stored one starts a fresh tray.
-    GenerateTray();
-    if (scene().prefs().GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) scene().prefs().SetInt(KeyString::KEY_FIRST_TIME, 1);
+    eng::Prefs& prefs = scene().prefs();
+    const std::string text = prefs.GetString(KeyString::KEY_SAVE_GAME, "");
+    if (text.empty()) {
+        if (prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
+        return;
+    }
+    Board* board = Board::Instance();
+    board->Init();
+    auto idOk = [this](int t) {
+        const std::size_t entry = static_cast<std::size_t>(t >= 100 ? t - 100 : (t < 0 ? 0 : t));
+        if (t < -1 || t >= 200) return false;
+        const std::vector<eng::Prefab>& list = t >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
+        return entry < list.size() && static_cast<bool>(list[entry]);
+    };
+    RestoredGame r;
+    std::string why;
+    if (!DecodeSaveGame(text, board->m_BoardWidth, board->m_BoardHeight, idOk, &r, &why)) {
+        eng::Log::Infof("saved game not restored ({}); kept under {}, a new game starts", why, kSaveGameCorrupt);
+        prefs.SetString(kSaveGameCorrupt, text);
+        prefs.SetString(KeyString::KEY_SAVE_GAME, "");
+        GenerateTray();
+        return;
+    }
+    const SaveGame& g = r.record;
+
+    for (int x = 0; x < board->m_BoardWidth; ++x)
+        for (int y = 0; y < board->m_BoardHeight; ++y) {
+            const int c = r.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (c > 0) board->ShowTileBlock(x, y, c + (r.stars[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] ? 10 : 0));
+        }
+
+    ClearTray();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int t = g.tray[i];
+        const eng::Prefab& prefab = t == -1 ? m_ShapePrefabs[0] : t >= 100 ? m_QuestShapePrefabs[static_cast<std::size_t>(t % 100)] : m_ShapePrefabs[static_cast<std::size_t>(t)];
+        eng::GameObject* obj = MakeShape(prefab);
+        Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+        if (!shape) {
+            if (obj) obj->Destroy();
+            ClearTray();
+            GenerateTray();  // a template that makes no shape: deal afresh rather than lose a slot
+            break;
+        }
+        m_TrayBlocks.push_back(shape);
+        if (t == -1) {
+            shape->placed = true;
+            shape->appear = true;
+            continue;
+        }
+        for (int k = 0; k < g.trayTurns[i]; ++k) shape->Rotate();
+        if (g.trayMagic[i]) shape->ActiveMagicBlock();
+        shape->Appear(SlotPosition(static_cast<int>(i)));
+        trayIds[i] = t;
+    }
+
+    m_RotateProgress = g.rotateProgress;
+    m_RotateCount = g.rotateCount;
+    m_Score = g.score;
+    m_Rotating = false;
+    m_IsNewBest = false;
+    m_PlayOn = false;
+    m_Playing = true;
+    if (m_LabelScoreIngame) m_LabelScoreIngame->ForceSet();
+    if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(m_RotateProgress);
+    if (m_RotateCount > 0 && m_TextStarCount) {
+        m_TextStarCount->SetScore(m_RotateCount);
+        m_TextStarCount->gameObject().SetActive(true);
+    }
+
+    // Checked like a finished move: a full tray is dealt afresh; a tray with no place left gets
+    // the end-of-move decision (suggestion, continue or fade) instead of a game that cannot end.
+    bool noFit = CheckNoFit();
+    if (m_TrayBlocks.empty()) noFit = true;  // not even a single block could be dealt
+    if (noFit) board->EndOfTurn(true, 0.f);
+
+    if (prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
 }
 
 // ---- score, stars and rotations -----------------------------------------------------------------------
