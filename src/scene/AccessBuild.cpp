@@ -22,7 +22,7 @@ namespace {
 
 using Brush = Paint::Brush;
 
-constexpr float kFrameRadius = 40;  // canvas units; the frame's corners
+constexpr float kFrameRadius = 70;  // canvas units; the frame's corners
 constexpr float kToggleSize = 104;  // canvas units
 
 // The focus frame: a 3-unit #FFE27A rounded outline with a faint glow, nine-sliced.
@@ -87,6 +87,14 @@ void AddColorBlindToggle(SceneContext& ctx) {
 }
 
 }  // namespace
+
+eng::SpriteRef GlyphSprite(plat::Renderer& renderer, int c, float ppu) {
+    const int px = std::max(8, static_cast<int>(std::lround(0.3f * ppu)));
+    plat::Bitmap b(px, px);
+    Paint p(b);
+    GameArt::PaintGlyph(p, c, {px / 2.f, px / 2.f}, px / 2.f / 1.6f);
+    return eng::Sprite::Create(renderer, b, ppu);
+}
 
 void AddAccessAndDesktop(SceneContext& ctx) {
     AddColorBlindToggle(ctx);

@@ -142,8 +142,8 @@ eng::Prefab ShapePrefab(ArtRef art, const ShapeTemplates::Template& t, const std
 }
 
 // A burst of `count` small squares of `c`, put away after `life` seconds.
-eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count, float life) {
-    return [art, name, c, count, life](eng::Scene& scene) {
+eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count, float life, eng::SpriteRef glyph = nullptr) {
+    return [art, name, c, count, life, glyph](eng::Scene& scene) {
         GameObject* root = scene.CreateObject(name);
         auto* burst = root->AddComponent<BurstEffect>();
         burst->color = c;
@@ -152,6 +152,11 @@ eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count,
         burst->ring = AddSprite(ring, art->lineGlow, SortLayer::Effect, -1, c);
         burst->ringFrom = 0.6f;
         burst->ringTo = 1.5f;
+        if (glyph) {  // the colour-blind look's glyph at the centre
+            GameObject* g = Child(scene, root, "Glyph");
+            burst->glyph = AddSprite(g, glyph, SortLayer::Effect, 2);
+            g->SetActive(false);
+        }
         root->AddComponent<DestroyEffect>()->m_TimeDestroy = life;
         return root;
     };
@@ -390,7 +395,8 @@ void BuildGameplay(SceneContext& ctx) {
 
     // Effects.
     for (int c = 1; c <= 9; ++c)
-        gm->m_EffectBreakPrefab.push_back(BurstPrefab(art, "EffectBreak" + std::to_string(c), GameArt::BlockColor(c), 8, 0.45f));
+        gm->m_EffectBreakPrefab.push_back(BurstPrefab(art, "EffectBreak" + std::to_string(c), GameArt::BlockColor(c), 8, 0.45f,
+                                                      GlyphSprite(scene.services().renderer(), c, ppu)));
     gm->m_StarCollectPrefab = StarCollectPrefab(art);
     gm->m_EffectStarPrefab = SparklePrefab(art, "EffectStar", 6, 1.4f, 0.5f, 0.32f);
     gm->m_EffectNewBestPrefab = SparklePrefab(art, "EffectNewBest", 16, 3.2f, 1.2f, 1.2f);

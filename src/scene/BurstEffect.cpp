@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "game/KeyString.h"
 
 namespace qm {
 
@@ -29,6 +31,11 @@ void BurstEffect::OnActivate() {
         ring->transform().SetLocalScale({ringFrom, ringFrom, 1});
         ring->SetColor(color);
     }
+    if (glyph) {
+        glyph->gameObject().SetActive(scene().prefs().GetInt(KeyString::KEY_SETTING_COLORBLIND, 0) == 1);
+        glyph->transform().SetLocalScale({1, 1, 1});
+        glyph->SetColor({1, 1, 1, 1});
+    }
 }
 
 void BurstEffect::OnFrame() {
@@ -49,6 +56,11 @@ void BurstEffect::OnFrame() {
         eng::Color c = color;
         c.a = color.a * (1 - t * t);
         r->SetColor(c);
+    }
+    if (glyph && glyph->gameObject().ActiveSelf()) {
+        const float k = 1 + 0.4f * ease;
+        glyph->transform().SetLocalScale({k, k, 1});
+        glyph->SetColor({1, 1, 1, 1 - t * t});
     }
     if (ring) {
         float k = eng::Lerp(ringFrom, ringTo, ease);

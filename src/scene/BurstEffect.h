@@ -23,6 +23,9 @@ public:
     float gravity = 3.f;                     ///< world units per second², downwards
     float ringFrom = 0.3f, ringTo = 1.f;
     eng::Color color{1, 1, 1, 1};
+    /// Optional: the colour's glyph, shown at the centre (growing a little and fading with the
+    /// pieces) only while the colour-blind setting is on.
+    eng::SpriteRenderer* glyph = nullptr;
     void OnActivate() override;
     void OnFrame() override;
 
