@@ -181,7 +181,31 @@ std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
 }  // namespace
 
 bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) { return CheckShapeFitable(Offsets(blocks)); }
-bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) { return FindPlace(offsets).has_value(); }
+// Asked after every move for every tray shape and by dealing: no cell list is built, and only
+// anchors that keep the shape's box on the board are tried, so no cell needs a bounds check.
+bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) {
+    if (offsets.empty()) return true;
+    const int w = static_cast<int>(board.size());
+    const int h = w > 0 ? static_cast<int>(board[0].size()) : 0;
+    int minX = offsets[0].X, maxX = minX, minY = offsets[0].Y, maxY = minY;
+    for (const MyAxis& o : offsets) {
+        minX = std::min(minX, o.X);
+        maxX = std::max(maxX, o.X);
+        minY = std::min(minY, o.Y);
+        maxY = std::max(maxY, o.Y);
+    }
+    for (int i = -minX; i + maxX < w; ++i)
+        for (int j = -minY; j + maxY < h; ++j) {
+            bool ok = true;
+            for (const MyAxis& o : offsets)
+                if (board[static_cast<std::size_t>(i + o.X)][static_cast<std::size_t>(j + o.Y)].Value != 0) {
+                    ok = false;
+                    break;
+                }
+            if (ok) return true;
+        }
+    return false;
+}
 
 FitList Board::TryRotate(const std::vector<ShapeBlock*>& blocks, int rot) { return TryRotate(Offsets(blocks), rot); }
 FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return FindPlace(Turned(offsets, rot)); }
