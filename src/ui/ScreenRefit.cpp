@@ -1,5 +1,7 @@
 #include "ui/ScreenRefit.h"
 
+#include <cmath>
+
 #include "board/BlockTile.h"
 #include "board/Board.h"
 #include "engine/Camera.h"
@@ -17,6 +19,18 @@ void ScreenRefit::OnStart() {
 }
 
 void ScreenRefit::OnFrame() {
+    if (m_Watch > 0) {
+        m_Watch -= scene().clock().UnscaledDeltaTime();
+        GameManager* gm = GameManager::Registered();
+        for (std::size_t k = 0; gm && k < gm->m_TrayBlocks.size() && k < m_OldSlots.size(); ++k) {
+            Shape* s = gm->m_TrayBlocks[k];
+            if (!s || s->placed || !s->appear || s->doingFit || (gm->m_Selected && gm->m_SelectedBlock == s)) continue;
+            const eng::Vec3 p = s->transform().Position(), old = m_OldSlots[k];
+            if (std::fabs(p.x - old.x) > 1e-3f || std::fabs(p.y - old.y) > 1e-3f) continue;
+            const eng::Vec3 slot = gm->SlotPosition(static_cast<int>(k));
+            s->transform().SetPosition({slot.x, slot.y, p.z});
+        }
+    }
     const int w = scene().ScreenWidth(), h = scene().ScreenHeight();
     if (w <= 0 || h <= 0 || (w == m_Width && h == m_Height)) return;
     m_Width = w;
@@ -28,6 +42,10 @@ void ScreenRefit::Refit() {
     eng::Camera* cam = scene().MainCamera();
     CameraScaler* scaler = cam ? cam->gameObject().GetComponent<CameraScaler>() : nullptr;
     if (!scaler) return;
+    GameManager* gm = GameManager::Registered();
+    m_OldSlots.clear();
+    for (int k = 0; gm && k < static_cast<int>(gm->m_TraySlots.size()); ++k) m_OldSlots.push_back(gm->SlotPosition(k));
+    m_Watch = 2.f;
     scaler->Fit(scene().ScreenWidth(), scene().ScreenHeight());
     if (Board* board = Board::Registered()) {
         for (int x = 0; x < board->m_BoardWidth; ++x)
@@ -38,7 +56,7 @@ void ScreenRefit::Refit() {
                 t->Position = {p.x, p.y};
             }
     }
-    if (GameManager* gm = GameManager::Registered()) {
+    if (gm) {
         for (std::size_t k = 0; k < gm->m_TrayBlocks.size(); ++k) {
             Shape* s = gm->m_TrayBlocks[k];
             if (!s || s->placed || !s->appear || s->doingFit || (gm->m_Selected && gm->m_SelectedBlock == s)) continue;
