@@ -2,7 +2,7 @@
 // per line) through the real game, headless with the software renderer, and reports the CPU time
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
-//   frame_bench SCENARIO [--size WxH] [--seed N] [--json]
+//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--json]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,16 +58,18 @@ Stats Summarise(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_bench SCENARIO [--size WxH] [--seed N]\n");
+        std::fprintf(stderr, "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE]\n");
         return 2;
     }
     std::string scenario = argv[1];
     int w = 540, h = 960;
     std::uint64_t seed = 1;
+    std::string prefsFile;  // a store to start from (a saved game, the tutorial done)
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
         if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (a == "--prefs") prefsFile = argv[i + 1];
     }
     std::ifstream in(scenario);
     if (!in) {
@@ -90,6 +93,14 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/quillmere-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     services.SetFiles(std::make_unique<plat::DiskFileSystem>(dir));
+    if (!prefsFile.empty()) {
+        std::ifstream pf(prefsFile);
+        std::string text((std::istreambuf_iterator<char>(pf)), std::istreambuf_iterator<char>());
+        if (!pf || !services.files().WriteAtomic(services.files().DataDir() + "/prefs.json", text, false)) {
+            std::fprintf(stderr, "frame_bench: cannot use %s\n", prefsFile.c_str());
+            return 1;
+        }
+    }
     services.SetRenderer(std::move(video));
     services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
     plat::sdl::SdlAudio::Options ao;
