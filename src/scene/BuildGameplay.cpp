@@ -32,6 +32,7 @@
 #include "scene/Breathe.h"
 #include "scene/Builders.h"
 #include "scene/BurstEffect.h"
+#include "scene/CanvasAnchorFollower.h"
 #include "scene/ColorBlindSkin.h"
 #include "scene/GameArt.h"
 #include "scene/RotateMeterView.h"
@@ -61,6 +62,8 @@ constexpr float kTrayY = -3.05f;
 constexpr float kSlotDx = 1.85f;
 constexpr float kSpawnX = 4.0f;  // just past the right edge (2.81), so the slide is seen
 const Vec3 kRotateButtonPos{2.2f, 4.38f, 0};
+// The same place in canvas units from the top bar's centre (on a 16:9 screen).
+const Vec2 kRotateButtonFromTopBar{422.4f, 5.96f};
 
 eng::SpriteRenderer* AddSprite(GameObject* o, const eng::SpriteRef& s, int layer, int order = 0, Color c = {1, 1, 1, 1}) {
     auto* r = o->AddComponent<eng::SpriteRenderer>();
@@ -474,6 +477,12 @@ void BuildGameplay(SceneContext& ctx) {
     TopBar bar = BuildTopBar(ctx, gm);
     gm->m_TextNewBest = bar.newBest;
     gm->m_ButtonPause = bar.pause;
+    // The rotate button sits in the top bar's right end and moves with it when the screen is fitted.
+    for (GameObject* o : {rb, glow}) {
+        auto* f = o->AddComponent<CanvasAnchorFollower>();
+        f->anchor = bar.root;
+        f->offset = kRotateButtonFromTopBar;
+    }
 
     // Keyboard focus in popups, the colour-blind switch, re-fitting a resized screen.
     AddAccessAndDesktop(ctx);
