@@ -31,6 +31,7 @@
 #include "scene/AccessBuild.h"
 #include "scene/Breathe.h"
 #include "scene/Builders.h"
+#include "scene/QuestArt.h"
 #include "scene/BurstEffect.h"
 #include "scene/CanvasAnchorFollower.h"
 #include "scene/ColorBlindSkin.h"
@@ -151,10 +152,6 @@ eng::Prefab BurstPrefab(ArtRef art, const std::string& name, Color c, int count,
         auto* burst = root->AddComponent<BurstEffect>();
         burst->color = c;
         for (int i = 0; i < count; ++i) burst->pieces.push_back(AddSprite(Child(scene, root, "Piece"), art->burstSquare, SortLayer::Effect));
-        GameObject* ring = Child(scene, root, "Ring");
-        burst->ring = AddSprite(ring, art->lineGlow, SortLayer::Effect, -1, c);
-        burst->ringFrom = 0.6f;
-        burst->ringTo = 1.5f;
         if (glyph) {  // the colour-blind look's glyph at the centre
             GameObject* g = Child(scene, root, "Glyph");
             burst->glyph = AddSprite(g, glyph, SortLayer::Effect, 2);
@@ -299,6 +296,7 @@ struct TopBar {
     eng::Text* score = nullptr;
     GameObject* newBest = nullptr;
     GameObject* pause = nullptr;
+    GameObject* quest = nullptr;
 };
 
 TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
@@ -352,6 +350,21 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     img->raycastTarget = true;
     bar.pause->AddComponent<eng::Button>()->automationName = ButtonNameText(ButtonName::ButtonSetting);
     bar.pause->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonSetting;  // opens the settings
+
+    // The quest list, beside the pause button, with the new-quest badge on its corner.
+    bar.quest = node(ButtonNameText(ButtonName::ButtonQuest), bar.root, {-300, 18}, {104, 104});
+    auto* questImg = bar.quest->AddComponent<eng::Image>();
+    questImg->SetSprite(uiSprite(qart::Badge(pausePx, Hex(0x3A4677), Hex(0x6A78B5), qart::Glyph::Star)));
+    questImg->raycastTarget = true;
+    bar.quest->AddComponent<eng::Button>()->automationName = ButtonNameText(ButtonName::ButtonQuest);
+    bar.quest->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonQuest;  // opens the quests
+    int dotPx = std::max(6, static_cast<int>(std::lround(34 * uiScale)));
+    GameObject* dot = node("NotiNewQuest", bar.quest, {38, 38}, {34, 34});
+    auto* dotImg = dot->AddComponent<eng::Image>();
+    dotImg->SetSprite(uiSprite(qart::Badge(dotPx, Hex(0xE0565B), Hex(0xFFFFFF), qart::Glyph::None)));
+    dotImg->raycastTarget = false;
+    dot->SetActive(false);
+    gm->m_NotiNewQuest.push_back(dot);
     return bar;
 }
 
