@@ -340,8 +340,9 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
-        // A smooth gradient: drawn at half the screen's resolution and filtered up.
-        float half = ppu * 0.5f;
+        // Drawn at the screen's own resolution: a picture the size of the screen is then copied
+        // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
+        float half = ppu;
         int w = Px(10.f * 9.f / 16.f, half), h = Px(10.f, half);
         // Board centre sits at y = 0.95 above the view's middle.
         plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * half, 3.6f * half);
