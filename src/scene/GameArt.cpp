@@ -342,11 +342,10 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     {
         // Drawn at the screen's own resolution: a picture the size of the screen is then copied
         // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
-        float half = ppu;
-        int w = Px(10.f * 9.f / 16.f, half), h = Px(10.f, half);
+        int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
-        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * half, 3.6f * half);
-        a.background = Upload(renderer, bg, half * kBackgroundScale);
+        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
+        a.background = Upload(renderer, bg, ppu * kBackgroundScale);
     }
     // Tray panel: a quiet rounded band under the slots.
     {
