@@ -115,7 +115,9 @@ Json AutoPlayStats::ToJson(double wallSeconds) const {
                 {"virtualSeconds", virtualSeconds},
                 {"wallSeconds", wallSeconds},
                 {"scores", scores},
-                {"linesPerClearHistogram", linesPerClearHistogram}};
+                {"linesPerClearHistogram", linesPerClearHistogram},
+                {"objectsAtGameEnd", objectsAtGameEnd},
+                {"sequencesAtGameEnd", sequencesAtGameEnd}};
 }
 
 bool AutoPlayer::SkipTutorial(plat::FileSystem& files, const std::string& path) {
@@ -307,6 +309,8 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
         }
         if (!gm->m_Playing) {
             m_Stats.scores.push_back(gm->m_Score);
+            m_Stats.objectsAtGameEnd.push_back(static_cast<long>(m_Session.app().scene().ObjectCount()));
+            m_Stats.sequencesAtGameEnd.push_back(static_cast<long>(m_Session.app().scene().SequenceCount()));
             ++m_Stats.games;
             if (onGame) onGame(m_Stats);
             if (m_Stats.games >= target) break;

@@ -21,6 +21,8 @@ struct AutoPlayStats {
     std::vector<long> scores;
     std::vector<long> linesPerClearHistogram;  ///< entry n: clears of n lines
     double virtualSeconds = 0;                 ///< game time played
+    /// Scene objects and running sequences at each game's end (flat over a long run).
+    std::vector<long> objectsAtGameEnd, sequencesAtGameEnd;
 
     double MeanScore() const;
     double MedianScore() const;
