@@ -18,16 +18,17 @@ GameObject::~GameObject() {
     for (Transform* child : m_Transform.m_Children) child->m_Parent = nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &m_Transform; t; t = t->Parent())
-        if (!t->gameObject().m_Active) return false;
-    return true;
+void GameObject::RefreshHierarchy() {
+    const Transform* parent = m_Transform.Parent();
+    m_ActiveInHierarchy = m_Active && (!parent || parent->gameObject().m_ActiveInHierarchy);
+    for (Transform* child : m_Transform.Children()) child->gameObject().RefreshHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == m_Active) return;
     bool was = ActiveInHierarchy();
     m_Active = active;
+    RefreshHierarchy();
     PropagateActive(was);
     m_Scene.MarkDirty();
 }

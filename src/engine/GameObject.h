@@ -28,8 +28,12 @@ public:
 
     /// The object's own active flag.
     bool ActiveSelf() const { return m_Active; }
-    /// Active and every ancestor active: only then do its components run and draw.
-    bool ActiveInHierarchy() const;
+    /// Active and every ancestor active: only then do its components run and draw. Kept up to
+    /// date on every activation and reparenting, so asking costs nothing.
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+    /// Recomputes the cached hierarchy activity of this object and its descendants (the
+    /// transform calls this after a reparenting).
+    void RefreshHierarchy();
     /// Sets the own active flag; components below that change state get OnActivate/OnDeactivate
     /// (deactivation also stops their sequences).
     void SetActive(bool active);
@@ -82,6 +86,7 @@ private:
     Scene& m_Scene;
     Transform m_Transform;
     bool m_Active = true;
+    bool m_ActiveInHierarchy = true;
     bool m_Destroyed = false;
     std::vector<std::unique_ptr<Component>> m_Components;
 };

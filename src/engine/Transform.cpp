@@ -78,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     m_Parent = parent;
     if (parent) parent->m_Children.push_back(this);
     if (keepWorld) m_LocalPosition = parent ? parent->InverseTransformPoint(world) : world;
+    m_Owner.RefreshHierarchy();
     Changed();
 }
 
