@@ -10,38 +10,24 @@ EM_JS(int, qm_audio_running, (), {
     return Module.qm.audio && Module.qm.audio.state === "running" ? 1 : 0;
 });
 EM_JS(int, qm_audio_clip, (unsigned id, const std::int16_t* samples, int count, int rate), {
-    const qm = Module.qm;
-    if (!qm.audio) return 1;
-    let buf;
-    try { buf = qm.audio.createBuffer(1, count, rate); } catch (e) { return 0; }
-    const ch = buf.getChannelData(0);
-    const src = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
-    for (let i = 0; i < count; ++i) ch[i] = src[i] / 32768;
-    qm.clips.set(id, buf);
+    const data = HEAP16.slice(samples >> 1, (samples >> 1) + count);
+    Module.qm.clips.set(id, { data: data, rate: rate, buf: null });
     return 1;
 });
 EM_JS(void, qm_audio_stop_music, (), {
-    const qm = Module.qm;
-    if (qm.music) { try { qm.music.stop(); } catch (e) {} qm.music.disconnect(); qm.music = null; }
+    Module.qm.musicWanted = null;
+    Module.qm.stopMusic();
 });
-EM_JS(int, qm_audio_music, (unsigned id, int loop, float volume), {
-    const qm = Module.qm;
-    const buf = qm.clips.get(id);
-    if (!qm.audio || !buf) return 0;
-    const src = qm.audio.createBufferSource();
-    src.buffer = buf;
-    src.loop = !!loop;
-    const gain = qm.audio.createGain();
-    gain.gain.value = volume;
-    src.connect(gain).connect(qm.audio.destination);
-    src.start();
-    qm.music = src;
-    return 1;
+EM_JS(void, qm_audio_music, (unsigned id, int loop, float volume), {
+    Module.qm.musicWanted = { id: id, loop: !!loop, volume: volume };
+    Module.qm.startMusic();
 });
 EM_JS(void, qm_audio_oneshot, (unsigned id, float volume), {
     const qm = Module.qm;
-    const buf = qm.clips.get(id);
-    if (!qm.audio || !buf || qm.audio.state !== "running" || qm.effects >= qm.maxEffects) return;
+    const clip = qm.clips.get(id);
+    if (!qm.audio || !clip || qm.audio.state !== "running" || qm.effects >= qm.maxEffects) return;
+    const buf = qm.bufferOf(clip);
+    if (!buf) return;
     const src = qm.audio.createBufferSource();
     src.buffer = buf;
     const gain = qm.audio.createGain();

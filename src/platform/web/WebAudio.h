@@ -7,20 +7,21 @@
 namespace plat::web {
 
 /// plat::Audio on one AudioContext: a clip is an AudioBuffer; music is one looping source,
-/// effects are one-shot sources (at most 15 at once; more are dropped). Browsers keep the
-/// context suspended until the player's first touch or key, so sound starts then; until then
-/// (and without WebAudio) calls are accepted and nothing is heard, and MusicPlaying() follows
-/// PlayMusic/StopMusic all the same.
+/// effects are one-shot sources (at most 15 at once; more are dropped). Browsers start sound
+/// only after the player's first touch or key, so the context is made then: until then clips
+/// wait as samples, the music asked for starts at that touch, and effects are not heard.
+/// Without WebAudio every call is accepted and nothing is heard. MusicPlaying() follows
+/// PlayMusic/StopMusic either way.
 class WebAudio : public Audio {
 public:
-    /// Makes the AudioContext and arms its start on the first touch or key.
+    /// Arms the AudioContext's making on the first touch or key.
     WebAudio();
     /// Stops the music and frees the clips.
     ~WebAudio() override;
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
 
-    /// True when the browser gave an AudioContext (it may still wait for the first touch).
+    /// True when the browser has WebAudio (the context may still wait for the first touch).
     bool Available() const override { return m_Available; }
     /// 0 for no samples or a rate outside 3000..384000 Hz (WebAudio's range).
     ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;

@@ -15,11 +15,7 @@ EM_JS(void, qm_canvas_resize, (int w, int h), {
     if (c && (c.width !== w || c.height !== h)) { c.width = w; c.height = h; }
 });
 EM_JS(void, qm_tex_create, (unsigned id, const std::uint8_t* px, int w, int h), {
-    const qm = Module.qm;
-    const c = qm.newCanvas(w, h);
-    const data = new Uint8ClampedArray(HEAPU8.buffer.slice(px, px + w * h * 4));
-    c.getContext("2d").putImageData(new ImageData(data, w, h), 0, 0);
-    qm.addTexture(id, c, w, h);
+    Module.qm.addPixels(id, new Uint8ClampedArray(HEAPU8.buffer.slice(px, px + w * h * 4)), w, h);
 });
 EM_JS(void, qm_text_create, (unsigned id, const char* text, int px, int* size), {
     const qm = Module.qm;

@@ -30,13 +30,27 @@ Module.qm = (function () {
   };
 
   qm.addTexture = function (id, canvas, w, h) {
-    qm.tex.set(id, { c: canvas, w: w, h: h, tints: new Map() });
+    qm.tex.set(id, { c: canvas, px: null, w: w, h: h, tints: new Map() });
+  };
+  // A texture made from pixels gets its canvas at its first draw (start-up makes many that the
+  // first frames never show).
+  qm.addPixels = function (id, px, w, h) {
+    qm.tex.set(id, { c: null, px: px, w: w, h: h, tints: new Map() });
+  };
+  qm.canvasOf = function (t) {
+    if (!t.c) {
+      t.c = newCanvas(t.w, t.h);
+      t.c.getContext('2d').putImageData(new ImageData(t.px, t.w, t.h), 0, 0);
+      t.px = null;
+    }
+    return t.c;
   };
 
   // The texture's picture multiplied by rgb (alpha kept), cached per colour.
   qm.tinted = function (t, r, g, b) {
     const R = Math.round(r * 255), G = Math.round(g * 255), B = Math.round(b * 255);
-    if (R >= 255 && G >= 255 && B >= 255) return t.c;
+    const src = qm.canvasOf(t);
+    if (R >= 255 && G >= 255 && B >= 255) return src;
     const key = (R << 16) | (G << 8) | B;
     let c = t.tints.get(key);
     if (c) {
@@ -47,12 +61,12 @@ Module.qm = (function () {
     if (t.tints.size >= qm.tintLimit) t.tints.delete(t.tints.keys().next().value);
     c = newCanvas(t.w, t.h);
     const x = c.getContext('2d');
-    x.drawImage(t.c, 0, 0);
+    x.drawImage(src, 0, 0);
     x.globalCompositeOperation = 'multiply';
     x.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
     x.fillRect(0, 0, t.w, t.h);
     x.globalCompositeOperation = 'destination-in';
-    x.drawImage(t.c, 0, 0);
+    x.drawImage(src, 0, 0);
     t.tints.set(key, c);
     return c;
   };
@@ -200,24 +214,57 @@ Module.qm = (function () {
   };
 
   // ---- sound ----
+  // The AudioContext is made at the player's first touch or key (browsers start sound only
+  // then, and making one costs start-up time); clips wait as samples until it exists.
   qm.audio = null;
-  qm.clips = new Map();
+  qm.clips = new Map();      // id -> {data: Int16Array, rate, buf: AudioBuffer or null}
   qm.music = null;
+  qm.musicWanted = null;     // {id, loop, volume} while music should play
   qm.effects = 0;
   qm.maxEffects = 15;
   qm.initAudio = function () {
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return false;
-    try { qm.audio = new AC(); } catch (e) { return false; }
-    // Browsers start sound only after the player's first touch or key.
-    const resume = () => {
-      if (qm.audio && qm.audio.state !== 'running') qm.audio.resume();
-      if (qm.audio && qm.audio.state === 'running') {
-        for (const k of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(k, resume, true);
+    const start = () => {
+      if (!qm.audio) {
+        try { qm.audio = new AC(); } catch (e) { return; }
+        if (qm.musicWanted) qm.startMusic();
+      }
+      if (qm.audio.state !== 'running') qm.audio.resume();
+      if (qm.audio.state === 'running') {
+        for (const k of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(k, start, true);
       }
     };
-    for (const k of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(k, resume, true);
+    for (const k of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(k, start, true);
     return true;
+  };
+  qm.bufferOf = function (clip) {
+    if (!clip.buf && qm.audio) {
+      try {
+        clip.buf = qm.audio.createBuffer(1, clip.data.length, clip.rate);
+        const ch = clip.buf.getChannelData(0), d = clip.data;
+        for (let i = 0; i < d.length; ++i) ch[i] = d[i] / 32768;
+        clip.data = null;
+      } catch (e) { return null; }
+    }
+    return clip.buf;
+  };
+  qm.stopMusic = function () {
+    if (qm.music) { try { qm.music.stop(); } catch (e) {} qm.music.disconnect(); qm.music = null; }
+  };
+  qm.startMusic = function () {
+    qm.stopMusic();
+    const w = qm.musicWanted, clip = w && qm.clips.get(w.id);
+    const buf = clip && qm.bufferOf(clip);
+    if (!qm.audio || !buf) return;
+    const src = qm.audio.createBufferSource();
+    src.buffer = buf;
+    src.loop = w.loop;
+    const gain = qm.audio.createGain();
+    gain.gain.value = w.volume;
+    src.connect(gain).connect(qm.audio.destination);
+    src.start();
+    qm.music = src;
   };
 
   // ---- storage ----

@@ -63,6 +63,9 @@ test('a move played by touch lands and clears the line', async () => {
   await lib.touchDrag(page, from, to);
   st = await lib.waitState(page, (s) => s.score > 0 && lib.filled(s) < before, 5000);
   assert.ok(st.score > 0);
+  // Sound starts with the first touch: the context runs and the music asked for at start plays.
+  const sound = await page.evaluate(() => ({ state: Module.qm.audio && Module.qm.audio.state, music: !!Module.qm.music }));
+  assert.deepEqual(sound, { state: 'running', music: st.audio ? st.audio.musicPlaying : true });
   lib.writeScreenshot(path.join(shots, 'phone-after-clear.png'), await page.screenshot());
   await context.close();
 });
