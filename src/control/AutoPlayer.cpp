@@ -10,6 +10,7 @@
 
 #include "board/Board.h"
 #include "engine/Camera.h"
+#include "engine/ObjectPool.h"
 #include "game/ButtonRotate.h"
 #include "game/GameManager.h"
 #include "game/KeyString.h"
@@ -117,7 +118,8 @@ Json AutoPlayStats::ToJson(double wallSeconds) const {
                 {"scores", scores},
                 {"linesPerClearHistogram", linesPerClearHistogram},
                 {"objectsAtGameEnd", objectsAtGameEnd},
-                {"sequencesAtGameEnd", sequencesAtGameEnd}};
+                {"sequencesAtGameEnd", sequencesAtGameEnd},
+                {"poolSizesAtGameEnd", poolSizesAtGameEnd}};
 }
 
 bool AutoPlayer::SkipTutorial(plat::FileSystem& files, const std::string& path) {
@@ -311,6 +313,8 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
             m_Stats.scores.push_back(gm->m_Score);
             m_Stats.objectsAtGameEnd.push_back(static_cast<long>(m_Session.app().scene().ObjectCount()));
             m_Stats.sequencesAtGameEnd.push_back(static_cast<long>(m_Session.app().scene().SequenceCount()));
+            eng::ObjectPool& pools = m_Session.app().scene().pool();
+            for (const std::string& name : pools.Names()) m_Stats.poolSizesAtGameEnd[name].push_back(pools.Size(name));
             ++m_Stats.games;
             if (onGame) onGame(m_Stats);
             if (m_Stats.games >= target) break;

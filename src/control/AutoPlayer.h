@@ -4,6 +4,7 @@
 // with the control session's `drop` (press, drag, release). After a game over it declines the
 // continue and presses retry.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct AutoPlayStats {
     double virtualSeconds = 0;                 ///< game time played
     /// Scene objects and running sequences at each game's end (flat over a long run).
     std::vector<long> objectsAtGameEnd, sequencesAtGameEnd;
+    /// Each object pool's size at each game's end, by pool name (flat once the pools are warm).
+    std::map<std::string, std::vector<long>> poolSizesAtGameEnd;
 
     double MeanScore() const;
     double MedianScore() const;

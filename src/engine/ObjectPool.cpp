@@ -78,6 +78,12 @@ int ObjectPool::Size(const std::string& name) const {
     return it == m_Pools.end() ? 0 : static_cast<int>(it->second.all.size());
 }
 
+std::vector<std::string> ObjectPool::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, pool] : m_Pools) names.push_back(name);
+    return names;
+}
+
 int ObjectPool::InUse(const std::string& name) const {
     auto it = m_Pools.find(name);
     return it == m_Pools.end() ? 0 : static_cast<int>(it->second.all.size() - it->second.free.size());

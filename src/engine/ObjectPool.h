@@ -35,6 +35,8 @@ public:
     int Size(const std::string& name) const;
     /// Objects of `name` currently out of the pool.
     int InUse(const std::string& name) const;
+    /// The names of every pool, sorted.
+    std::vector<std::string> Names() const;
 
 private:
     struct Pool {

@@ -1,0 +1,158 @@
+// Plays games with the bot and draws what dealing does to them: the distribution of final scores
+// and how many lines each clear took, as one PNG, so a change to the tray dealing can be seen.
+//   balance [--games N] [--seed S] [--out FILE.png]
+// The bot's statistics line (as `quillmere --autoplay` prints it) goes to stdout.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "PixelFont.h"
+#include "control/AutoPlayer.h"
+#include "platform/Services.h"
+#include "platform/WallClock.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "scene/GameApp.h"
+#include "scene/Paint.h"
+
+namespace {
+
+using qm::Paint;
+
+struct Options {
+    long games = 100;
+    std::uint64_t seed = 1;
+    std::string out = "balance.png";
+};
+
+bool ParseNumber(const char* text, long long min, long long& value) {
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (!end || *end != '\0' || end == text || v < min) return false;
+    value = v;
+    return true;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        long long v = 0;
+        if (i + 1 >= argc) return false;
+        const char* next = argv[++i];
+        if (a == "--games" && ParseNumber(next, 1, v)) o.games = static_cast<long>(v);
+        else if (a == "--seed" && ParseNumber(next, 0, v)) o.seed = static_cast<std::uint64_t>(v);
+        else if (a == "--out" && *next) o.out = next;
+        else return false;
+    }
+    return true;
+}
+
+// A round bin width that splits 0..max into at most `bins` bins.
+long NiceStep(long max, int bins) {
+    long step = 1;
+    for (;;)
+        for (long m : {1L, 2L, 5L}) {
+            if (max / (step * m) < bins) return step * m;
+            if (m == 5) step *= 10;
+        }
+}
+
+const eng::Color kInk = eng::Hex(0xE8ECF8);
+const eng::Color kDim = eng::Hex(0x8C96B8);
+
+// A bar chart in the box (x, y, w, h): one bar per count, labelled below with `labels` (every
+// `labelEvery`-th shown) and its count above.
+void Bars(Paint& p, int x, int y, int w, int h, const std::vector<long>& counts, const std::vector<std::string>& labels,
+          int labelEvery, eng::Color color, const std::string& title, const std::string& axis) {
+    balance::DrawText(p, title, x, y, 3, kInk);
+    const int top = y + 40, bottom = y + h - 40;
+    const long most = std::max<long>(1, *std::max_element(counts.begin(), counts.end()));
+    const float slot = static_cast<float>(w) / static_cast<float>(counts.size());
+    p.FillRect({static_cast<float>(x), static_cast<float>(bottom), static_cast<float>(w), 2}, Paint::Brush::Solid(kDim));
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const float bx = x + slot * static_cast<float>(i);
+        const float bh = static_cast<float>(bottom - top - 20) * static_cast<float>(counts[i]) / static_cast<float>(most);
+        if (counts[i] > 0) {
+            p.FillRoundRect({bx + slot * 0.1f, bottom - bh, slot * 0.8f, bh}, std::min(4.f, slot * 0.2f), Paint::Brush::Solid(color));
+            std::string n = std::to_string(counts[i]);
+            int nw = balance::TextWidth(n, 2);
+            if (nw < slot + 8) balance::DrawText(p, n, static_cast<int>(bx + slot / 2) - nw / 2, static_cast<int>(bottom - bh) - 18, 2, kInk);
+        }
+        if (i % static_cast<std::size_t>(labelEvery) == 0) {
+            int lw = balance::TextWidth(labels[i], 2);
+            balance::DrawText(p, labels[i], static_cast<int>(bx + slot / 2) - lw / 2, bottom + 8, 2, kDim);
+        }
+    }
+    balance::DrawText(p, axis, x + w - balance::TextWidth(axis, 2), bottom + 26, 2, kDim);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--out FILE.png]\n");
+        return 2;
+    }
+
+    plat::Services services;
+    auto clock = std::make_unique<plat::VirtualWallClock>();
+    plat::VirtualWallClock* clockPtr = clock.get();
+    services.SetWallClock(std::move(clock));
+    qm::AutoPlayer::SkipTutorial(services.files(), services.files().DataDir() + "/prefs.json");
+    qm::GameOptions options;
+    options.seed = o.seed;
+    options.skipDrawing = true;
+    qm::GameApp app(services, options);
+    app.Start();
+    qm::ControlSession session(app, clockPtr);
+    qm::AutoPlayer bot(session, clockPtr);
+    bool ok = bot.Play(o.games, [&](const qm::AutoPlayStats& st) {
+        if (st.games % 10 == 0 || st.games == o.games) std::fprintf(stderr, "balance: %ld/%ld games\n", st.games, o.games);
+    });
+    app.Quit();
+    const qm::AutoPlayStats& st = bot.Stats();
+    std::string line = st.ToJson(0).dump();
+    std::printf("%s\n", line.c_str());
+    if (!ok || st.scores.empty()) {
+        std::fprintf(stderr, "balance: the bot stopped: the game took no move\n");
+        return 1;
+    }
+
+    // Scores in round bins from 0 to the best game.
+    const int kMaxBins = 24;
+    const long step = NiceStep(st.MaxScore(), kMaxBins);
+    std::vector<long> scoreBins(static_cast<std::size_t>(st.MaxScore() / step + 1), 0);
+    for (long s : st.scores) ++scoreBins[static_cast<std::size_t>(s / step)];
+    std::vector<std::string> scoreLabels;
+    for (std::size_t i = 0; i < scoreBins.size(); ++i) scoreLabels.push_back(std::to_string(static_cast<long>(i) * step));
+
+    // Clears of 1, 2, ... lines (the histogram's entry 0 is never used).
+    std::vector<long> lines(st.linesPerClearHistogram.begin() + (st.linesPerClearHistogram.empty() ? 0 : 1),
+                            st.linesPerClearHistogram.end());
+    if (lines.empty()) lines.push_back(0);
+    std::vector<std::string> lineLabels;
+    for (std::size_t i = 0; i < lines.size(); ++i) lineLabels.push_back(std::to_string(i + 1));
+
+    plat::Bitmap bmp(1200, 900);
+    Paint p(bmp);
+    p.Clear(eng::Hex(0x1B2340));
+    Bars(p, 40, 30, 1120, 470, scoreBins, scoreLabels, scoreBins.size() > 12 ? 2 : 1, eng::Hex(0x56B4E9),
+         fmt::format("SCORES OF {} GAMES, SEED {}: MEAN {:.0f}, MEDIAN {:.0f}, MAX {}", st.games, o.seed, st.MeanScore(),
+                     st.MedianScore(), st.MaxScore()),
+         fmt::format("FINAL SCORE, BINS OF {}", step));
+    Bars(p, 40, 540, 1120, 330, lines, lineLabels, 1, eng::Hex(0xE69F00),
+         fmt::format("LINES PER CLEAR: {} CLEARS IN {} MOVES, MEAN {:.2f}", st.clears, st.moves, st.LinesPerClear()),
+         "LINES CLEARED AT ONCE");
+
+    plat::sdl::SdlImageCodec codec;
+    if (!codec.SavePng(o.out, bmp)) {
+        std::fprintf(stderr, "balance: cannot write %s\n", o.out.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "balance: wrote %s\n", o.out.c_str());
+    return 0;
+}
