@@ -4,7 +4,8 @@
 #   2. asan build (AddressSanitizer + UndefinedBehaviorSanitizer), every test but the window ones;
 #   3. tsan build (ThreadSanitizer), the tests labelled "threaded";
 #   4. the Emscripten portability check (tools/ci/emscripten-check.sh);
-#   5. the browser build and its end-to-end tests in headless Chromium (tools/web/test.sh).
+#   5. the browser build and its end-to-end tests in headless Chromium (tools/web/test.sh);
+#   6. a short libFuzzer run of the saved-game decoder and the preference loader (clang).
 # Every stage runs even when an earlier one failed; the exit status is non-zero if any failed.
 # Builds are incremental (build/release, build/asan, build/tsan); logs go to build/test-logs.
 set -euo pipefail
@@ -133,6 +134,37 @@ else
   if [ "$web_n" -eq 0 ]; then web_n=1; fi  # the build or the runner itself failed
   total_failed=$((total_failed + web_n))
   record "web" FAILED "${web_passed:-0} passed, ${web_failed:-?} failed (log: $logdir/web.log)"
+fi
+
+# 6. Fuzzing, bounded: each target starts from a copy of its seed corpus (the checked-in one is
+# left alone) and runs a fixed number of inputs; any crash fails the stage.
+note "Fuzzing (short run)"
+fuzz_runs="${QM_FUZZ_RUNS:-20000}"
+fuzz_rc=0
+if cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+     -DQM_FUZZ=ON -DQM_WITH_SDL=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON >"$logdir/fuzz.log" 2>&1 &&
+   cmake --build build/fuzz --target fuzz_savegame fuzz_prefs >>"$logdir/fuzz.log" 2>&1; then
+  for target in savegame prefs; do
+    work="$(mktemp -d)"
+    cp fuzz/corpus/"$target"/* "$work"/
+    if build/fuzz/fuzz/fuzz_"$target" -runs="$fuzz_runs" -max_total_time=300 "$work" >>"$logdir/fuzz.log" 2>&1; then
+      echo "fuzz_$target: $fuzz_runs inputs, no crash"
+    else
+      echo "fuzz_$target: FAILED (log: $logdir/fuzz.log)"
+      fuzz_rc=1
+    fi
+    rm -rf "$work"
+  done
+else
+  echo "fuzz: the build failed (log: $logdir/fuzz.log)"
+  fuzz_rc=1
+fi
+if [ "$fuzz_rc" -eq 0 ]; then
+  total_passed=$((total_passed + 2))
+  record "fuzz" ok "2 targets × $fuzz_runs inputs"
+else
+  total_failed=$((total_failed + 1))
+  record "fuzz" FAILED "(log: $logdir/fuzz.log)"
 fi
 
 note "Summary ($((SECONDS - started)) s after the package check)"

@@ -13,10 +13,11 @@ QM_RUN_PACKAGES=(
 )
 
 # To test as well: a virtual X display with Mesa's software GL for the window tests,
-# Emscripten for the browser build, and Chromium with Node for its end-to-end tests.
+# Emscripten for the browser build, Chromium with Node for its end-to-end tests, and clang's
+# runtime for the libFuzzer targets (clang itself comes with Emscripten).
 QM_TEST_PACKAGES=(
   xvfb xauth libgl1-mesa-dri
-  emscripten
+  emscripten clang-14 libclang-rt-14-dev
   chromium nodejs
 )
 # npm for the browser tests' dependencies; some Node packages bring their own npm and refuse
