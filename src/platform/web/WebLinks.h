@@ -21,9 +21,11 @@ public:
     bool SetText(const std::string& text) override;
 };
 
-/// Shares a picture and a text: the Web Share API with the picture as a PNG file where the
-/// browser has it (phones), else the picture is downloaded and the text copied to the clipboard.
-/// Browsers allow both only shortly after a touch or key (the share button's press).
+/// Shares a picture and a text: the Web Share API with the picture as a PNG file (named as the
+/// picture's file) where the browser has it (phones); else, or when the browser refuses the
+/// share (not when the player closes the sheet), the picture is downloaded and the text copied
+/// to the clipboard. Browsers allow both only shortly after a touch or key (the share button's
+/// press).
 class WebShare : public Sharer {
 public:
     /// Reads pictures through `files` (not owned; must outlive this object).

@@ -278,6 +278,72 @@ Module.qm = (function () {
     return s;
   };
 
+  // ---- clipboard and sharing ----
+  qm.lastCopied = null;      // the last text given to the clipboard
+  qm.lastShare = null;       // {text, bytes, name, via: 'share' | 'download' | 'none'}
+  // Copies `s`: navigator.clipboard on a secure page (https or 127.0.0.1), else the older copy
+  // command on a hidden text field. True when a way to copy exists (the copy may finish later).
+  qm.copyText = function (s) {
+    const fallback = () => {
+      try {
+        const t = document.createElement('textarea');
+        t.value = s;
+        t.setAttribute('readonly', '');
+        t.style.position = 'fixed';
+        t.style.opacity = '0';
+        document.body.appendChild(t);
+        t.select();
+        const ok = document.execCommand('copy');
+        t.remove();
+        return ok;
+      } catch (e) { return false; }
+    };
+    qm.lastCopied = s;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(s).catch(() => { fallback(); });
+      return true;
+    }
+    return fallback();
+  };
+  // Starts the download of `blob` as file `name`; false when the page cannot.
+  qm.download = function (blob, name) {
+    try {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+      return true;
+    } catch (e) { return false; }
+  };
+  // Shares PNG `bytes` (a Uint8Array) as file `name` with `text`: the browser's share sheet where
+  // it takes a picture with a text; else, or when the sheet refuses (not when the player closes
+  // it), the picture is downloaded and the text copied. Returns 'share', 'download' or 'none'.
+  qm.share = function (bytes, text, name) {
+    const blob = new Blob([bytes], { type: 'image/png' });
+    const record = { text: text, bytes: bytes.length, name: name, via: 'none' };
+    qm.lastShare = record;
+    const fallback = () => {
+      if (!qm.download(blob, name)) return 'none';
+      qm.copyText(text);
+      record.via = 'download';
+      return 'download';
+    };
+    let data = null;
+    try { data = { files: [new File([blob], name, { type: 'image/png' })], text: text }; } catch (e) {}
+    let sheet = false;
+    try { sheet = !!(data && navigator.share && navigator.canShare && navigator.canShare(data)); } catch (e) {}
+    if (!sheet) return fallback();
+    record.via = 'share';
+    navigator.share(data).catch((e) => {
+      console.log('quillmere: share: ' + e);
+      if (!(e && e.name === 'AbortError')) fallback();
+    });
+    return 'share';
+  };
+
   // ---- page ----
   qm.mode = 'play';
   qm.options = {};
