@@ -66,8 +66,14 @@ protected:
         const Json answer = Cmd({{"cmd", "events"}});
         for (const Json& e : answer["events"]) {
             std::string who = e.contains("ad") ? e["ad"].get<std::string>() : e.value("name", std::string());
-            out.push_back(e["kind"].get<std::string>() + " " + who +
-                          (e.contains("action") ? " " + e["action"].get<std::string>() : std::string()));
+            std::string line = e["kind"].get<std::string>();
+            line += ' ';
+            line += who;
+            if (e.contains("action")) {
+                line += ' ';
+                line += e["action"].get<std::string>();
+            }
+            out.push_back(line);
         }
         return out;
     }
@@ -78,7 +84,11 @@ protected:
         for (const Json& e : answer["events"]) {
             if (e["kind"] != kind) continue;
             std::string who = e.contains("ad") ? e["ad"].get<std::string>() : e.value("name", std::string());
-            out.push_back(who + (e.contains("action") ? " " + e["action"].get<std::string>() : std::string()));
+            if (e.contains("action")) {
+                who += ' ';
+                who += e["action"].get<std::string>();
+            }
+            out.push_back(who);
         }
         return out;
     }

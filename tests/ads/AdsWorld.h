@@ -139,8 +139,13 @@ public:
         std::vector<std::string> out;
         for (const auto& e : runtime->events.Take()) {
             if (e["kind"] != "ad") continue;
-            std::string line = e["ad"].get<std::string>() + " " + e["action"].get<std::string>();
-            if (withFrames) line += "@" + std::to_string(e["frame"].get<long>());
+            std::string line = e["ad"].get<std::string>();
+            line += ' ';
+            line += e["action"].get<std::string>();
+            if (withFrames) {
+                line += '@';
+                line += std::to_string(e["frame"].get<long>());
+            }
             out.push_back(line);
         }
         return out;

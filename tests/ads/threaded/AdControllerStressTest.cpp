@@ -70,6 +70,7 @@ TEST(AdControllerStressTest, SimulatedNetworkOnItsOwnThreadPaysEachEarnedRewardO
     EXPECT_EQ(static_cast<int>(w.targets->paid.size()), expected);
     EXPECT_EQ(w.ads->RewardsDropped(), 0);
     EXPECT_GT(w.net->EventsDelivered(), 3 * cycles);  // opening, closed, loaded, rewards...
+    RecordProperty("networkEvents", static_cast<int>(w.net->EventsDelivered()));
     EXPECT_GT(expected, cycles / 2);
 }
 
@@ -95,6 +96,12 @@ public:
     /// Scripts played to their end, and the events they delivered.
     std::atomic<int> played{0};
     std::atomic<int> delivered{0};
+
+    /// Blocks (no sleep, no clock) until `n` scripts have been played to their end.
+    void WaitPlayed(int n) {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [&] { return played.load() >= n; });
+    }
 
     plat::AdHandle CreateBanner(const std::string&, plat::BannerPosition) override { return Make(); }
     plat::AdHandle CreateInterstitial(const std::string&) override { return Make(); }
@@ -130,6 +137,7 @@ private:
     }
     void Run() {
         std::minstd_rand jitter(99);
+        std::atomic<unsigned> spin{0};
         for (;;) {
             std::pair<plat::AdHandle, Script> job;
             {
@@ -140,7 +148,10 @@ private:
                 m_Jobs.pop_front();
             }
             for (Ev e : job.second) {
-                for (unsigned i = jitter() % 40; i > 0; --i) std::this_thread::yield();  // let the frames run on
+                // A short spin of random length, so events fall at varying points of the frames
+                // running beside it (a spin keeps the core: giving it up on a busy machine would
+                // make the wait a matter of the scheduler's time slices).
+                for (unsigned i = jitter() % 4000; i > 0; --i) spin.fetch_add(1, std::memory_order_relaxed);
                 std::lock_guard<std::mutex> calling(m_Calling);
                 std::shared_ptr<const plat::AdListener> l;
                 {
@@ -156,13 +167,18 @@ private:
                 if (e == Ev::Loaded && l->onLoaded) l->onLoaded();
                 if (e == Ev::Leaving && l->onLeavingApplication) l->onLeavingApplication();
             }
-            played.fetch_add(1);
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                played.fetch_add(1);
+            }
+            m_Done.notify_all();
         }
     }
 
     std::mutex m_Mutex;
     std::mutex m_Calling;
     std::condition_variable m_Wake;
+    std::condition_variable m_Done;
     std::map<plat::AdHandle, std::shared_ptr<const plat::AdListener>> m_Listeners;
     std::deque<std::pair<plat::AdHandle, Script>> m_Jobs;
     plat::AdHandle m_Next = 1;
@@ -170,12 +186,12 @@ private:
     std::thread m_Thread;  // last
 };
 
-// Disabled for now: in some runs a cycle's video is never shown within the frame budget (the
-// scripted network's count stays one behind), on a loaded machine and alone alike, so the run
-// does not tell a fault from a race in how this test paces the frames against the network's
-// thread. The exactly-once rule stays covered by SimulatedNetworkOnItsOwnThreadPaysEachEarnedRewardOnce
-// and the ordered cases in tests/ads; run it with --gtest_also_run_disabled_tests while fixing.
-TEST(AdControllerStressTest, DISABLED_EventsInAnyOrderAndRepeatedFromTheNetworksThreadPayExactlyOnce) {
+// Each cycle shows a video and lets the network's thread report its shuffled script while a few
+// frames run beside it; then the main loop waits for the rest of the script before it looks at
+// the payout. The wait is on the script, not on a number of frames: how far the thread gets
+// during those frames is up to the machine's scheduler (on a busy or single core it may not run
+// at all), so a frame budget would only measure the machine.
+TEST(AdControllerStressTest, EventsInAnyOrderAndRepeatedFromTheNetworksThreadPayExactlyOnce) {
     using Ev = ScriptedNetwork::Ev;
     AdsWorld w(plat::AdSettings{}, true, false);
     auto scripted = std::make_unique<ScriptedNetwork>();
@@ -195,18 +211,15 @@ TEST(AdControllerStressTest, DISABLED_EventsInAnyOrderAndRepeatedFromTheNetworks
     w.Start();
     w.Seconds(0.1);
 
-    const int cycles = 1200;
+    const int cycles = 2500;
+    std::uniform_int_distribution<int> overlap(0, 12);
     for (int c = 0; c < cycles; ++c) {
         const plat::AdHandle video = w.ads->rewardBasedVideo;
         ASSERT_NE(video, 0u);
         w.ads->ShowRewardVideo(RewardVideoType::VIDEO_QUEST);
-        // Frames run while the network's thread reports; then the main loop catches up.
-        int frames = 0;
-        while (net->played.load() < c + 1 && frames < 100000) {
-            w.Frame();
-            ++frames;
-        }
-        ASSERT_EQ(net->played.load(), c + 1);
+        // Frames run while the network's thread reports; then the main loop waits for it.
+        for (int f = overlap(rng); f > 0 && net->played.load() < c + 1; --f) w.Frame();
+        net->WaitPlayed(c + 1);
         ASSERT_TRUE(w.Until([&] { return w.ads->RewardsPaid() == c + 1 && w.ads->rewardBasedVideo != video; }, 10))
             << "cycle " << c << ": paid " << w.ads->RewardsPaid();
     }
@@ -216,6 +229,7 @@ TEST(AdControllerStressTest, DISABLED_EventsInAnyOrderAndRepeatedFromTheNetworks
     EXPECT_EQ(w.ads->RewardsDropped(), 0);
     EXPECT_FALSE(w.Open(qm::PopupName::PopupWaiting));
     EXPECT_GT(net->delivered.load(), 4 * cycles);
+    RecordProperty("networkEvents", net->delivered.load());
 }
 
 }  // namespace

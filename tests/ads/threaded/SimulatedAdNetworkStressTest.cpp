@@ -67,8 +67,11 @@ TEST(SimulatedAdNetworkStressTest, ThousandsOfEventsWhileTheCallerChurns) {
     };
     for (std::size_t i = 0; i < slots.size(); ++i) make(slots[i], static_cast<AdKind>(i % 3));
 
+    // At least 40000 steps, and on until thousands of events have crossed: how many a number of
+    // steps brings depends on how often the scheduler lets the network's thread run beside them.
+    const long kEvents = 4000;
     long shownRewarded = 0, closes = 0, earnsNow = 0;
-    for (int step = 0; step < 40000; ++step) {
+    for (long step = 0; step < 40000 || (net.EventsDelivered() < kEvents && step < 4000000); ++step) {
         Slot& slot = slots[rng() % slots.size()];
         switch (rng() % 11) {
             case 0: case 1: net.Load(slot.ad, {}); break;
@@ -120,7 +123,8 @@ TEST(SimulatedAdNetworkStressTest, ThousandsOfEventsWhileTheCallerChurns) {
     }
     const long loads = net.LoadsStarted(AdKind::Banner) + net.LoadsStarted(AdKind::Interstitial) +
                        net.LoadsStarted(AdKind::Rewarded);
-    EXPECT_GT(calls, 3000);  // thousands of events really crossed threads
+    EXPECT_GE(calls, kEvents);  // thousands of events really crossed threads
+    RecordProperty("networkEvents", static_cast<int>(calls));
     EXPECT_LE(outcomes, loads);
     EXPECT_LE(earned, shownRewarded);
     EXPECT_GE(earned, 1);
