@@ -45,7 +45,7 @@ void Image::Draw(Renderer2D& r, const UIBox& box, float alpha) {
     Color tint = Faded(m_Color, alpha);
     if (tint.a <= 0) return;
     plat::RectF dst = PixelRect(*r.canvas, box);
-    if (fillMethod == FillMethod::None && slice.Any() && m_Sprite && m_Sprite->texture) {
+    if (fillMethod == FillMethod::None && slice.Any() && m_Sprite && m_Sprite->Texture()) {
         DrawSliced(r, dst, box, tint);
         return;
     }
@@ -87,7 +87,7 @@ void Image::DrawSliced(Renderer2D& r, plat::RectF dst, const UIBox& box, Color t
             plat::RectF src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             plat::RectF d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            r.renderer().DrawTexture(sp.texture, src, d, 0, tint);
+            r.renderer().DrawTexture(sp.Texture(), src, d, 0, tint);
         }
 }
 

@@ -7,8 +7,8 @@
 namespace eng {
 
 void Renderer2D::Sprite(const SpriteRef& s, plat::RectF dst, float angle, Color tint) {
-    if (s && s->texture) {
-        m_R.DrawTexture(s->texture, {0, 0, 0, 0}, dst, angle, tint);
+    if (s && s->Texture()) {
+        m_R.DrawTexture(s->Texture(), {0, 0, 0, 0}, dst, angle, tint);
         return;
     }
     if (s) return;  // a sprite whose upload failed draws nothing
@@ -23,7 +23,7 @@ void Renderer2D::Sprite(const SpriteRef& s, plat::RectF dst, float angle, Color 
 void Renderer2D::SpriteFill(const SpriteRef& s, plat::RectF dst, Color tint, float share, bool vertical) {
     share = Clamp(share, 0, 1);
     if (share <= 0) return;
-    if (!s || !s->texture) {
+    if (!s || !s->Texture()) {
         plat::RectF d = dst;
         if (vertical) {
             d.h = dst.h * share;
@@ -45,7 +45,7 @@ void Renderer2D::SpriteFill(const SpriteRef& s, plat::RectF dst, Color tint, flo
         src.w = s->width * share;
         d.w = dst.w * share;
     }
-    m_R.DrawTexture(s->texture, src, d, 0, tint);
+    m_R.DrawTexture(s->Texture(), src, d, 0, tint);
 }
 
 void Renderer2D::SpriteRadial(const SpriteRef& s, plat::RectF dst, Color tint, float share) {
@@ -74,7 +74,7 @@ void Renderer2D::SpriteRadial(const SpriteRef& s, plat::RectF dst, Color tint, f
             idx.push_back(i + 1);
         }
     }
-    m_R.DrawGeometry(s ? s->texture : 0, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    m_R.DrawGeometry(s ? s->Texture() : 0, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer2D::Text(const std::string& text, int pixelSize, plat::RectF box, int align, Color tint) {
