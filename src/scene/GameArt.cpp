@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "scene/Paint.h"
 
@@ -17,8 +19,6 @@ using eng::Vec2;
 constexpr float kPi = 3.14159265358979f;
 
 int Px(float units, float ppu) { return std::max(4, static_cast<int>(std::ceil(units * ppu))); }
-
-eng::SpriteRef Upload(plat::Renderer& r, const plat::Bitmap& b, float ppu) { return eng::Sprite::Create(r, b, ppu); }
 
 // Points along an ellipse arc; angles in degrees clockwise from straight up (screen y down).
 std::vector<Vec2> ArcPoints(Vec2 c, float rx, float ry, float a0, float a1, int steps = 16) {
@@ -211,11 +211,32 @@ plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
 
 plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
     plat::Bitmap b(w, h);
+    auto base = [&](plat::Bitmap& into) {
+        Paint p(into);
+        p.Clear(Hex(0x0F1426));
+        p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
+        p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
+        p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+    };
+    if (gx * 2 == static_cast<float>(w)) {
+        // Glows centred across the picture over a gradient running down it: every row is its own
+        // mirror image, so the left half (with the middle column) is drawn and mirrored.
+        const int half = (w + 1) / 2;
+        plat::Bitmap left(half, h);
+        base(left);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* s = left.At(x < half ? x : w - 1 - x, y);
+                std::uint8_t* d = b.At(x, y);
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = s[3];
+            }
+    } else {
+        base(b);
+    }
     Paint p(b);
-    p.Clear(Hex(0x0F1426));
-    p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
-    p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
-    p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
     // A few faint specks for depth.
     const float specks[][3] = {{0.12f, 0.08f, 1.2f}, {0.86f, 0.14f, 1.0f}, {0.07f, 0.55f, 0.9f}, {0.93f, 0.48f, 1.1f},
                                {0.18f, 0.93f, 1.0f}, {0.82f, 0.9f, 1.3f},  {0.5f, 0.04f, 0.8f},  {0.64f, 0.97f, 0.8f}};
@@ -224,12 +245,18 @@ plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr)
     return b;
 }
 
+int GameArt::DigitWidth(int height) {
+    float stroke = height * 0.15f, line = height * 0.05f;
+    float pad = stroke * 0.5f + line + 1;
+    float boxH = height - 2 * pad, boxW = boxH * 0.56f;
+    return static_cast<int>(std::ceil(boxW + 2 * pad));
+}
+
 plat::Bitmap GameArt::DrawDigit(int height, int digit, Color fill, Color outline) {
     float stroke = height * 0.15f, line = height * 0.05f;
     float pad = stroke * 0.5f + line + 1;
     float boxH = height - 2 * pad, boxW = boxH * 0.56f;
-    int w = static_cast<int>(std::ceil(boxW + 2 * pad));
-    plat::Bitmap b(w, height);
+    plat::Bitmap b(DigitWidth(height), height);
     Paint p(b);
     auto strokes = DigitStrokes(digit);
     for (auto& s : strokes)
@@ -333,10 +360,16 @@ plat::Bitmap GameArt::DrawFrame(int w, int h, float t, Color c) {
 }
 
 GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
+    // Every picture is drawn at its first use (a sprite knows its size at once): the first frame
+    // pays only for what it shows, and a picture never shown is never drawn.
     GameArt a;
     a.ppu = ppu;
     const int cellPx = Px(kCell, ppu);
     const float cellPpu = cellPx / kCell;  // so each cell sprite is exactly one cell wide
+    auto lazy = [&renderer](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
+        return eng::Sprite::CreateLazy(renderer, w, h, spritePpu, std::move(draw));
+    };
+    auto cellSprite = [&](std::function<plat::Bitmap()> draw) { return lazy(cellPx, cellPx, cellPpu, std::move(draw)); };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -344,167 +377,204 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
         int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
-        plat::Bitmap bg = DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
-        a.background = Upload(renderer, bg, ppu * kBackgroundScale);
+        a.background = lazy(w, h, ppu * kBackgroundScale,
+                            [=] { return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu); });
     }
     // Tray panel: a quiet rounded band under the slots.
     {
         int w = Px(5.3f, ppu), h = Px(1.7f, ppu);
-        plat::Bitmap b(w, h);
-        Paint p(b);
-        float radius = 0.3f * ppu, m = 1;
-        plat::RectF r{m, m, w - 2 * m, h - 2 * m};
-        p.FillRoundRect(r, radius, Brush::Linear({0, 0}, Hex(0x161D38, 0.55f), {0, static_cast<float>(h)}, Hex(0x121830, 0.35f)));
-        p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f), Brush::Linear({0, 0}, Hex(0x2C3761, 0.55f), {0, static_cast<float>(h)}, Hex(0x2C3761, 0.0f)));
-        a.trayPanel = Upload(renderer, b, ppu);
+        a.trayPanel = lazy(w, h, ppu, [=] {
+            plat::Bitmap b(w, h);
+            Paint p(b);
+            float radius = 0.3f * ppu, m = 1;
+            plat::RectF r{m, m, w - 2 * m, h - 2 * m};
+            p.FillRoundRect(r, radius, Brush::Linear({0, 0}, Hex(0x161D38, 0.55f), {0, static_cast<float>(h)}, Hex(0x121830, 0.35f)));
+            p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f), Brush::Linear({0, 0}, Hex(0x2C3761, 0.55f), {0, static_cast<float>(h)}, Hex(0x2C3761, 0.0f)));
+            return b;
+        });
     }
     // Board well: 8 cells and a margin, with a soft shadow.
     {
         float units = 8 * kCell + 0.3f;
         int shadow = Px(0.18f, ppu);
         int s = Px(units, ppu) + 2 * shadow;
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        float m = static_cast<float>(shadow);
-        plat::RectF r{m, m, s - 2 * m, s - 2 * m};
-        float radius = 0.22f * ppu;
-        p.SoftRoundRect({r.x, r.y + 0.05f * ppu, r.w, r.h}, radius, 0.14f * ppu, Hex(0x05070F, 0.65f));
-        p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x161D38), {0, r.y + r.h}, Hex(0x121830)));
-        p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f * 1.5f), Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
-        a.boardWell = Upload(renderer, b, ppu);
+        a.boardWell = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            float m = static_cast<float>(shadow);
+            plat::RectF r{m, m, s - 2 * m, s - 2 * m};
+            float radius = 0.22f * ppu;
+            p.SoftRoundRect({r.x, r.y + 0.05f * ppu, r.w, r.h}, radius, 0.14f * ppu, Hex(0x05070F, 0.65f));
+            p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x161D38), {0, r.y + r.h}, Hex(0x121830)));
+            p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f * 1.5f), Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
+            return b;
+        });
     }
-    a.cell = Upload(renderer, DrawCell(cellPx), cellPpu);
-    for (int c = 1; c <= 9; ++c) a.blocks.push_back(Upload(renderer, DrawBlock(cellPx, BlockColor(c)), cellPpu));
-    a.blockLose = Upload(renderer, DrawBlock(cellPx, Hex(0x5B6178)), cellPpu);
-    a.blockMagic = Upload(renderer, DrawMagicBlock(cellPx, 0), cellPpu);
-    a.blockMagicBright = Upload(renderer, DrawMagicBlock(cellPx, 1), cellPpu);
-    a.starMarker = Upload(renderer, DrawStarMarker(cellPx), cellPpu);
+    a.cell = cellSprite([=] { return DrawCell(cellPx); });
+    for (int c = 1; c <= 9; ++c) a.blocks.push_back(cellSprite([=] { return DrawBlock(cellPx, BlockColor(c)); }));
+    a.blockLose = cellSprite([=] { return DrawBlock(cellPx, Hex(0x5B6178)); });
+    a.blockMagic = cellSprite([=] { return DrawMagicBlock(cellPx, 0); });
+    a.blockMagicBright = cellSprite([=] { return DrawMagicBlock(cellPx, 1); });
+    a.starMarker = cellSprite([=] { return DrawStarMarker(cellPx); });
 
     // Flying star: a little larger than the marker, brighter glow.
     {
         int s = Px(0.62f, ppu);
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        Vec2 c{s * 0.5f, s * 0.5f};
-        float outer = s * 0.26f;
-        p.Glow(c, s * 0.5f, Hex(0xFFE9A3, 0.55f));
-        p.FillStar(c, outer, outer * 0.46f, 5, 0, Brush::Linear({0, c.y - outer}, Hex(0xFFFDF0), {0, c.y + outer}, Hex(0xFFD46B)),
-                   outer * 0.12f);
-        a.starFlying = Upload(renderer, b, ppu);
+        a.starFlying = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            Vec2 c{s * 0.5f, s * 0.5f};
+            float outer = s * 0.26f;
+            p.Glow(c, s * 0.5f, Hex(0xFFE9A3, 0.55f));
+            p.FillStar(c, outer, outer * 0.46f, 5, 0, Brush::Linear({0, c.y - outer}, Hex(0xFFFDF0), {0, c.y + outer}, Hex(0xFFD46B)),
+                       outer * 0.12f);
+            return b;
+        });
     }
     {
         int s = Px(0.3f, ppu);
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        PaintSpark(p, {s * 0.5f, s * 0.5f}, s * 0.36f, Hex(0xFFFFFF));
-        a.sparkle = Upload(renderer, b, ppu);
+        a.sparkle = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            PaintSpark(p, {s * 0.5f, s * 0.5f}, s * 0.36f, Hex(0xFFFFFF));
+            return b;
+        });
     }
     {
         int s = Px(0.14f, ppu);
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        p.FillRoundRect({0.5f, 0.5f, s - 1.f, s - 1.f}, s * 0.25f, Brush::Solid(Hex(0xFFFFFF)));
-        a.burstSquare = Upload(renderer, b, ppu);
+        a.burstSquare = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            p.FillRoundRect({0.5f, 0.5f, s - 1.f, s - 1.f}, s * 0.25f, Brush::Solid(Hex(0xFFFFFF)));
+            return b;
+        });
     }
     // Suggestion frame edges: a 3 px #FFE27A line with a soft glow, a cell long plus its caps.
     {
         float t = std::max(3.f, 3.f * ppu / 96.f);
         int len = cellPx + static_cast<int>(std::ceil(t * 2)), thick = static_cast<int>(std::ceil(t * 4));
-        plat::Bitmap h(len, thick), v(thick, len);
-        Paint ph(h), pv(v);
         float mid = thick * 0.5f;
-        ph.StrokeLine({t, mid}, {len - t, mid}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
-        ph.StrokeLine({t, mid}, {len - t, mid}, t, Brush::Solid(Hex(0xFFE27A)));
-        pv.StrokeLine({mid, t}, {mid, len - t}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
-        pv.StrokeLine({mid, t}, {mid, len - t}, t, Brush::Solid(Hex(0xFFE27A)));
-        a.suggestEdgeH = Upload(renderer, h, cellPpu);
-        a.suggestEdgeV = Upload(renderer, v, cellPpu);
+        a.suggestEdgeH = lazy(len, thick, cellPpu, [=] {
+            plat::Bitmap h(len, thick);
+            Paint ph(h);
+            ph.StrokeLine({t, mid}, {len - t, mid}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
+            ph.StrokeLine({t, mid}, {len - t, mid}, t, Brush::Solid(Hex(0xFFE27A)));
+            return h;
+        });
+        a.suggestEdgeV = lazy(thick, len, cellPpu, [=] {
+            plat::Bitmap v(thick, len);
+            Paint pv(v);
+            pv.StrokeLine({mid, t}, {mid, len - t}, t * 2.6f, Brush::Solid(Hex(0xFFE27A, 0.22f)));
+            pv.StrokeLine({mid, t}, {mid, len - t}, t, Brush::Solid(Hex(0xFFE27A)));
+            return v;
+        });
     }
     // Rotate button: a disc with the turn arrows; the lit overlay; glow; hint; badges; meter.
     {
         int s = Px(0.8f, ppu);
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        Vec2 c{s * 0.5f, s * 0.5f};
-        float r = s * 0.4f;
-        p.SoftRoundRect({c.x - r, c.y - r + s * 0.03f, 2 * r, 2 * r}, r, s * 0.05f, Hex(0x05070F, 0.6f));
-        p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x46538C), {0, c.y + r}, Hex(0x2F3A66)));
-        p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x6A78B5, 0.6f)));
-        PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0xA9B3D6));
-        a.rotateButton = Upload(renderer, b, ppu);
-
-        plat::Bitmap on(s, s);
-        Paint po(on);
-        po.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0xFFC75A), {0, c.y + r}, Hex(0xF0892A)));
-        po.FillCircle(c, r, Brush::Linear({c.x - r, c.y - r}, Hex(0xFFFFFF, 0.45f), c, Hex(0xFFFFFF, 0.0f)));
-        po.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0xFFF0C2, 0.8f)));
-        PaintTurnArrows(po, c, r * 0.5f, s * 0.065f, Hex(0xFFFFFF));
-        a.rotateOn = Upload(renderer, on, ppu);
+        a.rotateButton = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            Vec2 c{s * 0.5f, s * 0.5f};
+            float r = s * 0.4f;
+            p.SoftRoundRect({c.x - r, c.y - r + s * 0.03f, 2 * r, 2 * r}, r, s * 0.05f, Hex(0x05070F, 0.6f));
+            p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x46538C), {0, c.y + r}, Hex(0x2F3A66)));
+            p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x6A78B5, 0.6f)));
+            PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0xA9B3D6));
+            return b;
+        });
+        a.rotateOn = lazy(s, s, ppu, [=] {
+            plat::Bitmap on(s, s);
+            Paint po(on);
+            Vec2 c{s * 0.5f, s * 0.5f};
+            float r = s * 0.4f;
+            po.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0xFFC75A), {0, c.y + r}, Hex(0xF0892A)));
+            po.FillCircle(c, r, Brush::Linear({c.x - r, c.y - r}, Hex(0xFFFFFF, 0.45f), c, Hex(0xFFFFFF, 0.0f)));
+            po.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0xFFF0C2, 0.8f)));
+            PaintTurnArrows(po, c, r * 0.5f, s * 0.065f, Hex(0xFFFFFF));
+            return on;
+        });
 
         int g = Px(1.5f, ppu);
-        plat::Bitmap gl(g, g);
-        Paint pg(gl);
-        pg.Glow({g * 0.5f, g * 0.5f}, g * 0.5f, Hex(0xFFC75A, 0.55f));
-        a.rotateGlow = Upload(renderer, gl, ppu);
+        a.rotateGlow = lazy(g, g, ppu, [=] {
+            plat::Bitmap gl(g, g);
+            Paint pg(gl);
+            pg.Glow({g * 0.5f, g * 0.5f}, g * 0.5f, Hex(0xFFC75A, 0.55f));
+            return gl;
+        });
 
+        // The meter's frames share one track, drawn with the first frame that needs it.
         int m = Px(1.02f, ppu);
-        plat::Bitmap track = DrawMeter(m, 0);
+        auto track = std::make_shared<plat::Bitmap>();
         for (int i = 0; i < kMeterFrames; ++i)
-            a.meter.push_back(Upload(renderer, DrawMeterOver(track, m, static_cast<float>(i) / (kMeterFrames - 1)), ppu));
+            a.meter.push_back(lazy(m, m, ppu, [=] {
+                if (track->width != m) *track = DrawMeter(m, 0);
+                return DrawMeterOver(*track, m, static_cast<float>(i) / (kMeterFrames - 1));
+            }));
 
         int hs = Px(0.44f, ppu);
-        plat::Bitmap hint(hs, hs);
-        Paint ph(hint);
-        Vec2 hc{hs * 0.5f, hs * 0.5f};
-        ph.FillCircle(hc, hs * 0.46f, Brush::Solid(Hex(0x1B2340, 0.75f)));
-        ph.StrokeCircle(hc, hs * 0.44f, hs * 0.05f, Brush::Solid(Hex(0xFFC75A, 0.9f)));
-        PaintTurnArrows(ph, hc, hs * 0.22f, hs * 0.075f, Hex(0xFFFFFF));
-        a.rotateHint = Upload(renderer, hint, ppu);
+        a.rotateHint = lazy(hs, hs, ppu, [=] {
+            plat::Bitmap hint(hs, hs);
+            Paint ph(hint);
+            Vec2 hc{hs * 0.5f, hs * 0.5f};
+            ph.FillCircle(hc, hs * 0.46f, Brush::Solid(Hex(0x1B2340, 0.75f)));
+            ph.StrokeCircle(hc, hs * 0.44f, hs * 0.05f, Brush::Solid(Hex(0xFFC75A, 0.9f)));
+            PaintTurnArrows(ph, hc, hs * 0.22f, hs * 0.075f, Hex(0xFFFFFF));
+            return hint;
+        });
 
         int bs = Px(0.34f, ppu);
-        plat::Bitmap badge(bs, bs);
-        Paint pb(badge);
-        pb.FillCircle({bs * 0.5f, bs * 0.5f}, bs * 0.46f, Brush::Linear({0, 0}, Hex(0xF06A6E), {0, static_cast<float>(bs)}, Hex(0xD2464C)));
-        pb.StrokeCircle({bs * 0.5f, bs * 0.5f}, bs * 0.44f, bs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.85f)));
-        a.countBadge = Upload(renderer, badge, ppu);
+        a.countBadge = lazy(bs, bs, ppu, [=] {
+            plat::Bitmap badge(bs, bs);
+            Paint pb(badge);
+            pb.FillCircle({bs * 0.5f, bs * 0.5f}, bs * 0.46f, Brush::Linear({0, 0}, Hex(0xF06A6E), {0, static_cast<float>(bs)}, Hex(0xD2464C)));
+            pb.StrokeCircle({bs * 0.5f, bs * 0.5f}, bs * 0.44f, bs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.85f)));
+            return badge;
+        });
 
         int vs = Px(0.36f, ppu);
-        plat::Bitmap vid(vs, vs);
-        Paint pv(vid);
-        Vec2 vc{vs * 0.5f, vs * 0.5f};
-        pv.FillCircle(vc, vs * 0.46f, Brush::Linear({0, 0}, Hex(0x5AD893), {0, static_cast<float>(vs)}, Hex(0x32B06A)));
-        pv.StrokeCircle(vc, vs * 0.44f, vs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.9f)));
-        float t = vs * 0.17f;
-        pv.FillPolygon({{vc.x - t * 0.7f, vc.y - t}, {vc.x + t * 1.05f, vc.y}, {vc.x - t * 0.7f, vc.y + t}}, Brush::Solid(Hex(0xFFFFFF)), vs * 0.02f);
-        a.videoBadge = Upload(renderer, vid, ppu);
+        a.videoBadge = lazy(vs, vs, ppu, [=] {
+            plat::Bitmap vid(vs, vs);
+            Paint pv(vid);
+            Vec2 vc{vs * 0.5f, vs * 0.5f};
+            pv.FillCircle(vc, vs * 0.46f, Brush::Linear({0, 0}, Hex(0x5AD893), {0, static_cast<float>(vs)}, Hex(0x32B06A)));
+            pv.StrokeCircle(vc, vs * 0.44f, vs * 0.06f, Brush::Solid(Hex(0xFFFFFF, 0.9f)));
+            float t = vs * 0.17f;
+            pv.FillPolygon({{vc.x - t * 0.7f, vc.y - t}, {vc.x + t * 1.05f, vc.y}, {vc.x - t * 0.7f, vc.y + t}}, Brush::Solid(Hex(0xFFFFFF)), vs * 0.02f);
+            return vid;
+        });
     }
     // Digits for world readouts (a digit is 0.34 units high).
     {
         int h = Px(0.34f, ppu);
         float dppu = h / 0.34f;
+        int w = DigitWidth(h);
         for (int d = 0; d < 10; ++d) {
-            a.digits.push_back(Upload(renderer, DrawDigit(h, d, Hex(0xFFFFFF), Hex(0x10142A, 0.85f)), dppu));
-            a.digitsGold.push_back(Upload(renderer, DrawDigit(h, d, Hex(0xFFD46B), Hex(0x3A2A08, 0.8f)), dppu));
+            a.digits.push_back(lazy(w, h, dppu, [=] { return DrawDigit(h, d, Hex(0xFFFFFF), Hex(0x10142A, 0.85f)); }));
+            a.digitsGold.push_back(lazy(w, h, dppu, [=] { return DrawDigit(h, d, Hex(0xFFD46B), Hex(0x3A2A08, 0.8f)); }));
         }
     }
     {
         int s = Px(3.0f, ppu);
-        plat::Bitmap b(s, s);
-        Paint p(b);
-        Vec2 c{s * 0.5f, s * 0.5f};
-        p.StrokeCircle(c, s * 0.42f, s * 0.05f, Brush::Solid(Hex(0xFFE9A3, 0.25f)));
-        p.StrokeCircle(c, s * 0.42f, s * 0.018f, Brush::Solid(Hex(0xFFF4C2, 0.9f)));
-        a.ringWave = Upload(renderer, b, ppu);
+        a.ringWave = lazy(s, s, ppu, [=] {
+            plat::Bitmap b(s, s);
+            Paint p(b);
+            Vec2 c{s * 0.5f, s * 0.5f};
+            p.StrokeCircle(c, s * 0.42f, s * 0.05f, Brush::Solid(Hex(0xFFE9A3, 0.25f)));
+            p.StrokeCircle(c, s * 0.42f, s * 0.018f, Brush::Solid(Hex(0xFFF4C2, 0.9f)));
+            return b;
+        });
     }
-    {
+    a.lineGlow = cellSprite([=] {
         plat::Bitmap b(cellPx, cellPx);
         Paint p(b);
         plat::RectF r = BlockRect(cellPx);
         p.SoftRoundRect(r, cellPx * 0.2f, cellPx * 0.08f, Hex(0xFFFFFF, 0.55f));
         p.StrokeRoundRect(r, cellPx * 0.18f, std::max(2.f, cellPx * 0.05f), Brush::Solid(Hex(0xFFFFFF, 0.9f)));
-        a.lineGlow = Upload(renderer, b, cellPpu);
-    }
-    for (int c = 1; c <= 9; ++c) {
+        return b;
+    });
+    // A block with its star baked in; the colour-blind looks add the colour's glyph in the corner.
+    auto blockWithStar = [cellPx](int c) {
         plat::Bitmap b = DrawBlock(cellPx, BlockColor(c));
         plat::Bitmap star = DrawStarMarker(cellPx);
         Paint p(b);
@@ -513,22 +583,69 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
                 const std::uint8_t* s = star.At(x, y);
                 if (s[3]) p.Plot(x, y, {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, 1}, s[3] / 255.f);
             }
-        a.blocksStar.push_back(Upload(renderer, b, cellPpu));
-        // The colour-blind look: the same two blocks with the colour's glyph in the corner.
-        Vec2 corner{cellPx * 0.71f, cellPx * 0.71f};
-        plat::Bitmap g = DrawBlock(cellPx, BlockColor(c));
-        Paint pg(g);
-        PaintGlyph(pg, c, corner, cellPx * 0.1f);
-        a.blocksGlyph.push_back(Upload(renderer, g, cellPpu));
-        Paint ps(b);
-        PaintGlyph(ps, c, corner, cellPx * 0.1f);
-        a.blocksStarGlyph.push_back(Upload(renderer, b, cellPpu));
+        return b;
+    };
+    const Vec2 corner{cellPx * 0.71f, cellPx * 0.71f};
+    for (int c = 1; c <= 9; ++c) {
+        a.blocksStar.push_back(cellSprite([=] { return blockWithStar(c); }));
+        a.blocksGlyph.push_back(cellSprite([=] {
+            plat::Bitmap g = DrawBlock(cellPx, BlockColor(c));
+            Paint pg(g);
+            PaintGlyph(pg, c, corner, cellPx * 0.1f);
+            return g;
+        }));
+        a.blocksStarGlyph.push_back(cellSprite([=] {
+            plat::Bitmap b = blockWithStar(c);
+            Paint ps(b);
+            PaintGlyph(ps, c, corner, cellPx * 0.1f);
+            return b;
+        }));
     }
     {
         int s = Px(0.7f, ppu);
-        a.hand = Upload(renderer, DrawHand(s), ppu);
+        a.hand = lazy(s, s, ppu, [=] { return DrawHand(s); });
     }
     return a;
+}
+
+std::vector<std::pair<std::string, eng::SpriteRef>> GameArt::Sprites() const {
+    std::vector<std::pair<std::string, eng::SpriteRef>> out;
+    auto one = [&](const char* name, const eng::SpriteRef& s) { out.emplace_back(name, s); };
+    auto many = [&](const char* name, const std::vector<eng::SpriteRef>& v) {
+        for (std::size_t i = 0; i < v.size(); ++i) out.emplace_back(name + std::to_string(i), v[i]);
+    };
+    one("background", background);
+    one("boardWell", boardWell);
+    one("cell", cell);
+    many("blocks", blocks);
+    one("blockLose", blockLose);
+    one("blockMagic", blockMagic);
+    one("blockMagicBright", blockMagicBright);
+    one("starMarker", starMarker);
+    one("starFlying", starFlying);
+    one("sparkle", sparkle);
+    one("burstSquare", burstSquare);
+    one("suggestEdgeH", suggestEdgeH);
+    one("suggestEdgeV", suggestEdgeV);
+    one("rotateButton", rotateButton);
+    one("rotateOn", rotateOn);
+    one("rotateGlow", rotateGlow);
+    one("rotateHint", rotateHint);
+    one("countBadge", countBadge);
+    one("videoBadge", videoBadge);
+    many("meter", meter);
+    many("digits", digits);
+    many("digitsGold", digitsGold);
+    one("ringWave", ringWave);
+    one("trayPanel", trayPanel);
+    one("lineGlow", lineGlow);
+    many("blocksStar", blocksStar);
+    many("blocksGlyph", blocksGlyph);
+    many("blocksStarGlyph", blocksStarGlyph);
+    one("hand", hand);
+    one("crown", crown);
+    one("gear", gear);
+    return out;
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #pragma once
 // The play screen's pictures, drawn by code at start at the screen's own pixel size.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -24,8 +26,9 @@ public:
     /// Base colour of block colour number c (1..9); white for other numbers.
     static eng::Color BlockColor(int c);
 
-    /// Draws every sprite at `ppu` pixels per world unit (the screen's own) and uploads them to
-    /// `renderer`. With a renderer that makes no textures, sprites still carry their sizes.
+    /// Every sprite at `ppu` pixels per world unit (the screen's own), for `renderer`; each is
+    /// drawn and uploaded at its first use. With a renderer that makes no textures, sprites
+    /// still carry their sizes.
     static GameArt Make(plat::Renderer& renderer, float ppu);
 
     // Bitmaps behind the sprites (exposed so tests can check known pixels without a renderer).
@@ -37,6 +40,8 @@ public:
     static plat::Bitmap DrawStarMarker(int px);
     static plat::Bitmap DrawMagicBlock(int px, float glow);
     static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius);
+    /// Width in pixels of a digit picture `height` pixels high.
+    static int DigitWidth(int height);
     static plat::Bitmap DrawDigit(int height, int digit, eng::Color fill, eng::Color outline);
     static plat::Bitmap DrawMeter(int px, float fill);
     /// The meter's fill drawn over a ready track (a copy of `track`, or a fresh one when its size
@@ -80,6 +85,10 @@ public:
     eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
+
+    /// Every sprite above with a name ("blocks3", "meter12"), in a fixed order (benchmarks,
+    /// tests, warming the pictures up ahead of their first use).
+    std::vector<std::pair<std::string, eng::SpriteRef>> Sprites() const;
 
     /// The background sprite's authored scale (screen fitting multiplies it for tall screens).
     static constexpr float kBackgroundScale = 1.95375f;

@@ -1,7 +1,9 @@
 #include "scene/Paint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qm {
 
@@ -11,6 +13,14 @@ constexpr float kPi = 3.14159265358979f;
 float Saturate(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Saturate(v) * 255.f + 0.5f); }
+
+// A byte's value as a fraction, v / 255.f, looked up.
+constexpr std::array<float, 256> MakeUnit() {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.f;
+    return t;
+}
+constexpr std::array<float, 256> kUnit = MakeUnit();
 
 // Expands a rectangle by `m` pixels on every side.
 plat::RectF Grow(plat::RectF r, float m) { return {r.x - m, r.y - m, r.w + 2 * m, r.h + 2 * m}; }
@@ -79,14 +89,8 @@ Paint::Color Paint::Brush::At(float x, float y) const {
 Paint::Paint(plat::Bitmap& target) : m_B(target) {}
 
 void Paint::Clear(Color c) {
-    for (int y = 0; y < m_B.height; ++y)
-        for (int x = 0; x < m_B.width; ++x) {
-            std::uint8_t* p = m_B.At(x, y);
-            p[0] = ToByte(c.r);
-            p[1] = ToByte(c.g);
-            p[2] = ToByte(c.b);
-            p[3] = ToByte(c.a);
-        }
+    const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (std::size_t i = 0; i + 4 <= m_B.pixels.size(); i += 4) std::memcpy(&m_B.pixels[i], v, 4);
 }
 
 Paint::Color Paint::Get(int x, int y) const {
@@ -100,7 +104,7 @@ void Paint::Plot(int x, int y, Color c, float cover) {
     float sa = Saturate(c.a * cover * m_Opacity);
     if (sa <= 0) return;
     std::uint8_t* p = m_B.At(x, y);
-    float dr = p[0] / 255.f, dg = p[1] / 255.f, db = p[2] / 255.f, da = p[3] / 255.f;
+    float dr = kUnit[p[0]], dg = kUnit[p[1]], db = kUnit[p[2]], da = kUnit[p[3]];
     float r, g, b, a;
     switch (m_Blend) {
         case Blend::Erase:
@@ -137,6 +141,51 @@ void Paint::Plot(int x, int y, Color c, float cover) {
     p[1] = ToByte(g);
     p[2] = ToByte(b);
     p[3] = ToByte(a);
+}
+
+void Paint::PlotRun(int x0, int x1, int y, const Brush& brush) {
+    if (y < 0 || y >= m_B.height) return;
+    if (x0 < 0) x0 = 0;
+    if (x1 > m_B.width) x1 = m_B.width;
+    if (x0 >= x1) return;
+    const float py = y + 0.5f;
+    // A flat colour, or a gradient running straight down, is the same all along the row; a
+    // pixel then depends only on what lies under it, so runs of equal pixels are blended once.
+    const bool rowConstant = brush.kind == Brush::Kind::Solid ||
+                             (brush.kind == Brush::Kind::Linear && brush.p1.x - brush.p0.x == 0.f);
+    if (!rowConstant) {
+        for (int x = x0; x < x1; ++x) Plot(x, y, brush.At(x + 0.5f, py), 1);
+        return;
+    }
+    const Color c = brush.kind == Brush::Kind::Solid ? brush.a : brush.At(x0 + 0.5f, py);
+    std::uint8_t* p = m_B.At(x0, y);
+    std::uint32_t lastIn = 0, lastOut = 0;
+    std::memcpy(&lastIn, p, 4);
+    Plot(x0, y, c, 1);
+    std::memcpy(&lastOut, p, 4);
+    for (int x = x0 + 1; x < x1; ++x) {
+        p += 4;
+        std::uint32_t in;
+        std::memcpy(&in, p, 4);
+        if (in != lastIn) {
+            lastIn = in;
+            Plot(x, y, c, 1);
+            std::memcpy(&lastOut, p, 4);
+        } else {
+            std::memcpy(p, &lastOut, 4);
+        }
+    }
+}
+
+double Paint::RowShape::HalfWidth(double dy, double t) const {
+    // The points within t of the edge form a rounded rectangle of the same straight core and
+    // corner radius r + t, or, when that is negative, a plain rectangle inset by −t.
+    const double rr = r + t;
+    if (rr < 0) return dy <= hh + t ? hw + t : -1;
+    const double kx = hw - r, qy = dy - (hh - r);
+    if (qy <= 0) return kx + rr;
+    if (qy > rr) return -1;
+    return kx + std::sqrt(rr * rr - qy * qy);
 }
 
 void Paint::FillDistance(plat::RectF bounds, const std::function<float(float, float)>& sdf, const Brush& brush,
@@ -187,34 +236,70 @@ float Paint::SdPolygon(float x, float y, const std::vector<Vec2>& v) {
 // ---- shapes ----
 
 void Paint::FillAll(const Brush& brush) {
-    Fill({0, 0, static_cast<float>(m_B.width), static_cast<float>(m_B.height)},
-                 [](float, float) { return -1.f; }, brush);
+    for (int y = 0; y < m_B.height; ++y) PlotRun(0, m_B.width, y, brush);
 }
 
 void Paint::FillRect(plat::RectF r, const Brush& brush) {
     FillRoundRect(r, 0, brush);
 }
 
+namespace {
+// The rounded rectangle SdRoundRect measures, as a row shape's numbers (false when it is empty).
+bool RoundRectShape(plat::RectF r, float radius, double& cx, double& cy, double& hw, double& hh, double& rr) {
+    if (!(r.w >= 0 && r.h >= 0)) return false;
+    rr = std::max(0.f, std::min(radius, std::min(r.w, r.h) * 0.5f));
+    cx = r.x + r.w * 0.5f;
+    cy = r.y + r.h * 0.5f;
+    hw = r.w * 0.5f;
+    hh = r.h * 0.5f;
+    return true;
+}
+}  // namespace
+
 void Paint::FillRoundRect(plat::RectF r, float radius, const Brush& brush) {
-    Fill(Grow(r, 1), [&](float x, float y) { return SdRoundRect(x, y, r, radius); }, brush);
+    auto sdf = [&](float x, float y) { return SdRoundRect(x, y, r, radius); };
+    RowShape shape{};
+    if (!RoundRectShape(r, radius, shape.cx, shape.cy, shape.hw, shape.hh, shape.r)) {
+        Fill(Grow(r, 1), sdf, brush);
+        return;
+    }
+    FillRows(Grow(r, 1), sdf, shape, 0.5, -0.5, kNone, brush);
 }
 
 void Paint::StrokeRoundRect(plat::RectF r, float radius, float width, const Brush& brush) {
     float h = width * 0.5f;
     plat::RectF mid{r.x + h, r.y + h, r.w - width, r.h - width};
     float mr = std::max(0.f, radius - h);
-    Fill(Grow(r, 1), [&](float x, float y) { return std::abs(SdRoundRect(x, y, mid, mr)) - h; }, brush);
+    auto sdf = [&](float x, float y) { return std::abs(SdRoundRect(x, y, mid, mr)) - h; };
+    RowShape shape{};
+    if (!(h > 0) || !RoundRectShape(mid, mr, shape.cx, shape.cy, shape.hw, shape.hh, shape.r)) {
+        Fill(Grow(r, 1), sdf, brush);
+        return;
+    }
+    // Covered within h + 0.5 of the middle line; the hole inside is left alone.
+    FillRows(Grow(r, 1), sdf, shape, h + 0.5, kNone, -(h + 0.5), brush);
 }
 
 void Paint::FillCircle(Vec2 c, float radius, const Brush& brush) {
-    Fill({c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
-                 [&](float x, float y) { return SdCircle(x, y, c, radius); }, brush);
+    auto sdf = [&](float x, float y) { return SdCircle(x, y, c, radius); };
+    plat::RectF box{c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2};
+    if (!(radius >= 0)) {
+        Fill(box, sdf, brush);
+        return;
+    }
+    FillRows(box, sdf, RowShape{c.x, c.y, radius, radius, radius}, 0.5, -0.5, kNone, brush);
 }
 
 void Paint::StrokeCircle(Vec2 c, float radius, float width, const Brush& brush) {
     float o = radius + width * 0.5f + 1;
-    Fill({c.x - o, c.y - o, 2 * o, 2 * o},
-                 [&](float x, float y) { return std::abs(SdCircle(x, y, c, radius)) - width * 0.5f; }, brush);
+    const float h = width * 0.5f;
+    auto sdf = [&](float x, float y) { return std::abs(SdCircle(x, y, c, radius)) - h; };
+    plat::RectF box{c.x - o, c.y - o, 2 * o, 2 * o};
+    if (!(radius >= 0) || !(h > 0)) {
+        Fill(box, sdf, brush);
+        return;
+    }
+    FillRows(box, sdf, RowShape{c.x, c.y, radius, radius, radius}, h + 0.5, kNone, -(h + 0.5), brush);
 }
 
 void Paint::StrokeArc(Vec2 c, float radius, float width, float startDeg, float sweepDeg, const Brush& brush) {
@@ -295,14 +380,15 @@ void Paint::FillStar(Vec2 c, float outer, float inner, int points, float rotatio
 
 void Paint::Glow(Vec2 c, float radius, Color color) {
     if (radius <= 0) return;
-    Fill({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
-                 [&](float x, float y) {
-                     float t = Saturate(Vec2{x - c.x, y - c.y}.Length() / radius);
-                     float s = 1 - t;
-                     float k = s * s * (3 - 2 * s);  // smooth falloff, 1 at the centre
-                     return 0.5f - k;  // coverage = k
-                 },
-                 Brush::Solid(color));
+    // Nothing at or beyond `radius` from the centre.
+    FillRows({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
+             [&](float x, float y) {
+                 float t = Saturate(Vec2{x - c.x, y - c.y}.Length() / radius);
+                 float s = 1 - t;
+                 float k = s * s * (3 - 2 * s);  // smooth falloff, 1 at the centre
+                 return 0.5f - k;  // coverage = k
+             },
+             RowShape{c.x, c.y, radius, radius, radius}, 0, kNone, kNone, Brush::Solid(color));
 }
 
 void Paint::SoftRoundRect(plat::RectF r, float radius, float blur, Color color) {
@@ -310,14 +396,19 @@ void Paint::SoftRoundRect(plat::RectF r, float radius, float blur, Color color) 
         FillRoundRect(r, radius, Brush::Solid(color));
         return;
     }
-    Fill(Grow(r, blur),
-                 [&](float x, float y) {
-                     float d = SdRoundRect(x, y, r, radius);
-                     float t = Saturate(0.5f - d / (2 * blur));  // 0..1 across the blur band
-                     float k = t * t * (3 - 2 * t);
-                     return 0.5f - k;
-                 },
-                 Brush::Solid(color));
+    auto sdf = [&](float x, float y) {
+        float d = SdRoundRect(x, y, r, radius);
+        float t = Saturate(0.5f - d / (2 * blur));  // 0..1 across the blur band
+        float k = t * t * (3 - 2 * t);
+        return 0.5f - k;
+    };
+    RowShape shape{};
+    if (!RoundRectShape(r, radius, shape.cx, shape.cy, shape.hw, shape.hh, shape.r)) {
+        Fill(Grow(r, blur), sdf, Brush::Solid(color));
+        return;
+    }
+    // Nothing from `blur` outside the edge, full from `blur` inside it.
+    FillRows(Grow(r, blur), sdf, shape, blur, -blur, kNone, Brush::Solid(color));
 }
 
 // ---- colours ----

@@ -9,6 +9,7 @@
 // Coordinates are bitmap pixels, x right and y down, a pixel's centre at (i + 0.5, j + 0.5).
 // Every shape is drawn "source over" onto what is there (straight, not premultiplied alpha), with
 // a one-pixel soft edge, so art looks the same at every size it is drawn at.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -140,9 +141,84 @@ public:
     static Color WithAlpha(Color c, float a);
 
 private:
+    /// A shape convex in every row, for drawing by row spans: the rounded rectangle of centre
+    /// (cx, cy), half sizes hw × hh and corner radius r (hw = hh = r is a circle). HalfWidth gives
+    /// the half width of the row |y − cy| = dy of the points whose distance to the edge is at most
+    /// t (negative inside), or −1 when the row has none.
+    struct RowShape {
+        double cx, cy, hw, hh, r;
+        double HalfWidth(double dy, double t) const;
+    };
+    /// Fill over rows of `shape`: in each row, pixels farther out than distance `tOut` are
+    /// skipped, pixels deeper than `tFull` are covered fully, pixels deeper than `tHole` (a
+    /// ring's hole) are skipped, all without calling `sdf`; the rest are drawn as Fill draws
+    /// them. Thresholds above `kNone` are unused. Gives the same pixels as Fill when the
+    /// thresholds hold for `sdf` (a safety margin is added).
+    static constexpr double kNone = 1e30;
+    template <class Sdf>
+    void FillRows(plat::RectF bounds, const Sdf& sdf, const RowShape& shape, double tOut, double tFull, double tHole,
+                  const Brush& brush, float feather = 1);
+    /// Pixels x0..x1 − 1 of row y at full coverage with the brush.
+    void PlotRun(int x0, int x1, int y, const Brush& brush);
+
     plat::Bitmap& m_B;
     Blend m_Blend = Blend::Over;
     float m_Opacity = 1;
 };
+
+template <class Sdf>
+void Paint::FillRows(plat::RectF bounds, const Sdf& sdf, const RowShape& shape, double tOut, double tFull, double tHole,
+                     const Brush& brush, float feather) {
+    if (feather <= 0) feather = 1;
+    int x0 = bounds.x > 0 ? static_cast<int>(bounds.x) : 0;
+    int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
+    int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
+    if (x1 > m_B.width) x1 = m_B.width;
+    if (y1 > m_B.height) y1 = m_B.height;
+    const bool solid = brush.kind == Brush::Kind::Solid;
+    const float inv = 1.f / feather;
+    // The margin covers float rounding in `sdf` (far below a hundredth of a pixel here).
+    const double m = 0.05 + 1e-5 * (std::abs(shape.cx) + std::abs(shape.cy) + shape.hw + shape.hh);
+    // Pixel columns whose centres x + 0.5 lie within `a` of the centre: [lo, hi).
+    auto inner = [&](double a, int& lo, int& hi) {
+        lo = static_cast<int>(std::ceil(shape.cx - a - 0.5));
+        hi = static_cast<int>(std::floor(shape.cx + a - 0.5)) + 1;
+    };
+    for (int y = y0; y < y1; ++y) {
+        const float py = y + 0.5f;
+        const double dy = std::abs(static_cast<double>(py) - shape.cy);
+        const double aOut = shape.HalfWidth(dy, tOut + m);
+        if (aOut < 0) continue;
+        int ox0 = static_cast<int>(std::floor(shape.cx - aOut - m - 0.5)), ox1 = static_cast<int>(std::ceil(shape.cx + aOut + m - 0.5)) + 1;
+        if (ox0 < x0) ox0 = x0;
+        if (ox1 > x1) ox1 = x1;
+        int fx0 = 0, fx1 = 0, hx0 = 0, hx1 = 0;
+        if (tFull < kNone) {
+            const double a = shape.HalfWidth(dy, tFull - m) - m;
+            if (a >= 0) inner(a, fx0, fx1);
+        }
+        if (tHole < kNone) {
+            const double a = shape.HalfWidth(dy, tHole - m) - m;
+            if (a >= 0) inner(a, hx0, hx1);
+        }
+        for (int x = ox0; x < ox1; ++x) {
+            if (x >= hx0 && x < hx1) {
+                x = hx1 - 1;
+                continue;
+            }
+            if (x >= fx0 && x < fx1) {
+                const int end = fx1 < ox1 ? fx1 : ox1;
+                PlotRun(x, end, y, brush);
+                x = end - 1;
+                continue;
+            }
+            float px = x + 0.5f;
+            float cover = 0.5f - sdf(px, py) * inv;
+            if (cover <= 0) continue;
+            if (cover > 1) cover = 1;
+            Plot(x, y, solid ? brush.a : brush.At(px, py), cover);
+        }
+    }
+}
 
 }  // namespace qm

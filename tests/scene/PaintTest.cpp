@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "scene/Paint.h"
 
 namespace {
@@ -87,3 +92,115 @@ TEST(Paint, ArcCoversOnlyItsSweep) {
 }
 
 }  // namespace
+
+// The shapes skip the rows' outside and fill their inside without measuring each pixel; every
+// pixel must still come out as the plain per-pixel fill with the shape's distance function
+// gives it (over a patterned background, with each blend mode and a half opacity).
+TEST(Paint, ShapesMatchThePerPixelFill) {
+    using Brush = Paint::Brush;
+    using V = eng::Vec2;
+    const Brush solid = Brush::Solid(eng::Hex(0x3FC47A, 0.8f));
+    const Brush opaque = Brush::Solid(eng::Hex(0xE0565B));
+    const Brush down = Brush::Linear({0, 3}, eng::Hex(0x161D38, 0.55f), {0, 60}, eng::Hex(0x2C3761));
+    const Brush slant = Brush::Linear({2, 3}, eng::Hex(0xFFFFFF), {50, 40}, eng::Hex(0x000000, 0.3f));
+    const Brush radial = Brush::Radial({30, 30}, 20, eng::Hex(0xFFE9A3), eng::Hex(0x1B2340, 0.2f));
+    auto saturate = [](float v) { return v < 0 ? 0.f : (v > 1 ? 1.f : v); };
+    struct Case {
+        const char* name;
+        std::function<void(Paint&)> shape;      // the shape method
+        std::function<void(Paint&)> reference;  // FillDistance with its distance
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* name, std::function<void(Paint&)> a, std::function<void(Paint&)> b) { cases.push_back({name, a, b}); };
+    for (const Brush* b : {&solid, &opaque, &down, &slant, &radial}) {
+        for (plat::RectF r : {plat::RectF{4.3f, 5.7f, 40.2f, 33.1f}, plat::RectF{-6, -3, 30, 80}, plat::RectF{10, 10, 3, 50},
+                              plat::RectF{20.5f, 2.25f, 0.6f, 0.6f}}) {
+            for (float radius : {0.f, 3.5f, 11.f, 40.f}) {
+                add("round rect", [=](Paint& p) { p.FillRoundRect(r, radius, *b); },
+                    [=](Paint& p) {
+                        p.FillDistance({r.x - 1, r.y - 1, r.w + 2, r.h + 2}, [=](float x, float y) { return Paint::SdRoundRect(x, y, r, radius); }, *b);
+                    });
+                for (float width : {1.f, 2.4f, 9.f}) {
+                    add("stroke round rect", [=](Paint& p) { p.StrokeRoundRect(r, radius, width, *b); },
+                        [=](Paint& p) {
+                            float h = width * 0.5f;
+                            plat::RectF mid{r.x + h, r.y + h, r.w - width, r.h - width};
+                            float mr = std::max(0.f, radius - h);
+                            p.FillDistance({r.x - 1, r.y - 1, r.w + 2, r.h + 2},
+                                           [=](float x, float y) { return std::abs(Paint::SdRoundRect(x, y, mid, mr)) - h; }, *b);
+                        });
+                }
+            }
+        }
+        for (V c : {V{30, 30}, V{7.3f, 51.6f}, V{-4, 20}}) {
+            for (float radius : {0.4f, 6.5f, 27.f}) {
+                add("circle", [=](Paint& p) { p.FillCircle(c, radius, *b); },
+                    [=](Paint& p) {
+                        p.FillDistance({c.x - radius - 1, c.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
+                                       [=](float x, float y) { return Paint::SdCircle(x, y, c, radius); }, *b);
+                    });
+                add("ring", [=](Paint& p) { p.StrokeCircle(c, radius, 3.2f, *b); },
+                    [=](Paint& p) {
+                        float o = radius + 1.6f + 1;
+                        p.FillDistance({c.x - o, c.y - o, 2 * o, 2 * o},
+                                       [=](float x, float y) { return std::abs(Paint::SdCircle(x, y, c, radius)) - 1.6f; }, *b);
+                    });
+            }
+        }
+    }
+    for (float blur : {0.7f, 4.f, 15.f}) {
+        plat::RectF r{9.5f, 6, 38, 30};
+        add("soft round rect", [=](Paint& p) { p.SoftRoundRect(r, 8, blur, eng::Hex(0x05070F, 0.65f)); },
+            [=](Paint& p) {
+                p.FillDistance({r.x - blur, r.y - blur, r.w + 2 * blur, r.h + 2 * blur},
+                               [=](float x, float y) {
+                                   float t = saturate(0.5f - Paint::SdRoundRect(x, y, r, 8) / (2 * blur));
+                                   return 0.5f - t * t * (3 - 2 * t);
+                               },
+                               Brush::Solid(eng::Hex(0x05070F, 0.65f)));
+            });
+    }
+    for (float radius : {3.f, 22.5f, 70.f}) {
+        V c{31.5f, 28};
+        add("glow", [=](Paint& p) { p.Glow(c, radius, eng::Hex(0x2A3768, 0.4f)); },
+            [=](Paint& p) {
+                p.FillDistance({c.x - radius, c.y - radius, 2 * radius, 2 * radius},
+                               [=](float x, float y) {
+                                   float s = 1 - saturate(eng::Vec2{x - c.x, y - c.y}.Length() / radius);
+                                   return 0.5f - s * s * (3 - 2 * s);
+                               },
+                               Brush::Solid(eng::Hex(0x2A3768, 0.4f)));
+            });
+    }
+    add("fill all", [=](Paint& p) { p.FillAll(down); },
+        [=](Paint& p) { p.FillDistance({0, 0, 64, 64}, [](float, float) { return -1.f; }, down); });
+
+    // A background with transparent, half and opaque parts in stripes and a gradient.
+    plat::Bitmap under(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* px = under.At(x, y);
+            int band = (x / 7 + y / 5) % 3;
+            px[0] = static_cast<std::uint8_t>(x * 4);
+            px[1] = static_cast<std::uint8_t>(y * 4);
+            px[2] = 90;
+            px[3] = band == 0 ? 0 : (band == 1 ? 128 : 255);
+        }
+    for (const Case& c : cases)
+        for (Paint::Blend blend : {Paint::Blend::Over, Paint::Blend::Erase, Paint::Blend::Add})
+            for (float opacity : {1.f, 0.5f}) {
+                plat::Bitmap a = under, b = under;
+                Paint pa(a), pb(b);
+                for (Paint* p : {&pa, &pb}) {
+                    p->SetBlend(blend);
+                    p->SetOpacity(opacity);
+                }
+                c.shape(pa);
+                c.reference(pb);
+                auto diff = std::mismatch(a.pixels.begin(), a.pixels.end(), b.pixels.begin());
+                const long at = static_cast<long>(diff.first - a.pixels.begin()) / 4;
+                ASSERT_TRUE(diff.first == a.pixels.end())
+                    << c.name << ", blend " << static_cast<int>(blend) << ", opacity " << opacity << ": pixel (" << at % 64 << ", "
+                    << at / 64 << ") differs";
+            }
+}
