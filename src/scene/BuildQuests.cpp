@@ -63,6 +63,10 @@ public:
     eng::SpriteRef Sprite(const plat::Bitmap& bmp) const {
         return eng::Sprite::Create(m_Ctx.scene.services().renderer(), bmp, m_Scale);
     }
+    /// A reward shape's picture, drawn when it is first shown.
+    eng::SpriteRef ShapeSprite(const char* picture, int colour, int cellPx) const {
+        return qart::ShapePictureSprite(m_Ctx.scene.services().renderer(), picture, colour, cellPx, m_Scale);
+    }
 
     static GameObject* Node(eng::Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                             Vec2 anchor = {0.5f, 0.5f}) {
@@ -216,8 +220,8 @@ std::vector<eng::Prefab> MakeShapePrefabs(const QuestBuilder& b) {
             }
         }
         Vec2 size{cols * kShapeCell, rows * kShapeCell};
-        eng::SpriteRef large = b.Sprite(qart::ShapePicture(t.picture, t.color, b.Px(kShapeCell)));
-        eng::SpriteRef small = b.Sprite(qart::ShapePicture(t.picture, t.color, b.Px(kShapeCell * kSmallScale)));
+        eng::SpriteRef large = b.ShapeSprite(t.picture, t.color, b.Px(kShapeCell));
+        eng::SpriteRef small = b.ShapeSprite(t.picture, t.color, b.Px(kShapeCell * kSmallScale));
         int id = static_cast<int>(i) + 1;
         prefabs.push_back([large, small, size, id](eng::Scene& scene) {
             GameObject* o = scene.CreateObject("QuestShape" + std::to_string(id));

@@ -167,8 +167,8 @@ plat::Bitmap ToastCard(int w, int h, float radius) {
     return bmp;
 }
 
-plat::Bitmap ShapePicture(const std::string& picture, int colour, int cellPx) {
-    cellPx = AtLeast1(cellPx);
+// The rows of a shape picture and its widest row's length.
+static std::vector<std::string> PictureRows(const std::string& picture, int& cols) {
     std::vector<std::string> rows(1);
     for (char c : picture) {
         if (c == '/')
@@ -176,8 +176,15 @@ plat::Bitmap ShapePicture(const std::string& picture, int colour, int cellPx) {
         else
             rows.back().push_back(c);
     }
-    int cols = 0;
+    cols = 0;
     for (const auto& r : rows) cols = std::max(cols, static_cast<int>(r.size()));
+    return rows;
+}
+
+plat::Bitmap ShapePicture(const std::string& picture, int colour, int cellPx) {
+    cellPx = AtLeast1(cellPx);
+    int cols = 0;
+    const std::vector<std::string> rows = PictureRows(picture, cols);
     plat::Bitmap bmp(AtLeast1(cols * cellPx), AtLeast1(static_cast<int>(rows.size()) * cellPx));
     Paint p(bmp);
     const plat::Bitmap block = GameArt::DrawBlock(cellPx, GameArt::BlockColor(colour));
@@ -191,6 +198,14 @@ plat::Bitmap ShapePicture(const std::string& picture, int colour, int cellPx) {
             if (c == '*') Blit(p, star, x, y);
         }
     return bmp;
+}
+
+eng::SpriteRef ShapePictureSprite(plat::Renderer& renderer, const std::string& picture, int colour, int cellPx, float ppu) {
+    const int cell = AtLeast1(cellPx);
+    int cols = 0;
+    const int rows = static_cast<int>(PictureRows(picture, cols).size());
+    return eng::Sprite::CreateLazy(renderer, AtLeast1(cols * cell), AtLeast1(rows * cell), ppu,
+                                   [picture, colour, cell] { return ShapePicture(picture, colour, cell); });
 }
 
 }  // namespace qart

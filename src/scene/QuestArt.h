@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "platform/Renderer.h"
 #include "platform/Types.h"
 
 namespace qm {
@@ -41,6 +43,8 @@ plat::Bitmap ToastCard(int w, int h, float radius);
 /// A shape picture ('#' block, '*' block with a star, rows split by '/') in colour `colour`
 /// (1..9), each cell `cellPx` pixels.
 plat::Bitmap ShapePicture(const std::string& picture, int colour, int cellPx);
+/// The same picture as a sprite of `ppu` pixels per unit for `renderer`, drawn at its first use.
+eng::SpriteRef ShapePictureSprite(plat::Renderer& renderer, const std::string& picture, int colour, int cellPx, float ppu);
 
 }  // namespace qart
 }  // namespace qm
