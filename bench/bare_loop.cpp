@@ -2,9 +2,12 @@
 // renderer and pacing, clears and presents every frame, and prints one line with the frames run.
 //
 //   bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced]
+//             [--first-frame]
 //
 // Without --frames or --seconds it runs until the window is closed. --unpaced asks for no vsync
-// and does not sleep, to show what an unthrottled loop costs.
+// and does not sleep, to show what an unthrottled loop costs. --first-frame ends the process as
+// soon as the first frame is presented, as the game's own --first-frame does: timing the two
+// whole processes compares their start to first frame.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +34,9 @@ bool ParseSize(const char* text, int& w, int& h) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced]\n");
+    std::fprintf(stderr,
+                 "usage: bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced] "
+                 "[--first-frame]\n");
     return 2;
 }
 
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
     long frames = -1;
     double seconds = -1;
     bool unpaced = false;
+    bool firstFrame = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
             options.software = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--first-frame") {
+            firstFrame = true;
         } else if (arg == "--unpaced") {
             unpaced = true;
             options.vsync = false;
@@ -91,6 +99,10 @@ int main(int argc, char** argv) {
         }
         video->BeginFrame(plat::Color{0.96f, 0.94f, 0.90f, 1.0f});
         video->Present();
+        if (firstFrame) {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         ++run;
         if (!unpaced) pacer.WaitForNextFrame(true);
     }

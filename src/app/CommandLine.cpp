@@ -29,7 +29,9 @@ std::string CommandLine::Usage() {
            "  --autoplay N           a bot plays N games headless and prints statistics\n"
            "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
-           "  --fps                  show frames per second in the window\n";
+           "  --fps                  show frames per second in the window\n"
+           "  --first-frame          quit at once when the first frame is shown, saving nothing\n"
+           "                         (to time the start: the process ends at its first frame)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +59,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.fps = true;
         } else if (a == "--software") {
             c.software = true;
+        } else if (a == "--first-frame") {
+            c.firstFrame = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, c.frames) || c.frames < 0) {

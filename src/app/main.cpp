@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -56,17 +57,26 @@ int RunControl(qm::GameApp& app, plat::VirtualWallClock* clock, plat::sdl::SdlVi
     return 0;
 }
 
-int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long frames) {
+// With --first-frame the process ends as soon as a frame has been shown: start-up timing
+// measures the process from its start to its first frame, with no teardown after it.
+void EndAtFirstFrame(bool asked, bool presented) {
+    if (!asked || !presented) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long frames, bool firstFrame) {
     for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
         if (clock) clock->Advance(1.0 / 60.0);
         app.Tick(1.0 / 60.0);
-        app.DrawIfNeeded();
+        EndAtFirstFrame(firstFrame, app.DrawIfNeeded());
     }
     app.Quit();
     return 0;
 }
 
-int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter) {
+int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter, bool firstFrame) {
     plat::sdl::SdlEvents events(video);
     plat::sdl::SdlFramePacer pacer(60.0);
     pacer.SetVsync(video.VsyncActive());
@@ -91,6 +101,7 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
         last = now;
         app.Tick(focused ? std::clamp(dt, 0.0, 0.1) : 0.0);
         bool presented = app.DrawIfNeeded();
+        EndAtFirstFrame(firstFrame, presented);
         if (presented) ++drawn;
         if (showFps && now - fpsStart >= std::chrono::seconds(1)) {
             std::string title = "Quillmere — " + std::to_string(drawn) + " frames drawn/s";
@@ -217,9 +228,9 @@ int main(int argc, char** argv) {
     if (cl.control) {
         rc = RunControl(app, virtualClock, *videoPtr);
     } else if (headless) {
-        rc = RunHeadlessFrames(app, virtualClock, cl.frames);
+        rc = RunHeadlessFrames(app, virtualClock, cl.frames, cl.firstFrame);
     } else {
-        rc = RunWindow(app, *videoPtr, cl.fps, cl.seconds);
+        rc = RunWindow(app, *videoPtr, cl.fps, cl.seconds, cl.firstFrame);
     }
     return rc;
 }
