@@ -279,6 +279,17 @@ eng::Sequence AdController::ReloadRewardVideo() {
     co_await eng::NextFrame();
 }
 
+eng::Sequence AdController::CoRetryLoadBigBanner() {
+    co_await eng::EndOfFrame();
+    StartSequence("ReloadBigBanner", ReloadBigBanner());
+}
+
+eng::Sequence AdController::ReloadBigBanner() {
+    co_await eng::WaitSeconds(kBannerRetry);
+    if (bigBannerView) Net().Load(bigBannerView, plat::AdRequest{});
+    co_await eng::NextFrame();
+}
+
 eng::Sequence AdController::CoHideLoading() {
     co_await eng::EndOfFrame();
     HideWaiting();
@@ -358,6 +369,14 @@ void AdController::HandleRewardBasedVideoClosed(AdHandle) {
     RequestRewardVideo();
     Post([this] { StartSequence("CoHideLoading", CoHideLoading()); });
 }
+
+void AdController::HandleOnBigBannweAdFailedToLoad(AdHandle, const std::string&) {
+    Post([this] { StartSequence("CoRetryLoadBigBanner", CoRetryLoadBigBanner()); });
+}
+
+void AdController::HandleOnBigBannweAdLoaded(AdHandle) {}
+
+void AdController::HandleOnAdLeavingApplicationBig(AdHandle) { ClearFocus(); }
 
 // ---- Rewarded videos ---------------------------------------------------------------------------------------------
 

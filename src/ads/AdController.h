@@ -103,7 +103,7 @@ public:
     void RequestInterstitial();
     /// Hands CoRequestRewardVideo to the main loop and returns at once. Any thread.
     void RequestRewardVideo();
-    /// Nothing: no big banner is ever made.
+    /// Nothing: no big banner is ever made (bigBannerView stays 0 unless a caller sets it).
     void RequestBigBanner() {}
 
     // ---- The network's events (called on the network's thread; each only hands work on) -----------------
@@ -121,6 +121,14 @@ public:
     void HandleRewardBasedVideoFailedToShow(AdHandle sender, const std::string& message);
     void HandleRewardBasedVideoRewarded(AdHandle sender, const std::string& rewardType, double amount);
     void HandleRewardBasedVideoClosed(AdHandle sender);
+    // The big banner's events (nothing subscribes them, as no big banner is made). Any thread,
+    // like the others: each only hands work on.
+    /// Restarts ReloadBigBanner on the main loop (one pending reload, counted from this failure).
+    void HandleOnBigBannweAdFailedToLoad(AdHandle sender, const std::string& message);
+    /// Nothing.
+    void HandleOnBigBannweAdLoaded(AdHandle sender);
+    /// Clears the focus flag and sets its countdown to 7 s, like the other leaving events.
+    void HandleOnAdLeavingApplicationBig(AdHandle sender);
 
     // ---- Showing (main loop) ------------------------------------------------------------------------------
     /// Shows a rewarded video paying `type`: at once when one is loaded (behind PopupWaiting), else
@@ -142,7 +150,7 @@ public:
     /// Shows or hides the banner when there is one; nothing otherwise.
     void ShowAdBanner();
     void HideAdBanner();
-    /// Shows or hides the big banner when there is one (never).
+    /// Shows or hides the big banner when there is one; nothing otherwise.
     void ShowAdBigBanner();
     void HideAdBigBanner();
     /// Queues the payout CoReward on the main-thread dispatcher (the interstitial fallback's
@@ -159,6 +167,10 @@ public:
     eng::Sequence ReloadBanner();
     eng::Sequence ReloadIntertitial();
     eng::Sequence ReloadRewardVideo();
+    /// Waits to the end of the frame, then restarts ReloadBigBanner by name.
+    eng::Sequence CoRetryLoadBigBanner();
+    /// Waits 15 s, then loads an empty request into bigBannerView when it is set (not made anew).
+    eng::Sequence ReloadBigBanner();
     eng::Sequence CoHideLoading();
     eng::Sequence CoTryShowReward();
     /// The payout: claims the pending reward, stamps lastTimeShow, waits two frames, pays it

@@ -181,6 +181,57 @@ TEST(AdLoadingTest, AdapterStatesOtherThanNotReadyAndReadyPrintNothing) {
     EXPECT_FALSE(log.Has("[debug]"));  // the debug lines need the debug switch
 }
 
+// No big banner is made; one put in its slot is shown, hidden and reloaded by its own rules.
+TEST(AdLoadingTest, BigBanner) {
+    AdsWorld w(Fill());
+    w.Seconds(1);
+    w.ads->RequestBigBanner();
+    w.Seconds(1);
+    EXPECT_EQ(w.ads->bigBannerView, 0u);
+    EXPECT_EQ(w.net->LoadsStarted(AdKind::Banner), 1);  // the bottom banner's only
+    w.ads->ShowAdBigBanner();                          // none: nothing happens
+    w.ads->HideAdBigBanner();
+    EXPECT_FALSE(w.net->BannerVisible());
+
+    w.AdEvents();
+    const plat::AdHandle big = w.net->CreateBanner("big", plat::BannerPosition::Top);
+    w.ads->bigBannerView = big;
+    w.net->Load(big, {});
+    w.Seconds(1);
+    w.ads->ShowAdBigBanner();
+    EXPECT_TRUE(w.net->BannerVisible());
+    w.ads->HideAdBigBanner();
+    EXPECT_FALSE(w.net->BannerVisible());
+    EXPECT_TRUE(w.AdEvents().empty());  // its loading is not the bottom banner's
+
+    // Two failures 5 s apart: one reload, into the same banner, 15 s after the second.
+    const long loads = w.net->LoadsStarted(AdKind::Banner);
+    w.ads->HandleOnBigBannweAdFailedToLoad(big, "first");
+    w.Seconds(5);
+    w.ads->HandleOnBigBannweAdFailedToLoad(big, "second");
+    w.ads->HandleOnBigBannweAdLoaded(big);
+    w.Seconds(14.8);
+    EXPECT_EQ(w.net->LoadsStarted(AdKind::Banner), loads);
+    w.Seconds(0.4);
+    EXPECT_EQ(w.net->LoadsStarted(AdKind::Banner), loads + 1);
+    EXPECT_EQ(w.ads->bigBannerView, big);
+    w.Seconds(30);
+    EXPECT_EQ(w.net->LoadsStarted(AdKind::Banner), loads + 1);
+
+    // A failure whose reload finds the slot empty loads nothing.
+    w.ads->HandleOnBigBannweAdFailedToLoad(big, "third");
+    w.ads->bigBannerView = 0;
+    w.Seconds(16);
+    EXPECT_EQ(w.net->LoadsStarted(AdKind::Banner), loads + 1);
+
+    // Following it out of the app clears the focus flag, as the other banner does.
+    w.Seconds(8);
+    ASSERT_TRUE(w.ads->canShowAdsFocus());
+    w.ads->HandleOnAdLeavingApplicationBig(big);
+    EXPECT_FALSE(w.ads->canShowAdsFocus());
+    EXPECT_FLOAT_EQ(w.ads->timeShowFocus(), 7.0f);
+}
+
 // ---- Interstitials ------------------------------------------------------------------------------------------
 
 TEST(InterstitialTest, TwoCallsWithinTheDelayShowOneAdAndTheSecondCheckDoesNothing) {
