@@ -44,7 +44,8 @@ SdlEvents::SdlEvents(SdlVideo& video)
           g.outputWidth = video.OutputWidth();
           g.outputHeight = video.OutputHeight();
           return g;
-      }) {}
+      }),
+      m_Exposed([&video] { video.InvalidateScreen(); }) {}
 
 SdlEvents::SdlEvents(std::function<Geometry()> geometry) : m_Geometry(std::move(geometry)) {}
 
@@ -139,6 +140,7 @@ void SdlEvents::Translate(const SDL_Event& event, std::vector<InputEvent>& out) 
                     return;
                 }
                 case SDL_WINDOWEVENT_EXPOSED: {
+                    if (m_Exposed) m_Exposed();  // a composing screen sends all of itself again
                     InputEvent e;
                     e.kind = InputEvent::Kind::Expose;
                     out.push_back(e);

@@ -24,7 +24,8 @@ public:
         int outputWidth = 0, outputHeight = 0;
     };
 
-    /// Reads the geometry from `video`, which must outlive this object.
+    /// Reads the geometry from `video`, which must outlive this object; an exposed window makes
+    /// `video` send its whole screen at the next present.
     explicit SdlEvents(SdlVideo& video);
     /// Reads the geometry from `geometry` (any host; tests).
     explicit SdlEvents(std::function<Geometry()> geometry);
@@ -39,6 +40,7 @@ private:
     void Pointer(InputEvent::Kind kind, float x, float y, bool normalised, std::vector<InputEvent>& out);
 
     std::function<Geometry()> m_Geometry;
+    std::function<void()> m_Exposed;
     bool m_FingerDown = false;
     std::int64_t m_Finger = 0;
     bool m_Minimized = false;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace plat::sdl {
 namespace {
@@ -14,6 +16,30 @@ Uint8 ToByte(float channel) {
 }
 
 SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Tiles of the dirty-region grid, in pixels.
+constexpr int kTile = 16;
+// Two dirty rectangles are drawn as their joint box when it adds at most this many tiles.
+constexpr int kMergeSlackTiles = 12;
+// Above this share of the screen a frame is composed whole (one rectangle).
+constexpr double kWholeShare = 0.7;
+// A scaled copy not drawn for this many frames is freed.
+constexpr long kScaledKeepFrames = 30;
+
+std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+int FloorPixel(float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); }
+int CeilPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); }
+
+bool SameColor(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
+bool SameRect(const RectF& a, const RectF& b) { return std::memcmp(&a, &b, sizeof(RectF)) == 0; }
 
 bool ValidBitmap(const Bitmap& b) {
     return b.width > 0 && b.height > 0 &&
@@ -91,13 +117,19 @@ bool SdlVideo::Open(std::string& error) {
         m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    m_Composing = m_Options.composeChanges && SDL_GetRendererInfo(m_Renderer, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_Format = m_Composing ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     return true;
 }
 
 bool SdlVideo::MakeSurfaceRenderer(int width, int height, std::string& error) {
-    // RGBA32 is R, G, B, A in memory on any byte order, like Bitmap, so reads are plain copies
-    // and texture blits need no format conversion.
-    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Composing, the surface and textures are ARGB8888, whose tinted and stretched blits SDL
+    // does about twice as fast as RGBA32's; reads are converted to R, G, B, A bytes. Drawing
+    // every frame whole keeps RGBA32, like Bitmap, so texture blits need no conversion.
+    m_Composing = m_Options.composeChanges;
+    m_Format = m_Composing ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_Format);
     if (!m_Surface) {
         error = std::string("video: no surface: ") + SDL_GetError();
         return false;
@@ -111,6 +143,7 @@ bool SdlVideo::MakeSurfaceRenderer(int width, int height, std::string& error) {
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     m_Vsync = false;
+    m_HaveLast = false;
     return true;
 }
 
@@ -163,9 +196,10 @@ bool SdlVideo::Resize(int width, int height) {
         m_Surface = oldSurface;
         return false;
     }
-    SDL_DestroyRenderer(oldRenderer);  // frees the textures uploaded to it
+    SDL_DestroyRenderer(oldRenderer);  // frees the textures uploaded to it (and the scaled copies)
     SDL_FreeSurface(oldSurface);
     ForgetUploads();
+    m_Scaled.clear();
     return true;
 }
 
@@ -178,10 +212,21 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     if (it == m_Textures.end()) return nullptr;
     Texture& t = it->second;
     if (t.uploaded) return t.uploaded;
-    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         t.source.width, t.source.height);
+    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, SDL_TEXTUREACCESS_STATIC, t.source.width, t.source.height);
     if (!tex) return nullptr;
-    if (SDL_UpdateTexture(tex, nullptr, t.source.pixels.data(), t.source.width * 4) != 0) {
+    const int pitch = t.source.width * 4;
+    const void* pixels = t.source.pixels.data();
+    std::vector<std::uint8_t> converted;
+    if (m_Format != SDL_PIXELFORMAT_RGBA32) {
+        converted.resize(t.source.pixels.size());
+        if (SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
+                              converted.data(), pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        pixels = converted.data();
+    }
+    if (SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
         SDL_DestroyTexture(tex);
         return nullptr;
     }
@@ -207,6 +252,61 @@ void SdlVideo::DestroyTexture(TextureId id) {
     if (it == m_Textures.end()) return;
     if (it->second.uploaded) SDL_DestroyTexture(it->second.uploaded);
     m_Textures.erase(it);
+    ForgetScaled(id);
+}
+
+std::size_t SdlVideo::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    return static_cast<std::size_t>(Mix(14695981039346656037ull, &k, sizeof(k)));
+}
+
+void SdlVideo::ForgetScaled(TextureId id) {
+    for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
+        if (it->first.id == id) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_Scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int height) {
+    auto found = m_Textures.find(id);
+    if (found == m_Textures.end()) return nullptr;
+    const Bitmap& b = found->second.source;
+    ScaledKey key{id, 0, 0, b.width, b.height, width, height};
+    if (src.w > 0 && src.h > 0) {
+        key.sx = static_cast<int>(std::lround(src.x));
+        key.sy = static_cast<int>(std::lround(src.y));
+        key.sw = static_cast<int>(std::lround(src.w));
+        key.sh = static_cast<int>(std::lround(src.h));
+    }
+    auto it = m_Scaled.find(key);
+    if (it != m_Scaled.end()) {
+        it->second.lastUsed = m_Frame;
+        return it->second.texture;
+    }
+    // The same nearest-texel stretch a scaled draw does, once, into a copy of the final size.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(b.pixels.data()), b.width, b.height,
+                                                           32, b.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_Format);
+    SDL_Texture* tex = nullptr;
+    if (from && to) {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_Rect srcRect{key.sx, key.sy, key.sw, key.sh};
+        if (SDL_BlitScaled(from, &srcRect, to, nullptr) == 0) {
+            tex = SDL_CreateTexture(m_Renderer, m_Format, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (tex && SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch) != 0) {
+                SDL_DestroyTexture(tex);
+                tex = nullptr;
+            }
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (tex) m_Scaled[key] = ScaledEntry{tex, m_Frame};
+    return tex;
 }
 
 void SdlVideo::BeginFrame(Color clear) {
@@ -215,20 +315,27 @@ void SdlVideo::BeginFrame(Color clear) {
     m_Commands.clear();
     m_RecordedVertices.clear();
     m_RecordedIndices.clear();
+    m_Composed = false;
+    if (m_Composing) return;  // drawn at Present, where it changed
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_Renderer);
 }
 
 void SdlVideo::DrawTexture(TextureId id, RectF src, RectF dst, float angleDegrees, Color tint) {
-    if (m_Window) {
+    if (m_Window || m_Composing) {
         Command cmd;
         cmd.texture = id;
         cmd.src = src;
         cmd.dst = dst;
         cmd.angle = angleDegrees;
         cmd.tint = tint;
+        if (m_Composing) Finish(cmd);
         m_Commands.push_back(cmd);
+    }
+    if (m_Composing) {
+        m_Composed = false;
+        return;
     }
     ApplyDrawTexture(id, src, dst, angleDegrees, tint);
 }
@@ -236,6 +343,7 @@ void SdlVideo::DrawTexture(TextureId id, RectF src, RectF dst, float angleDegree
 void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint) {
     SDL_Texture* tex = Upload(id);
     if (!tex) return;
+    auto found = m_Textures.find(id);
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -245,6 +353,22 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         srcRect = SDL_Rect{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                            static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
         srcPtr = &srcRect;
+    }
+    if (m_Composing && angle == 0.0f) {
+        // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
+        // to (it truncates the destination to whole pixels), so a clip does not move its samples.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        const int sw = srcPtr ? srcRect.w : found->second.source.width;
+        const int sh = srcPtr ? srcRect.h : found->second.source.height;
+        if (w > 0 && h > 0 && (w != sw || h != sh)) {
+            if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
+                SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(scaled, c.a);
+                const SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+                SDL_RenderCopyF(m_Renderer, scaled, nullptr, &whole);
+                return;
+            }
+        }
     }
     const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
     if (angle == 0.0f) {
@@ -262,7 +386,7 @@ void SdlVideo::DrawGeometry(TextureId id, const Vertex* vertices, int vertexCoun
     for (int i = 0; i < indexCount; ++i) {
         if (indices[i] < 0 || indices[i] >= vertexCount) return;
     }
-    if (m_Window) {
+    if (m_Window || m_Composing) {
         Command cmd;
         cmd.geometry = true;
         cmd.texture = id;
@@ -272,7 +396,12 @@ void SdlVideo::DrawGeometry(TextureId id, const Vertex* vertices, int vertexCoun
         cmd.indexCount = indexCount;
         m_RecordedVertices.insert(m_RecordedVertices.end(), vertices, vertices + vertexCount);
         if (indices) m_RecordedIndices.insert(m_RecordedIndices.end(), indices, indices + indexCount);
+        if (m_Composing) Finish(cmd);
         m_Commands.push_back(cmd);
+    }
+    if (m_Composing) {
+        m_Composed = false;
+        return;
     }
     ApplyGeometry(id, vertices, vertexCount, indices, indexCount);
 }
@@ -295,9 +424,290 @@ void SdlVideo::ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCou
 }
 
 void SdlVideo::Present() {
+    if (m_Composing) {
+        if (!m_Composed) Compose();
+        if (m_Window && !m_SendAll && !m_DirtyAll) {
+            // Only the changed rectangles go to the window.
+            SDL_RenderFlush(m_Renderer);
+            if (!m_Dirty.empty()) SDL_UpdateWindowSurfaceRects(m_Window, m_Dirty.data(), static_cast<int>(m_Dirty.size()));
+        } else {
+            SDL_RenderPresent(m_Renderer);
+        }
+        m_SendAll = false;
+        ++m_PresentCount;
+        m_Presented = true;
+        return;
+    }
     SDL_RenderPresent(m_Renderer);
     ++m_PresentCount;
     m_Presented = true;
+}
+
+void SdlVideo::InvalidateScreen(bool redraw) {
+    m_SendAll = true;
+    if (redraw) m_HaveLast = false;
+}
+
+void SdlVideo::Finish(Command& cmd) {
+    std::uint64_t h = 14695981039346656037ull;
+    h = Mix(h, &cmd.geometry, sizeof(cmd.geometry));
+    h = Mix(h, &cmd.texture, sizeof(cmd.texture));
+    if (cmd.geometry) {
+        const Vertex* v = m_RecordedVertices.data() + cmd.firstVertex;
+        h = Mix(h, v, sizeof(Vertex) * static_cast<std::size_t>(cmd.vertexCount));
+        h = Mix(h, &cmd.indexCount, sizeof(cmd.indexCount));
+        if (cmd.indexCount > 0) {
+            h = Mix(h, m_RecordedIndices.data() + cmd.firstIndex, sizeof(int) * static_cast<std::size_t>(cmd.indexCount));
+        }
+        float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
+        for (int i = 1; i < cmd.vertexCount; ++i) {
+            x0 = std::min(x0, v[i].x);
+            y0 = std::min(y0, v[i].y);
+            x1 = std::max(x1, v[i].x);
+            y1 = std::max(y1, v[i].y);
+        }
+        cmd.x0 = FloorPixel(x0) - 1;
+        cmd.y0 = FloorPixel(y0) - 1;
+        cmd.x1 = CeilPixel(x1) + 2;
+        cmd.y1 = CeilPixel(y1) + 2;
+    } else {
+        h = Mix(h, &cmd.src, sizeof(cmd.src));
+        h = Mix(h, &cmd.dst, sizeof(cmd.dst));
+        h = Mix(h, &cmd.angle, sizeof(cmd.angle));
+        h = Mix(h, &cmd.tint, sizeof(cmd.tint));
+        const RectF& d = cmd.dst;
+        float x0 = std::min(d.x, d.x + d.w), x1 = std::max(d.x, d.x + d.w);
+        float y0 = std::min(d.y, d.y + d.h), y1 = std::max(d.y, d.y + d.h);
+        if (cmd.angle != 0.0f) {
+            // The turned rectangle's box about its centre.
+            const float a = cmd.angle * 3.14159265f / 180.0f;
+            const float c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+            const float hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+            const float cx = x0 + hw, cy = y0 + hh;
+            const float ex = hw * c + hh * s + 2, ey = hw * s + hh * c + 2;
+            x0 = cx - ex;
+            x1 = cx + ex;
+            y0 = cy - ey;
+            y1 = cy + ey;
+        }
+        cmd.x0 = FloorPixel(x0) - 1;
+        cmd.y0 = FloorPixel(y0) - 1;
+        cmd.x1 = CeilPixel(x1) + 2;
+        cmd.y1 = CeilPixel(y1) + 2;
+    }
+    cmd.hash = h;
+}
+
+bool SdlVideo::SameCommand(const Command& a, const std::vector<Vertex>& av, const std::vector<int>& ai, const Command& b,
+                           const std::vector<Vertex>& bv, const std::vector<int>& bi) const {
+    if (a.hash != b.hash || a.geometry != b.geometry || a.texture != b.texture) return false;
+    if (!a.geometry) {
+        return SameRect(a.src, b.src) && SameRect(a.dst, b.dst) && std::memcmp(&a.angle, &b.angle, sizeof(float)) == 0 &&
+               SameColor(a.tint, b.tint);
+    }
+    if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+    if (std::memcmp(av.data() + a.firstVertex, bv.data() + b.firstVertex, sizeof(Vertex) * static_cast<std::size_t>(a.vertexCount)) != 0) {
+        return false;
+    }
+    return a.indexCount == 0 ||
+           std::memcmp(ai.data() + a.firstIndex, bi.data() + b.firstIndex, sizeof(int) * static_cast<std::size_t>(a.indexCount)) == 0;
+}
+
+void SdlVideo::DrawCommand(const Command& cmd, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    if (!cmd.geometry) {
+        ApplyDrawTexture(cmd.texture, cmd.src, cmd.dst, cmd.angle, cmd.tint);
+        return;
+    }
+    const int* idx = cmd.indexCount > 0 ? indices.data() + cmd.firstIndex : nullptr;
+    ApplyGeometry(cmd.texture, vertices.data() + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
+}
+
+void SdlVideo::Compose() {
+    ++m_Frame;
+    const int width = OutputWidth(), height = OutputHeight();
+    m_Dirty.clear();
+    m_DirtyAll = !m_HaveLast || width != m_LastWidth || height != m_LastHeight || !SameColor(m_Clear, m_LastClear);
+    if (!m_DirtyAll) {
+        // Which draws of this frame and the last differ: a common prefix and suffix, then the
+        // longest run of equal draws in the same order between them (each draw's k-th equal in
+        // the other frame is its partner). Every other draw's box, old or new, is dirty: outside
+        // those boxes both frames draw the same draws in the same order.
+        const std::vector<Command>& a = m_LastCommands;
+        const std::vector<Command>& b = m_Commands;
+        const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
+        int pre = 0;
+        while (pre < na && pre < nb && SameCommand(a[pre], m_LastVertices, m_LastIndices, b[pre], m_RecordedVertices, m_RecordedIndices)) ++pre;
+        int suf = 0;
+        while (suf < na - pre && suf < nb - pre &&
+               SameCommand(a[na - 1 - suf], m_LastVertices, m_LastIndices, b[nb - 1 - suf], m_RecordedVertices, m_RecordedIndices)) {
+            ++suf;
+        }
+        const int a0 = pre, a1 = na - suf, b0 = pre, b1 = nb - suf;
+        m_KeepLast.assign(static_cast<std::size_t>(std::max(0, a1 - a0)), 0);
+        m_Keep.assign(static_cast<std::size_t>(std::max(0, b1 - b0)), 0);
+        if (a1 > a0 && b1 > b0) {
+            // The last frame's draws sorted by (hash, order); each run of one hash is used up
+            // from its start.
+            m_ByHash.clear();
+            for (int i = a0; i < a1; ++i) m_ByHash.emplace_back(a[i].hash, i);
+            std::sort(m_ByHash.begin(), m_ByHash.end());
+            m_Next.assign(m_ByHash.size(), 0);
+            m_Match.assign(static_cast<std::size_t>(b1 - b0), -1);
+            for (int j = b0; j < b1; ++j) {
+                const auto first = std::lower_bound(m_ByHash.begin(), m_ByHash.end(), std::make_pair(b[j].hash, INT_MIN));
+                if (first == m_ByHash.end() || first->first != b[j].hash) continue;
+                const std::size_t group = static_cast<std::size_t>(first - m_ByHash.begin());
+                const std::size_t k = group + static_cast<std::size_t>(m_Next[group]);
+                if (k >= m_ByHash.size() || m_ByHash[k].first != b[j].hash) continue;
+                const int i = m_ByHash[k].second;
+                if (!SameCommand(a[i], m_LastVertices, m_LastIndices, b[j], m_RecordedVertices, m_RecordedIndices)) continue;
+                ++m_Next[group];
+                m_Match[static_cast<std::size_t>(j - b0)] = i;
+            }
+            // Longest increasing run of partners (patience sorting).
+            m_Tails.clear();
+            m_TailIndex.clear();
+            m_Prev.assign(m_Match.size(), -1);
+            for (int j = 0; j < static_cast<int>(m_Match.size()); ++j) {
+                const int v = m_Match[static_cast<std::size_t>(j)];
+                if (v < 0) continue;
+                const auto pos = std::lower_bound(m_Tails.begin(), m_Tails.end(), v) - m_Tails.begin();
+                if (pos > 0) m_Prev[static_cast<std::size_t>(j)] = m_TailIndex[static_cast<std::size_t>(pos - 1)];
+                if (pos == static_cast<long>(m_Tails.size())) {
+                    m_Tails.push_back(v);
+                    m_TailIndex.push_back(j);
+                } else {
+                    m_Tails[static_cast<std::size_t>(pos)] = v;
+                    m_TailIndex[static_cast<std::size_t>(pos)] = j;
+                }
+            }
+            for (int j = m_TailIndex.empty() ? -1 : m_TailIndex.back(); j >= 0; j = m_Prev[static_cast<std::size_t>(j)]) {
+                m_Keep[static_cast<std::size_t>(j)] = 1;
+                m_KeepLast[static_cast<std::size_t>(m_Match[static_cast<std::size_t>(j)] - a0)] = 1;
+            }
+        }
+        // Mark the tiles under every changed draw.
+        const int tw = (width + kTile - 1) / kTile, th = (height + kTile - 1) / kTile;
+        m_Tiles.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), 0);
+        bool any = false;
+        auto mark = [&](const Command& c) {
+            const int x0 = std::max(c.x0, 0), y0 = std::max(c.y0, 0);
+            const int x1 = std::min(c.x1, width), y1 = std::min(c.y1, height);
+            if (x0 >= x1 || y0 >= y1) return;
+            any = true;
+            for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty)
+                for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) m_Tiles[static_cast<std::size_t>(ty * tw + tx)] = 1;
+        };
+        for (int i = a0; i < a1; ++i)
+            if (!m_KeepLast[static_cast<std::size_t>(i - a0)]) mark(a[i]);
+        for (int j = b0; j < b1; ++j)
+            if (!m_Keep[static_cast<std::size_t>(j - b0)]) mark(b[j]);
+        if (any) {
+            // Runs of dirty tiles in each row; a run with the same span as one ending on the row
+            // above extends it downwards.
+            struct Open {
+                int x0, x1, y0, y1;
+            };
+            std::vector<Open> open, done;
+            long area = 0;
+            for (int ty = 0; ty < th; ++ty) {
+                int tx = 0;
+                while (tx < tw) {
+                    if (!m_Tiles[static_cast<std::size_t>(ty * tw + tx)]) {
+                        ++tx;
+                        continue;
+                    }
+                    int end = tx;
+                    while (end < tw && m_Tiles[static_cast<std::size_t>(ty * tw + end)]) ++end;
+                    bool extended = false;
+                    for (Open& o : open) {
+                        if (o.x0 == tx && o.x1 == end && o.y1 == ty) {
+                            o.y1 = ty + 1;
+                            extended = true;
+                            break;
+                        }
+                    }
+                    if (!extended) open.push_back(Open{tx, end, ty, ty + 1});
+                    tx = end;
+                }
+                for (std::size_t k = 0; k < open.size();) {
+                    if (open[k].y1 <= ty) {
+                        done.push_back(open[k]);
+                        open[k] = open.back();
+                        open.pop_back();
+                    } else {
+                        ++k;
+                    }
+                }
+            }
+            done.insert(done.end(), open.begin(), open.end());
+            // Rectangles whose joint box adds little area become one: every rectangle draws
+            // again each draw that crosses it, and scattered pieces cross many.
+            auto tiles = [](const Open& o) { return (o.x1 - o.x0) * (o.y1 - o.y0); };
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (std::size_t i = 0; i < done.size() && !merged; ++i) {
+                    for (std::size_t k = i + 1; k < done.size(); ++k) {
+                        const Open u{std::min(done[i].x0, done[k].x0), std::max(done[i].x1, done[k].x1),
+                                     std::min(done[i].y0, done[k].y0), std::max(done[i].y1, done[k].y1)};
+                        if (tiles(u) > tiles(done[i]) + tiles(done[k]) + kMergeSlackTiles) continue;
+                        done[i] = u;
+                        done[k] = done.back();
+                        done.pop_back();
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+            for (const Open& o : done) {
+                SDL_Rect r{o.x0 * kTile, o.y0 * kTile, 0, 0};
+                r.w = std::min(o.x1 * kTile, width) - r.x;
+                r.h = std::min(o.y1 * kTile, height) - r.y;
+                area += static_cast<long>(r.w) * r.h;
+                m_Dirty.push_back(r);
+            }
+            if (static_cast<double>(area) > kWholeShare * width * height) {
+                m_Dirty.clear();
+                m_DirtyAll = true;
+            }
+        }
+    }
+    if (m_DirtyAll) m_Dirty.assign(1, SDL_Rect{0, 0, width, height});
+
+    const SDL_Color clear = ToSdl(m_Clear);
+    long pixels = 0;
+    for (const SDL_Rect& r : m_Dirty) {
+        pixels += static_cast<long>(r.w) * r.h;
+        SDL_RenderSetClipRect(m_Renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(m_Renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        for (const Command& c : m_Commands) {
+            if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+            DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
+        }
+    }
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_LastComposedPixels = pixels;
+    m_LastCommands = m_Commands;
+    m_LastVertices = m_RecordedVertices;
+    m_LastIndices = m_RecordedIndices;
+    m_LastClear = m_Clear;
+    m_LastWidth = width;
+    m_LastHeight = height;
+    m_HaveLast = true;
+    m_Composed = true;
+    if (m_Frame % kScaledKeepFrames == 0) {
+        for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
+            if (m_Frame - it->second.lastUsed > kScaledKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = m_Scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 void SdlVideo::Replay() {
@@ -316,7 +726,14 @@ void SdlVideo::Replay() {
 }
 
 Bitmap SdlVideo::ReadPixels() {
-    if (m_Window && m_Presented) Replay();
+    if (m_Composing) {
+        // After a present the frame is composed whole again, in case anything drew straight
+        // onto the renderer since.
+        if (m_Presented) m_HaveLast = false;
+        if (m_Presented || !m_Composed) Compose();
+    } else if (m_Window && m_Presented) {
+        Replay();
+    }
     Bitmap out(OutputWidth(), OutputHeight());
     if (out.width <= 0 || out.height <= 0) return Bitmap();
     if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4) != 0) {

@@ -1,9 +1,11 @@
 #pragma once
 // Video over SDL2: a window with an accelerated renderer, or a headless software surface whose
 // pixels are the same on every machine. Both draw through the same plat::Renderer calls.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Renderer.h"
@@ -13,6 +15,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace plat::sdl {
 
@@ -21,6 +24,11 @@ namespace plat::sdl {
 /// Headless mode: SDL's "dummy" video driver and a software renderer drawing into an RGBA
 /// surface. Textures keep their source bitmap in memory, so they survive a new renderer
 /// (headless Resize) and are uploaded again on their next draw.
+/// With SDL's software renderer (headless, or a window asked for software) a frame's draws are
+/// recorded and composed at Present (or ReadPixels): only the screen tiles where this frame's
+/// draws differ from the last composed frame's are cleared and drawn again, clipped to them,
+/// and only those are sent to the window. Stretched sprites are drawn from a scaled copy made
+/// once per size, so a clipped draw lands on the same pixels as a whole one.
 class SdlVideo : public Renderer {
 public:
     struct Options {
@@ -29,6 +37,7 @@ public:
         int height = 960;
         bool software = false;  ///< window mode: use SDL's software renderer instead of the GPU
         bool vsync = true;      ///< window mode: ask for presents synchronised to the display
+        bool composeChanges = true;  ///< software renderer: draw only what changed (false: every draw, every frame)
         std::string title = "Quillmere";
     };
 
@@ -69,6 +78,14 @@ public:
     std::string RendererName() const;
     /// The SDL renderer (for SDL-level tools such as an overlay). Owned by this object.
     SDL_Renderer* NativeRenderer() const { return m_Renderer; }
+    /// True when frames are composed from recorded draws (SDL's software renderer).
+    bool Composing() const { return m_Composing; }
+    /// Makes the next Present send the whole screen again (the window was exposed) and, when
+    /// `redraw`, draw every draw of the frame again instead of the changed tiles alone.
+    void InvalidateScreen(bool redraw = false);
+    /// Pixels cleared and drawn again by the last composed frame (0 when nothing changed; the
+    /// whole screen's area on a full redraw). For benchmarks and tests.
+    long LastComposedPixels() const { return m_LastComposedPixels; }
     /// The window in window mode, nullptr headless. Owned by this object.
     SDL_Window* Window() const { return m_Window; }
     /// Window size in screen coordinates (headless: the output size).
@@ -83,6 +100,9 @@ private:
     void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
+    void Compose();
+    SDL_Texture* Scaled(TextureId id, const RectF& src, int width, int height);
+    void ForgetScaled(TextureId id);
 
     struct Texture {
         Bitmap source;
@@ -96,7 +116,28 @@ private:
         float angle = 0;
         Color tint;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        std::uint64_t hash = 0;            // of everything above and the geometry's data
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels it may touch (x1, y1 past the end)
     };
+    // A stretched sprite's scaled copy, drawn 1:1 so clipping does not move its samples.
+    struct ScaledKey {
+        TextureId id;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const ScaledKey& o) const {
+            return id == o.id && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
+        }
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry {
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+    };
+    bool SameCommand(const Command& a, const std::vector<Vertex>& av, const std::vector<int>& ai, const Command& b,
+                     const std::vector<Vertex>& bv, const std::vector<int>& bi) const;
+    void Finish(Command& cmd);
+    void DrawCommand(const Command& cmd, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
 
     Options m_Options;
     bool m_VideoStarted = false;
@@ -114,6 +155,27 @@ private:
     std::vector<Command> m_Commands;
     std::vector<Vertex> m_RecordedVertices;
     std::vector<int> m_RecordedIndices;
+
+    // Composing (software renderer): the last composed frame, what to send, scaled copies.
+    bool m_Composing = false;
+    std::uint32_t m_Format = 0;      // of the textures (and the headless surface)
+    bool m_Composed = false;         // this frame's draws are on the surface
+    bool m_HaveLast = false;         // m_Last* hold the frame now on the surface
+    bool m_SendAll = false;          // the next present sends the whole screen
+    int m_LastWidth = 0, m_LastHeight = 0;
+    Color m_LastClear;
+    std::vector<Command> m_LastCommands;
+    std::vector<Vertex> m_LastVertices;
+    std::vector<int> m_LastIndices;
+    std::vector<SDL_Rect> m_Dirty;   // the rectangles composed this frame
+    bool m_DirtyAll = false;
+    long m_LastComposedPixels = 0;
+    long m_Frame = 0;
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> m_Scaled;
+    // Scratch of the diff (kept to spare allocations).
+    std::vector<int> m_Match, m_Tails, m_TailIndex, m_Prev, m_Next;
+    std::vector<char> m_Keep, m_KeepLast, m_Tiles;
+    std::vector<std::pair<std::uint64_t, int>> m_ByHash;
 };
 
 }  // namespace plat::sdl

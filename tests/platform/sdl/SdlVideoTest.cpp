@@ -203,4 +203,107 @@ TEST_F(HeadlessVideo, DefaultScreenIsPortrait540By960) {
     EXPECT_FALSE(error.empty());
 }
 
+// Frames composed from the tiles that changed against the same frames drawn whole (a second
+// screen told to redraw everything each frame): every byte must agree, through moves, stretches,
+// turns, fades, draws that come and go and two overlapping sprites that swap their order.
+TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
+    plat::sdl::SdlContext sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    plat::sdl::SdlVideo::Options options;
+    options.headless = true;
+    options.width = 160;
+    options.height = 120;
+    auto incremental = plat::sdl::SdlVideo::Create(options);
+    auto whole = plat::sdl::SdlVideo::Create(options);
+    ASSERT_TRUE(incremental && whole);
+    ASSERT_TRUE(incremental->Composing());
+
+    // A 7 x 5 texture of distinct, partly translucent texels, so a shifted sample shows.
+    plat::Bitmap pattern(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            std::uint8_t* p = pattern.At(x, y);
+            p[0] = static_cast<std::uint8_t>(30 * x + 10);
+            p[1] = static_cast<std::uint8_t>(50 * y + 5);
+            p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
+            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+        }
+    plat::Bitmap backdrop(160, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            std::uint8_t* p = backdrop.At(x, y);
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y * 2);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    struct Screen {
+        plat::sdl::SdlVideo* video;
+        plat::TextureId pattern, backdrop;
+    };
+    Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
+                         {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
+    auto frame = [](const Screen& s, int f) {
+        plat::sdl::SdlVideo& v = *s.video;
+        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+        v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
+        for (int i = 0; i < 4; ++i)  // a still row of stretched sprites, one tinted
+            v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0, i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : Color{});
+        // A stretched sprite gliding across the row and back, over everything so far.
+        const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
+        v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
+        const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
+        const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        v.DrawGeometry(0, quad, 4, idx, 6);
+        if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
+        // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
+        const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
+        const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
+        const bool flip = (f / 4) % 2 == 1;
+        v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
+        v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
+    };
+    long composed = 0;
+    for (int f = 0; f < 40; ++f) {
+        whole->InvalidateScreen(true);
+        frame(screens[0], f);
+        frame(screens[1], f);
+        const plat::Bitmap a = incremental->ReadPixels(), b = whole->ReadPixels();
+        ASSERT_EQ(a.pixels, b.pixels) << "frame " << f;
+        if (f > 0) composed += incremental->LastComposedPixels();
+        incremental->Present();
+        whole->Present();
+    }
+    EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
+}
+
+// A frame that draws what the last one drew composes nothing; one small move composes a little
+// around it, old place and new; a resize draws the whole new screen.
+TEST_F(HeadlessVideo, OnlyTheChangedPlacesAreComposed) {
+    const plat::TextureId tex = Quadrants();
+    // Read before the present: a read after it composes the whole frame again.
+    auto draw = [&](float x) {
+        video().BeginFrame(Color{0, 0, 0, 1});
+        video().DrawTexture(tex, RectF{}, RectF{x, 8, 8, 8}, 0.0f, Color{});
+        plat::Bitmap shot = video().ReadPixels();
+        video().Present();
+        return shot;
+    };
+    draw(2);
+    EXPECT_EQ(video().LastComposedPixels(), long{kWidth} * kHeight);
+    draw(2);
+    EXPECT_EQ(video().LastComposedPixels(), 0);
+    const plat::Bitmap shot = draw(40);
+    const long moved = video().LastComposedPixels();
+    EXPECT_GT(moved, 2 * 8 * 8);
+    EXPECT_LT(moved, long{kWidth} * kHeight);
+    EXPECT_TRUE(PixelNear(shot, 42, 10, kRed, 3));
+    EXPECT_TRUE(PixelNear(shot, 4, 10, kBlack));  // the old place is cleared
+    ASSERT_TRUE(video().Resize(80, 40));
+    draw(40);
+    EXPECT_EQ(video().LastComposedPixels(), 80L * 40L);
+}
+
 }  // namespace
