@@ -2,14 +2,21 @@
 // per line) through the real game, headless with the software renderer, and reports the CPU time
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
-//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--json]
+//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--autoplay N]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
+// --trace prints every frame's CPU time and the pixels the software renderer composed for it.
+// --window plays it in a window with the software renderer at 60 frames a second of real time
+// (compare its process CPU with bare_loop's); --autoplay N then lets the bot play N whole games
+// in that screen, drawing every frame, and prints the resident memory after them.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,12 +29,36 @@
 #include "platform/DiskFileSystem.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlFramePacer.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlVideo.h"
+#include "control/AutoPlayer.h"
 #include "scene/GameApp.h"
 
 namespace {
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Resident memory now, in MiB (Linux), or -1.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(status, key);
+    }
+    return -1;
+}
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -58,18 +89,30 @@ Stats Summarise(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE]\n");
+        std::fprintf(stderr,
+                     "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
+                     "[--autoplay N]\n");
         return 2;
     }
     std::string scenario = argv[1];
     int w = 540, h = 960;
     std::uint64_t seed = 1;
     std::string prefsFile;  // a store to start from (a saved game, the tutorial done)
-    for (int i = 2; i + 1 < argc; i += 2) {
+    bool trace = false;     // one line per frame: CPU ms, pixels composed
+    bool window = false;    // a software-rendered window paced at 60 fps
+    long autoplay = 0;      // whole games the bot plays after the scenario
+    for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--trace" || a == "--window") {
+            (a == "--trace" ? trace : window) = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
         if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
         if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         if (a == "--prefs") prefsFile = argv[i + 1];
+        if (a == "--autoplay") autoplay = std::strtol(argv[i + 1], nullptr, 10);
+        ++i;
     }
     std::ifstream in(scenario);
     if (!in) {
@@ -79,7 +122,8 @@ int main(int argc, char** argv) {
 
     plat::sdl::SdlContext sdl;
     plat::sdl::SdlVideo::Options vo;
-    vo.headless = true;
+    vo.headless = !window;
+    vo.software = window;
     vo.width = w;
     vo.height = h;
     std::string error;
@@ -119,6 +163,13 @@ int main(int argc, char** argv) {
     double startupMs = ThreadCpuMs() - startMs;
 
     qm::ControlSession session(app, clockPtr);
+    // In a window, frames keep to real time: each one waits for the pacer after it ran.
+    std::unique_ptr<plat::sdl::SdlEvents> events;
+    plat::sdl::SdlFramePacer pacer(60.0);
+    long presents = videoPtr->PresentCount();
+    if (window) events = std::make_unique<plat::sdl::SdlEvents>(*videoPtr);
+    const double scenarioCpu0 = ProcessCpuSeconds();
+    const auto scenarioWall0 = std::chrono::steady_clock::now();
     std::map<std::string, std::vector<double>> windows;
     std::vector<double> all;
     std::string mark = "all";
@@ -126,8 +177,17 @@ int main(int argc, char** argv) {
     session.onFrameStart = [&] { frameStart = ThreadCpuMs(); };
     session.onFrameEnd = [&] {
         double ms = ThreadCpuMs() - frameStart;
+        if (trace) std::printf("frame %zu %s %.3f ms, %ld pixels composed\n", all.size(), mark.c_str(), ms, videoPtr->LastComposedPixels());
         all.push_back(ms);
         if (mark != "all") windows[mark].push_back(ms);
+        if (window) {
+            for (const plat::InputEvent& e : events->Poll()) {
+                if (e.kind == plat::InputEvent::Kind::Expose) videoPtr->InvalidateScreen();
+            }
+            const long now = videoPtr->PresentCount();
+            pacer.WaitForNextFrame(now != presents);
+            presents = now;
+        }
     };
     std::string line;
     int failures = 0;
@@ -144,16 +204,28 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "frame_bench: %s -> %s\n", line.c_str(), answer.dump().c_str());
         }
     }
+    const double scenarioCpu = ProcessCpuSeconds() - scenarioCpu0;
+    const double scenarioWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioWall0).count();
+    double afterGamesMiB = -1;
+    if (autoplay > 0) {
+        qm::AutoPlayer bot(session, clockPtr);
+        if (!bot.Play(autoplay)) ++failures;
+        afterGamesMiB = ResidentMiB();
+    }
     app.Quit();
 
     auto print = [](const char* name, const Stats& s) {
         std::printf("%-12s frames %6zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  mean %7.3f ms\n", name, s.frames,
                     s.median, s.p99, s.worst, s.mean);
     };
-    std::printf("frame CPU time, headless software renderer %dx%d, scenario %s\n", w, h, scenario.c_str());
+    std::printf("frame CPU time, %s software renderer %dx%d, scenario %s\n", window ? "window" : "headless", w, h,
+                scenario.c_str());
     std::printf("start-up (scene build and start of play): %.2f ms CPU\n", startupMs);
     print("all", Summarise(all));
     for (auto& [name, v] : windows) print(name.c_str(), Summarise(v));
+    std::printf("scenario: %.3f s process CPU over %.2f s wall (%.1f %% of a core), %ld frames presented\n", scenarioCpu,
+                scenarioWall, scenarioWall > 0 ? 100.0 * scenarioCpu / scenarioWall : 0.0, videoPtr->PresentCount());
+    if (autoplay > 0) std::printf("resident memory after %ld more games: %.1f MiB\n", autoplay, afterGamesMiB);
     std::string rm = "rm -rf '" + dir + "'";
     if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "frame_bench: could not remove %s\n", dir.c_str());
     return failures ? 1 : 0;
