@@ -44,6 +44,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
     plat::sdl::SdlVideo::Options options;
+    // The reference clears and sends the whole screen every frame, so the software renderer's
+    // composing of changed places alone is turned off.
+    options.composeChanges = false;
     long frames = -1;
     double seconds = -1;
     bool unpaced = false;
