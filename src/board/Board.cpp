@@ -1,7 +1,11 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 #include "ads/AdController.h"
@@ -85,6 +89,20 @@ void Board::InitBoard() {
         }
     m_StarPending.assign(static_cast<std::size_t>(w), std::vector<char>(static_cast<std::size_t>(h), 0));
     m_LandCount.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
+    m_Taken = 0;
+    m_MaskOn = w > 0 && h > 0 && w * h <= 64;
+    m_MaskW = m_MaskOn ? w : 0;
+    m_MaskH = m_MaskOn ? h : 0;
+    m_BoxAnchors.assign(static_cast<std::size_t>(m_MaskW * m_MaskH), 0);
+    for (FitShape& f : m_FitCache) f.count = -1;  // their bits and anchors were for the old grid
+    for (int bw = 1; bw <= m_MaskW; ++bw)
+        for (int bh = 1; bh <= m_MaskH; ++bh) {
+            // Rows 0..h−bh of every column 0..w−bw.
+            const std::uint64_t column = (std::uint64_t{1} << (h - bh + 1)) - 1;  // h − bh + 1 ≤ 63
+            std::uint64_t anchors = 0;
+            for (int ax = 0; ax + bw <= w; ++ax) anchors |= column << (ax * h);
+            m_BoxAnchors[static_cast<std::size_t>((bw - 1) * h + (bh - 1))] = anchors;
+        }
 }
 
 void Board::CreateTileMap() {
@@ -120,6 +138,23 @@ Tile* Board::GetTile(int x, int y) {
     return &col[static_cast<std::size_t>(y)];
 }
 
+void Board::SetTileValue(int x, int y, int value) {
+    board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Value = value;
+    if (!m_MaskOn) return;
+    const std::uint64_t bit = std::uint64_t{1} << (x * m_MaskH + y);
+    m_Taken = value != 0 ? (m_Taken | bit) : (m_Taken & ~bit);
+}
+
+std::uint64_t Board::CellsOccupancy() const {
+    std::uint64_t m = 0;
+    if (!m_MaskOn) return m;
+    for (int x = 0; x < m_MaskW; ++x)
+        for (int y = 0; y < m_MaskH; ++y)
+            if (board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Value != 0)
+                m |= std::uint64_t{1} << (x * m_MaskH + y);
+    return m;
+}
+
 // ---- Placement tests ---------------------------------------------------------------------------
 
 Tile* Board::HitTest(eng::Vec2 pos, bool requireFree) {
@@ -136,54 +171,84 @@ Tile* Board::HitTest(eng::Vec2 pos, bool requireFree) {
 Tile* Board::IsBlockFit(eng::Vec2 pos) { return HitTest(pos, true); }
 Tile* Board::IsBlockFitIgnoreValue(eng::Vec2 pos) { return HitTest(pos, false); }
 
-template <class Offsets>
-FitList Board::FindPlace(const Offsets& offsets) {
-    const int w = static_cast<int>(board.size());
-    const int h = w > 0 ? static_cast<int>(board[0].size()) : 0;
-    TileList cells;
-    cells.reserve(offsets.size());
-    for (int i = 0; i < w; ++i)
-        for (int j = 0; j < h; ++j) {
-            cells.clear();
-            bool ok = true;
-            for (const MyAxis& o : offsets) {
-                const int x = i + o.X, y = j + o.Y;
-                if (x < 0 || y < 0 || x >= w || y >= h || board[x][y].Value != 0) {
-                    ok = false;
-                    break;
-                }
-                cells.push_back(&board[x][y]);
-            }
-            if (ok) return cells;
-        }
-    if (offsets.empty()) return TileList{};
-    return std::nullopt;
-}
+// Placement tests on grids up to 64 cells are bitboard scans. A shape's box is anchored at its
+// bottom-left cell, bit ax·H + ay; a block at (dx, dy) within the box is free at the anchors whose
+// bit survives `taken >> (dx·H + dy)` cleared. Column-major bits make the lowest surviving anchor
+// the first one of the cell-by-cell scan (columns outer, rows inner).
 
 namespace {
-std::vector<MyAxis> Offsets(const std::vector<ShapeBlock*>& blocks) {
-    std::vector<MyAxis> out;
-    out.reserve(blocks.size());
-    for (const ShapeBlock* b : blocks)
-        if (b) out.emplace_back(b->X, b->Y);
-    return out;
-}
-std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
-    std::vector<MyAxis> out;
-    out.reserve(offsets.size());
-    for (const MyAxis& o : offsets) {
-        const eng::Vec2 v = Vector2Extension::Rotate({static_cast<float>(o.X), static_cast<float>(o.Y)},
-                                                     static_cast<float>(rot));
-        out.emplace_back(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)));
+template <class FitShape>
+inline bool SameShape(const FitShape& s, const MyAxis* offsets, int n) {
+    static_assert(sizeof(MyAxis) == sizeof(std::uint64_t));
+    if (s.count != n) return false;
+    std::uint64_t diff = 0;
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t v;
+        std::memcpy(&v, offsets + i, sizeof v);
+        diff |= v ^ s.key[i];
     }
-    return out;
+    return diff == 0;
 }
 }  // namespace
 
-bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) { return CheckShapeFitable(Offsets(blocks)); }
-// Asked after every move for every tray shape and by dealing: no cell list is built, and only
-// anchors that keep the shape's box on the board are tried, so no cell needs a bounds check.
-bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) {
+// The shape's entry: the last one found, another one kept, or a new one made in the oldest slot.
+// n is 1..kMaxBlocks and the grid has a bitboard.
+const Board::FitShape& Board::FitShapeOf(const MyAxis* offsets, int n) {
+    if (SameShape(m_FitCache[m_FitLast], offsets, n)) return m_FitCache[m_FitLast];
+    for (int c = 0; c < kFitCacheSize; ++c)
+        if (SameShape(m_FitCache[c], offsets, n)) {
+            m_FitLast = c;
+            return m_FitCache[c];
+        }
+    FitShape& s = m_FitCache[m_FitNext];
+    m_FitLast = m_FitNext;
+    m_FitNext = (m_FitNext + 1) % kFitCacheSize;
+    s.count = n;
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(&s.key[i], offsets + i, sizeof s.key[i]);
+        minX = std::min(minX, offsets[i].X);
+        maxX = std::max(maxX, offsets[i].X);
+        minY = std::min(minY, offsets[i].Y);
+        maxY = std::max(maxY, offsets[i].Y);
+    }
+    s.minX = minX;
+    s.minY = minY;
+    s.blocks = 0;
+    s.anchors = 0;
+    const long long bw = static_cast<long long>(maxX) - minX + 1, bh = static_cast<long long>(maxY) - minY + 1;
+    if (bw > m_MaskW || bh > m_MaskH) {  // larger than the grid: no place anywhere
+        std::fill(s.bitOf, s.bitOf + n, std::uint8_t{0});
+        return s;
+    }
+    const int h = m_MaskH;
+    s.anchors = m_BoxAnchors[static_cast<std::size_t>((bw - 1) * h + (bh - 1))];
+    for (int i = 0; i < n; ++i) {
+        s.bitOf[i] = static_cast<std::uint8_t>((offsets[i].X - minX) * h + (offsets[i].Y - minY));
+        s.blocks |= std::uint64_t{1} << s.bitOf[i];
+    }
+    return s;
+}
+
+// Every anchor at which the shape lies on free cells.
+inline std::uint64_t Board::FreeAnchors(const FitShape& s) const {
+    assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
+    const std::uint64_t taken = m_Taken;
+    std::uint64_t blocked = 0;
+    for (int i = 0; i < s.count; ++i) blocked |= taken >> s.bitOf[i];
+    return s.anchors & ~blocked;
+}
+
+inline bool Board::HasPlace(const FitShape& s) const {
+    assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
+    // Anchor 0 (bottom-left, in every non-empty anchor set) free answers at once.
+    if ((s.blocks & m_Taken) == 0) return s.anchors != 0;
+    return FreeAnchors(s) != 0;
+}
+
+// The cell-by-cell tests, for grids of more than 64 cells and shapes of many blocks. Only anchors
+// that keep the shape's box on the board are tried, so no cell needs a bounds check.
+bool Board::ScanFits(const std::vector<MyAxis>& offsets) {
     if (offsets.empty()) return true;
     const int w = static_cast<int>(board.size());
     const int h = w > 0 ? static_cast<int>(board[0].size()) : 0;
@@ -207,6 +272,99 @@ bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) {
     return false;
 }
 
+FitList Board::ScanPlace(const std::vector<MyAxis>& offsets) {
+    const int w = static_cast<int>(board.size());
+    const int h = w > 0 ? static_cast<int>(board[0].size()) : 0;
+    TileList cells;
+    cells.reserve(offsets.size());
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < h; ++j) {
+            cells.clear();
+            bool ok = true;
+            for (const MyAxis& o : offsets) {
+                const int x = i + o.X, y = j + o.Y;
+                if (x < 0 || y < 0 || x >= w || y >= h || board[x][y].Value != 0) {
+                    ok = false;
+                    break;
+                }
+                cells.push_back(&board[x][y]);
+            }
+            if (ok) return cells;
+        }
+    if (offsets.empty()) return TileList{};
+    return std::nullopt;
+}
+
+FitList Board::FindPlace(const std::vector<MyAxis>& offsets) {
+    if (offsets.empty()) return TileList{};
+    const int n = static_cast<int>(offsets.size());
+    if (!m_MaskOn || offsets.size() > FitShape::kMaxBlocks) return ScanPlace(offsets);
+    const FitShape& s = FitShapeOf(offsets.data(), n);
+    // The anchor, the cell offset (0, 0) goes to, must be a cell of the grid: always so when the
+    // shape's box holds (0, 0), as the game's shapes do; otherwise later free places may be it.
+    int i = 0, j = 0;
+    for (std::uint64_t free = FreeAnchors(s);; free &= free - 1) {
+        if (free == 0) return std::nullopt;
+        const int at = std::countr_zero(free);
+        i = at / m_MaskH - s.minX;
+        j = at % m_MaskH - s.minY;
+        if (i >= 0 && j >= 0 && i < m_MaskW && j < m_MaskH) break;
+    }
+    TileList cells;
+    cells.reserve(offsets.size());
+    for (const MyAxis& o : offsets)
+        cells.push_back(&board[static_cast<std::size_t>(i + o.X)][static_cast<std::size_t>(j + o.Y)]);
+    return cells;
+}
+
+namespace {
+std::vector<MyAxis> Offsets(const std::vector<ShapeBlock*>& blocks) {
+    std::vector<MyAxis> out;
+    out.reserve(blocks.size());
+    for (const ShapeBlock* b : blocks)
+        if (b) out.emplace_back(b->X, b->Y);
+    return out;
+}
+std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
+    std::vector<MyAxis> out;
+    out.reserve(offsets.size());
+    for (const MyAxis& o : offsets) {
+        const eng::Vec2 v = Vector2Extension::Rotate({static_cast<float>(o.X), static_cast<float>(o.Y)},
+                                                     static_cast<float>(rot));
+        out.emplace_back(static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)));
+    }
+    return out;
+}
+}  // namespace
+
+// Asked after every move for every tray shape and by dealing: no list is built.
+bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) {
+    MyAxis offsets[FitShape::kMaxBlocks];
+    int n = 0;
+    for (const ShapeBlock* b : blocks) {
+        if (!b) continue;
+        if (n == FitShape::kMaxBlocks) return CheckShapeFitable(Offsets(blocks));
+        offsets[n++] = MyAxis(b->X, b->Y);
+    }
+    if (n == 0) return true;
+    if (!m_MaskOn) return ScanFits(std::vector<MyAxis>(offsets, offsets + n));
+    return HasPlace(FitShapeOf(offsets, n));
+}
+
+bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) {
+    // The same shape as last time (the common case: a shape is asked about again and again)
+    // costs one comparison of its offsets. An entry never matches 0 or more than kMaxBlocks
+    // blocks, and none is made on a grid without a bitboard.
+    const int n = static_cast<int>(offsets.size());
+    const FitShape* s = &m_FitCache[m_FitLast];
+    if (!SameShape(*s, offsets.data(), n)) {
+        if (n == 0) return true;
+        if (!m_MaskOn || n > FitShape::kMaxBlocks) return ScanFits(offsets);
+        s = &FitShapeOf(offsets.data(), n);
+    }
+    return HasPlace(*s);
+}
+
 FitList Board::TryRotate(const std::vector<ShapeBlock*>& blocks, int rot) { return TryRotate(Offsets(blocks), rot); }
 FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return FindPlace(Turned(offsets, rot)); }
 
@@ -214,7 +372,7 @@ FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return F
 
 void Board::ShowTileBlock(int x, int y, int value) {
     Tile& t = board[x][y];
-    t.Value = value % 10;
+    SetTileValue(x, y, value % 10);
     ++m_LandCount[x][y];
     if (!t.Block) return;
     t.Block->SetBlockSprite(ColourSprite(m_GM, value % 10));
@@ -229,7 +387,7 @@ void Board::ShowTileBlock(int x, int y, int value) {
 
 void Board::HideTileBlock(int x, int y) {
     Tile& t = board[x][y];
-    t.Value = 0;
+    SetTileValue(x, y, 0);
     if (t.Block) t.Block->HideBlock();
 }
 
@@ -249,7 +407,7 @@ void Board::Reset() {
     StopSequence("coPlayOn");
     for (auto& col : board)
         for (Tile& t : col) {
-            t.Value = 0;
+            SetTileValue(t.X, t.Y, 0);
             if (!t.Block) continue;
             t.Block->HideStar();
             t.Block->HideHover();
@@ -286,7 +444,7 @@ void Board::SetupTutorial(int id) {
     for (auto& col : board)
         for (Tile& t : col) {
             BlockTile* b = t.Block;
-            t.Value = 0;
+            SetTileValue(t.X, t.Y, 0);
             if (b) {
                 b->HideBlock();
                 b->HideHover();
@@ -300,7 +458,7 @@ void Board::SetupTutorial(int id) {
             t.Enable = true;
             if (b) b->SetBackgroundColor(white);
             if (in(kFree[id], t.X, t.Y)) continue;
-            t.Value = 1;
+            SetTileValue(t.X, t.Y, 1);
             if (b) {
                 b->SetBlockSprite(ColourSprite(m_GM, 1));
                 b->ShowBlock();
@@ -400,7 +558,7 @@ bool Board::EndOfTurn(bool noFit, float fadeWait) {
 }
 
 eng::Sequence Board::coDestroyBlock(int x, int y, float wait, int value) {
-    board[x][y].Value = 0;
+    SetTileValue(x, y, 0);
     const int landed = m_LandCount[x][y];
     co_await eng::WaitSeconds(wait);
     Tile& t = board[x][y];
@@ -590,7 +748,7 @@ void Board::ClearCellWithEffect(int x, int y) {
     scene().pool().Spawn(fmt::format("EffectBreak{}", t->Value), At(*t));
     if (t->Block && t->Block->IsStarShown()) SpawnStarCollect(*t);
     if (t->Block) t->Block->HideBlock();
-    t->Value = 0;
+    SetTileValue(x, y, 0);
 }
 
 eng::Sequence Board::coPlayOn() {

@@ -1,6 +1,7 @@
 #pragma once
 // The board: the grid of cells, placement tests, line clearing with its sweep of bursts, the
 // end-of-turn decision, hover preview, suggestion outlines, the end-of-game fade and the continue.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ public:
     void CreateTileMap();
     /// The cell (x, y), or null off the grid.
     Tile* GetTile(int x, int y);
+    /// Writes cell (x, y)'s Value and nothing else (no image changes). Every write of a Value
+    /// goes through here so that Occupancy stays in step. (x, y) must lie on the grid.
+    void SetTileValue(int x, int y, int value);
+    /// Bit x·H + y (H rows) is set exactly when cell (x, y) holds a block (Value ≠ 0). Always 0
+    /// on a grid of more than 64 cells, whose placement tests read the cells one by one.
+    std::uint64_t Occupancy() const { return m_Taken; }
 
     // ---- Placement tests -------------------------------------------------------------------------
     /// The first free (Value 0) enabled cell whose square holds `pos` (world units). A square is
@@ -172,8 +179,35 @@ public:
 
 private:
     Tile* HitTest(eng::Vec2 pos, bool requireFree);
-    template <class Offsets>
-    FitList FindPlace(const Offsets& offsets);
+    // A shape as the bitboard scans see it: its offsets (the key, each (X, Y) pair packed in 64
+    // bits), each block's bit dx·H + dy within the shape's box, the box's lowest offsets, the
+    // blocks' bits with the box at anchor 0, and the anchors at which the box lies on the grid.
+    struct FitShape {
+        static constexpr int kMaxBlocks = 16;
+        int count = -1;
+        std::uint64_t key[kMaxBlocks] = {};
+        std::uint8_t bitOf[kMaxBlocks] = {};
+        int minX = 0, minY = 0;
+        std::uint64_t blocks = 0, anchors = 0;
+    };
+    const FitShape& FitShapeOf(const MyAxis* offsets, int n);
+    std::uint64_t FreeAnchors(const FitShape& s) const;
+    bool HasPlace(const FitShape& s) const;
+    FitList FindPlace(const std::vector<MyAxis>& offsets);
+    FitList ScanPlace(const std::vector<MyAxis>& offsets);
+    bool ScanFits(const std::vector<MyAxis>& offsets);
+    std::uint64_t CellsOccupancy() const;
+    // The occupancy bitboard of grids up to 64 cells (m_MaskOn), bit x·m_MaskH + y.
+    std::uint64_t m_Taken = 0;
+    bool m_MaskOn = false;
+    int m_MaskW = 0, m_MaskH = 0;
+    // Entry (w − 1)·m_MaskH + (h − 1): the anchors at which a w × h box lies on the grid.
+    std::vector<std::uint64_t> m_BoxAnchors;
+    // The shapes asked about lately (the tray's, the ones being dealt); the last one found is
+    // tried first, a new one takes the oldest slot.
+    static constexpr int kFitCacheSize = 8;
+    FitShape m_FitCache[kFitCacheSize];
+    int m_FitLast = 0, m_FitNext = 0;
     void ClearCellWithEffect(int x, int y);
     void SpawnStarCollect(Tile& t);
     std::vector<std::vector<char>> m_StarPending;

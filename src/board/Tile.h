@@ -18,7 +18,8 @@ struct Tile {
     int Y = 0;
     /// World position of the cell's centre (set once the cell object is placed).
     eng::Vec2 Position;
-    /// 0 free; otherwise the colour number (1..9) of the block that occupies the cell.
+    /// 0 free; otherwise the colour number (1..9) of the block that occupies the cell. Written
+    /// only through Board::SetTileValue, which keeps the board's occupancy bitboard in step.
     int Value = 0;
     /// False only while the tutorial masks the cell: a dragged block may not land on it.
     bool Enable = true;

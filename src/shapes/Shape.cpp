@@ -139,7 +139,7 @@ void Shape::FitToTheBoard(const TileList& fits) {
                 scene().pool().Spawn("StarCollect", at);
             }
             t->Block->HideBlock();
-            t->Value = 0;
+            board->SetTileValue(t->X, t->Y, 0);
         }
         transform().SetPosition(pos);
         for (ShapeBlock* b : m_Blocks) b->gameObject().SetActive(false);
@@ -153,7 +153,7 @@ void Shape::FitToTheBoard(const TileList& fits) {
     StopAllSequences();
     fitWaiter = n;
     for (int i = 0; i < n; ++i) {
-        fits[static_cast<std::size_t>(i)]->Value = m_Value;
+        board->SetTileValue(fits[static_cast<std::size_t>(i)]->X, fits[static_cast<std::size_t>(i)]->Y, m_Value);
         StartSequence(fmt::format("coFitToTheBoard{}", i), coFitToTheBoard(i, fits[static_cast<std::size_t>(i)]));
     }
 }

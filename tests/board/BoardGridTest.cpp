@@ -194,7 +194,7 @@ TEST(BoardGrid, ShowAndHideTileBlock) {
     EXPECT_FALSE(t.Block->IsStarShown());
     // A plain block on a cell whose marker is still up (a burst to come) shows no star.
     f.board->ShowTileBlock(2, 5, 17);
-    f.board->board[2][5].Value = 0;
+    f.board->SetTileValue(2, 5, 0);
     f.board->ShowTileBlock(2, 5, 4);
     EXPECT_EQ(f.Picture()[2], "..4.....");
 }
