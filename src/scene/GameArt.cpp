@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "scene/Paint.h"
 
@@ -17,6 +19,33 @@ using eng::Hex;
 using eng::Vec2;
 
 constexpr float kPi = 3.14159265358979f;
+
+// Runs `paint` on a painter per band of rows of `b`, the bands on threads of their own where
+// there are threads: every operation gives each row's pixels from that row alone, so the
+// bands together give the picture one painter gives. For the screen-sized pictures.
+void PaintInBands(plat::Bitmap& b, const std::function<void(Paint&)>& paint) {
+    auto band = [&](int y0, int y1) {
+        Paint p(b);
+        p.SetRows(y0, y1);
+        paint(p);
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    band(0, b.height);
+#else
+    const int n = b.height < 256 ? 1 : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < n; ++i) {
+        const int y0 = b.height * i / n, y1 = b.height * (i + 1) / n;
+        try {
+            workers.emplace_back(band, y0, y1);
+        } catch (const std::system_error&) {
+            band(y0, y1);  // no thread to be had: this one draws the band
+        }
+    }
+    band(0, b.height / n);
+    for (auto& t : workers) t.join();
+#endif
+}
 
 int Px(float units, float ppu) { return std::max(4, static_cast<int>(std::ceil(units * ppu))); }
 
@@ -212,11 +241,12 @@ plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
 plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
     plat::Bitmap b(w, h);
     auto base = [&](plat::Bitmap& into) {
-        Paint p(into);
-        p.Clear(Hex(0x0F1426));
-        p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
-        p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
-        p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+        PaintInBands(into, [&](Paint& p) {
+            p.Clear(Hex(0x0F1426));
+            p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
+            p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
+            p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+        });
     };
     if (gx * 2 == static_cast<float>(w)) {
         // Glows centred across the picture over a gradient running down it: every row is its own
@@ -400,13 +430,15 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         int s = Px(units, ppu) + 2 * shadow;
         a.boardWell = lazy(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
-            Paint p(b);
-            float m = static_cast<float>(shadow);
-            plat::RectF r{m, m, s - 2 * m, s - 2 * m};
-            float radius = 0.22f * ppu;
-            p.SoftRoundRect({r.x, r.y + 0.05f * ppu, r.w, r.h}, radius, 0.14f * ppu, Hex(0x05070F, 0.65f));
-            p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x161D38), {0, r.y + r.h}, Hex(0x121830)));
-            p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f * 1.5f), Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
+            PaintInBands(b, [&](Paint& p) {
+                float m = static_cast<float>(shadow);
+                plat::RectF r{m, m, s - 2 * m, s - 2 * m};
+                float radius = 0.22f * ppu;
+                p.SoftRoundRect({r.x, r.y + 0.05f * ppu, r.w, r.h}, radius, 0.14f * ppu, Hex(0x05070F, 0.65f));
+                p.FillRoundRect(r, radius, Brush::Linear({0, r.y}, Hex(0x161D38), {0, r.y + r.h}, Hex(0x121830)));
+                p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f * 1.5f),
+                                  Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
+            });
             return b;
         });
     }

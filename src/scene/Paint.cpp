@@ -86,11 +86,12 @@ Paint::Color Paint::Brush::At(float x, float y) const {
 
 // ---- pixels ----
 
-Paint::Paint(plat::Bitmap& target) : m_B(target) {}
+Paint::Paint(plat::Bitmap& target) : m_B(target), m_Row1(target.height) {}
 
 void Paint::Clear(Color c) {
     const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (std::size_t i = 0; i + 4 <= m_B.pixels.size(); i += 4) std::memcpy(&m_B.pixels[i], v, 4);
+    const std::size_t end = static_cast<std::size_t>(m_Row1) * m_B.width * 4;
+    for (std::size_t i = static_cast<std::size_t>(m_Row0) * m_B.width * 4; i < end; i += 4) std::memcpy(&m_B.pixels[i], v, 4);
 }
 
 Paint::Color Paint::Get(int x, int y) const {
@@ -100,7 +101,7 @@ Paint::Color Paint::Get(int x, int y) const {
 }
 
 void Paint::Plot(int x, int y, Color c, float cover) {
-    if (x < 0 || y < 0 || x >= m_B.width || y >= m_B.height) return;
+    if (x < 0 || y < m_Row0 || x >= m_B.width || y >= m_Row1) return;
     float sa = Saturate(c.a * cover * m_Opacity);
     if (sa <= 0) return;
     std::uint8_t* p = m_B.At(x, y);
@@ -144,7 +145,7 @@ void Paint::Plot(int x, int y, Color c, float cover) {
 }
 
 void Paint::PlotRun(int x0, int x1, int y, const Brush& brush) {
-    if (y < 0 || y >= m_B.height) return;
+    if (y < m_Row0 || y >= m_Row1) return;
     if (x0 < 0) x0 = 0;
     if (x1 > m_B.width) x1 = m_B.width;
     if (x0 >= x1) return;
@@ -236,7 +237,7 @@ float Paint::SdPolygon(float x, float y, const std::vector<Vec2>& v) {
 // ---- shapes ----
 
 void Paint::FillAll(const Brush& brush) {
-    for (int y = 0; y < m_B.height; ++y) PlotRun(0, m_B.width, y, brush);
+    for (int y = m_Row0; y < m_Row1; ++y) PlotRun(0, m_B.width, y, brush);
 }
 
 void Paint::FillRect(plat::RectF r, const Brush& brush) {

@@ -59,6 +59,12 @@ public:
     void SetBlend(Blend b) { m_Blend = b; }
     /// Multiplies the alpha of the following operations (0..1).
     void SetOpacity(float a) { m_Opacity = eng::Clamp(a, 0, 1); }
+    /// Limits the following operations to rows y0..y1 − 1 (clamped to the bitmap): painters on
+    /// disjoint rows of one bitmap can draw at the same time, each giving its rows' pixels.
+    void SetRows(int y0, int y1) {
+        m_Row0 = y0 > 0 ? y0 : 0;
+        m_Row1 = y1 < m_B.height ? y1 : m_B.height;
+    }
 
     /// Replaces every pixel with `c` (no blending).
     void Clear(Color c);
@@ -109,7 +115,8 @@ public:
         int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
         int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
         if (x1 > m_B.width) x1 = m_B.width;
-        if (y1 > m_B.height) y1 = m_B.height;
+        if (y0 < m_Row0) y0 = m_Row0;
+        if (y1 > m_Row1) y1 = m_Row1;
         const bool solid = brush.kind == Brush::Kind::Solid;
         const float inv = 1.f / feather;
         for (int y = y0; y < y1; ++y)
@@ -164,6 +171,7 @@ private:
     plat::Bitmap& m_B;
     Blend m_Blend = Blend::Over;
     float m_Opacity = 1;
+    int m_Row0 = 0, m_Row1 = 0;  // rows painted: m_Row0 .. m_Row1 − 1
 };
 
 template <class Sdf>
@@ -174,7 +182,8 @@ void Paint::FillRows(plat::RectF bounds, const Sdf& sdf, const RowShape& shape, 
     int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
     int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
     if (x1 > m_B.width) x1 = m_B.width;
-    if (y1 > m_B.height) y1 = m_B.height;
+    if (y0 < m_Row0) y0 = m_Row0;
+    if (y1 > m_Row1) y1 = m_Row1;
     const bool solid = brush.kind == Brush::Kind::Solid;
     const float inv = 1.f / feather;
     // The margin covers float rounding in `sdf` (far below a hundredth of a pixel here).
