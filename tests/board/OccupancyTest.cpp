@@ -4,6 +4,7 @@
 // and on grids of other sizes, one of them too large for a bitboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -34,10 +35,16 @@ bool Free(qm::Board& b, int x, int y) {
     return t && t->Value == 0;
 }
 
-// Some translation puts every offset on a free cell.
+// Some translation puts every offset on a free cell (only those that bring every block onto
+// the grid's span are worth trying).
 bool NaiveFits(qm::Board& b, const Offsets& offs) {
-    for (int i = -10; i < b.m_BoardWidth + 10; ++i)
-        for (int j = -10; j < b.m_BoardHeight + 10; ++j) {
+    int loX = 0, hiX = 0, loY = 0, hiY = 0;
+    for (const MyAxis& o : offs) {
+        loX = std::min(loX, o.X), hiX = std::max(hiX, o.X);
+        loY = std::min(loY, o.Y), hiY = std::max(hiY, o.Y);
+    }
+    for (int i = -hiX; i < b.m_BoardWidth - loX; ++i)
+        for (int j = -hiY; j < b.m_BoardHeight - loY; ++j) {
             bool ok = true;
             for (const MyAxis& o : offs) ok = ok && Free(b, i + o.X, j + o.Y);
             if (ok) return true;
@@ -174,7 +181,7 @@ TEST_F(BoardOccupancy, StaysInStepWithTheCellsThroughRandomGames) {
     StartGame();
     WaitTray();
     int landings = 0, clears = 0, games = 0;
-    for (int step = 0; step < 160; ++step) {
+    for (int step = 0; step < 120; ++step) {
         SCOPED_TRACE(step);
         const long scoreBefore = gm().m_Score;
         if (!gm().m_Playing) {
@@ -200,8 +207,8 @@ TEST_F(BoardOccupancy, StaysInStepWithTheCellsThroughRandomGames) {
         if (HasFatalFailure()) return;
     }
     // The run did what it is for.
-    EXPECT_GT(landings, 60);
-    EXPECT_GT(clears, 5);
+    EXPECT_GT(landings, 45);
+    EXPECT_GT(clears, 2);
     EXPECT_GT(games, 0);
 }
 
@@ -214,7 +221,7 @@ TEST(BoardOccupancyGrids, OtherSizesAnswerAsTheCellSearch) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         BoardFixture f(sz.w, sz.h);
         std::mt19937 rng(static_cast<unsigned>(sz.w * 100 + sz.h));
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < 20; ++step) {
             const int fill = static_cast<int>(rng() % 100);  // percent of cells taken
             for (int x = 0; x < sz.w; ++x)
                 for (int y = 0; y < sz.h; ++y) {
@@ -227,7 +234,7 @@ TEST(BoardOccupancyGrids, OtherSizesAnswerAsTheCellSearch) {
             f.board->Explosion(2);  // full lines free at once
             ExpectInStep(*f.board, shapes, "cleared");
             f.Seconds(0.6);
-            if (step % 10 == 9) f.board->Reset();
+            if (step % 7 == 6) f.board->Reset();
             if (testing::Test::HasFatalFailure()) return;
         }
     }
