@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -254,15 +255,12 @@ plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr)
         const int half = (w + 1) / 2;
         plat::Bitmap left(half, h);
         base(left);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* s = left.At(x < half ? x : w - 1 - x, y);
-                std::uint8_t* d = b.At(x, y);
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-                d[3] = s[3];
-            }
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* s = left.At(0, y);
+            std::uint8_t* d = b.At(0, y);
+            std::memcpy(d, s, static_cast<std::size_t>(half) * 4);
+            for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, s + 4 * (w - 1 - x), 4);
+        }
     } else {
         base(b);
     }
