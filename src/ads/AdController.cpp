@@ -70,6 +70,7 @@ void AdController::OnSceneStart() {
     m_Net = &scene().services().ads();
     m_Dispatcher = &scene().runtime().dispatcher;
     m_WallNow = Now();
+    m_RunNow = scene().clock().UnscaledTime();
 }
 
 void AdController::OnStart() {
@@ -91,6 +92,7 @@ void AdController::OnStart() {
 
 void AdController::OnFrame() {
     m_WallNow = Now();
+    m_RunNow = scene().clock().UnscaledTime();
     // The network delivers what has come due by now (on its own thread).
     Net().AdvanceTime(scene().clock().UnscaledDeltaTime());
 
@@ -297,6 +299,11 @@ eng::Sequence AdController::CoHideLoading() {
 
 // ---- The network's events -----------------------------------------------------------------------------------------
 
+void AdController::StampShown() {
+    lastTimeShow = Now();
+    m_LastShowRun = scene().clock().UnscaledTime();
+}
+
 void AdController::ClearFocus() { m_Focus.store(FocusWord{kFocusCountdown, 0}); }
 
 void AdController::HandleOnBannweAdFailedToLoad(AdHandle, const std::string&) {
@@ -332,6 +339,7 @@ void AdController::HandleOnAdOpening(AdHandle) {}
 
 void AdController::HandleOnAdClosed(AdHandle) {
     lastTimeShow = m_WallNow.load();
+    m_LastShowRun = m_RunNow.load();
     Post([this] { PushAdEvent("interstitial", "closed"); });
     RequestInterstitial();
     Post([this] { StartSequence("CoHideLoading", CoHideLoading()); });
@@ -480,7 +488,7 @@ eng::Sequence AdController::CoReward(AdHandle video) {
     // The reward is claimed now: a second earned event, or one for nothing, pays nothing.
     Offer offer = std::exchange(m_Offer, Offer{});
     currentRewardType = RewardVideoType::NONE;
-    lastTimeShow = Now();
+    StampShown();
     co_await eng::NextFrame();
     co_await eng::NextFrame();
     Pay(offer);
@@ -532,8 +540,12 @@ void AdController::ShowInterstitial() {
 }
 
 void AdController::ShowInterstitialDelay() {
+    // Spaced when the wall clock says 10 s have passed, or the app has run 10 s since: a clock set
+    // back does not hold interstitials off until it reaches the old time again.
     const std::int64_t last = lastTimeShow.load();
-    if (last != kNever && Now() - last < kInterstitialSpacing) return;
+    const bool byClock = last == kNever || Now() - last >= kInterstitialSpacing;
+    const bool byRun = scene().clock().UnscaledTime() - m_LastShowRun.load() >= kInterstitialSpacing;
+    if (!byClock && !byRun) return;
     ForceShowInterstitial();
 }
 
@@ -550,7 +562,7 @@ void AdController::ShowInterstitialNow() {
     ClearFocus();
     Net().Show(interstitial);
     PushAdEvent("interstitial", "show");
-    lastTimeShow = Now();
+    StampShown();
     ShowWaiting();
     // A timer of its own: a later restart of "coHideWaiting" does not stop it.
     std::string name = "coHideWaiting#" + std::to_string(++m_Serial);

@@ -72,7 +72,9 @@ public:
     /// What the rewarded video being shown pays out; NONE again once paid.
     RewardVideoType currentRewardType = RewardVideoType::NONE;
     /// When an ad was last shown or a reward last paid (wall-clock seconds, LocalDateTime's
-    /// ToSeconds); kNever at first. Written by the network's thread too.
+    /// ToSeconds); kNever at first. Written by the network's thread too. The same moments are
+    /// kept in the time the app has run, so that the 10-second spacing also passes after 10 s of
+    /// running when the device's clock was set back.
     std::atomic<std::int64_t> lastTimeShow{kNever};
     /// When the app last lost focus (wall-clock seconds).
     std::int64_t timeLostFocus = 0;
@@ -213,6 +215,8 @@ private:
         std::int32_t canShow;
     };
 
+    /// lastTimeShow and its run-time twin stamped now (main loop).
+    void StampShown();
     void ClearFocus();
     void SetRewardType(RewardVideoType type);
     void Pay(const Offer& offer);
@@ -234,6 +238,10 @@ private:
     /// A mirror of the wall clock taken each frame, for the network's thread to stamp lastTimeShow
     /// with (the clock itself belongs to the main loop).
     std::atomic<std::int64_t> m_WallNow{0};
+    /// The same for the time the app has run (unscaled frame seconds), and that time at the last
+    /// ad shown or reward paid (minus infinity at first): what the spacing rule measures.
+    std::atomic<double> m_RunNow{0};
+    std::atomic<double> m_LastShowRun{-std::numeric_limits<double>::infinity()};
     /// Lives as long as the controller: work queued for the main loop checks it first.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     plat::AdNetwork* m_Net = nullptr;         // the scene's network, taken when the scene starts

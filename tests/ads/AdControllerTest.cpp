@@ -302,6 +302,29 @@ TEST(InterstitialTest, SpacingOfTenSecondsAfterARewardDropsTheRequestWithoutAski
     EXPECT_EQ(w.AdEvents(), Lines{"interstitial show"});
 }
 
+// The device's clock set a year back right after an interstitial: the spacing ends 10 s later
+// all the same, counted in the time the app ran. Set a year forward, the clock says it has passed.
+TEST(InterstitialTest, SpacingWhenTheDeviceClockJumps) {
+    for (int years : {-1, 1}) {
+        SCOPED_TRACE(years);
+        AdsWorld w(Fill());
+        w.Seconds(1);
+        w.ads->ForceShowInterstitial();
+        ASSERT_TRUE(w.net->Showing());
+        w.net->CloseShown();
+        w.Seconds(1);  // the next interstitial has loaded
+        w.clock->Set(plat::LocalDateTime{2026 + years, 1, 1, 12, 0, 0});
+        w.ads->ShowInterstitial();
+        w.Seconds(1);
+        EXPECT_EQ(w.net->Showing().has_value(), years > 0) << "two seconds after the last ad";
+        if (years > 0) continue;
+        w.Seconds(8.5);
+        w.ads->ShowInterstitial();
+        w.Seconds(1);
+        EXPECT_TRUE(w.net->Showing()) << "eleven seconds after the last ad";
+    }
+}
+
 TEST(InterstitialTest, AnInterstitialNotLoadedIsAskedForAgainAndNothingShows) {
     AdsWorld w(With(true, false, true));
     w.Seconds(1);
