@@ -21,8 +21,8 @@ std::vector<std::string> SdlText::DefaultFontPaths() {
             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 }
 
-SdlText::SdlText(Renderer& renderer, std::vector<std::string> fontPaths, std::size_t cacheEntries)
-    : m_Renderer(renderer), m_Capacity(cacheEntries < 1 ? 1 : cacheEntries) {
+SdlText::SdlText(Renderer& renderer, std::vector<std::string> fontPaths, std::size_t cacheEntries, std::size_t cachePixels)
+    : m_Renderer(renderer), m_Capacity(cacheEntries < 1 ? 1 : cacheEntries), m_PixelBudget(cachePixels) {
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "text: font library failed to start (%s), drawing no text\n", TTF_GetError());
         return;
@@ -96,11 +96,17 @@ TextTexture SdlText::Render(const std::string& utf8, int pixelSize) {
 
     TextTexture result{m_Renderer.CreateTexture(bitmap), bitmap.width, bitmap.height};
     if (result.texture == 0) return {};
-    while (m_Lines.size() >= m_Capacity) {
-        m_Renderer.DestroyTexture(m_Lines.back().texture.texture);
+    // Big lines (a score in large type, changing every move) would otherwise fill memory long
+    // before the count of lines does.
+    const std::size_t texels = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+    while (!m_Lines.empty() && (m_Lines.size() >= m_Capacity || m_CachedPixels + texels > m_PixelBudget)) {
+        const TextTexture& old = m_Lines.back().texture;
+        m_CachedPixels -= static_cast<std::size_t>(old.width) * static_cast<std::size_t>(old.height);
+        m_Renderer.DestroyTexture(old.texture);
         m_Index.erase(m_Lines.back().key);
         m_Lines.pop_back();
     }
+    m_CachedPixels += texels;
     m_Lines.push_front(Line{key, result});
     m_Index[key] = m_Lines.begin();
     return result;

@@ -25,10 +25,11 @@ public:
     static std::vector<std::string> DefaultFontPaths();
 
     /// Draws through `renderer` (not owned; must outlive this object) with the first font of
-    /// `fontPaths` that opens, keeping at most `cacheEntries` rendered lines (at least 1). With
-    /// no usable font it logs one line to stderr and renders nothing. Needs a live SdlContext.
+    /// `fontPaths` that opens, keeping at most `cacheEntries` rendered lines (at least 1) of at
+    /// most `cachePixels` texels together (the newest line is kept even when it alone is larger).
+    /// With no usable font it logs one line to stderr and renders nothing. Needs a live SdlContext.
     explicit SdlText(Renderer& renderer, std::vector<std::string> fontPaths = DefaultFontPaths(),
-                     std::size_t cacheEntries = 512);
+                     std::size_t cacheEntries = 512, std::size_t cachePixels = std::size_t{1} << 20);
     /// Frees the cached textures and the fonts.
     ~SdlText() override;
     SdlText(const SdlText&) = delete;
@@ -43,6 +44,8 @@ public:
     const std::string& FontPath() const { return m_FontPath; }
     /// Number of rendered lines held in the cache.
     std::size_t CachedLines() const { return m_Lines.size(); }
+    /// Texels of the rendered lines held in the cache.
+    std::size_t CachedPixels() const { return m_CachedPixels; }
 
 private:
     TTF_Font* Font(int pixelSize);
@@ -56,6 +59,8 @@ private:
     std::string m_FontPath;
     bool m_TtfStarted = false;
     std::size_t m_Capacity;
+    std::size_t m_PixelBudget;
+    std::size_t m_CachedPixels = 0;
     std::map<int, TTF_Font*> m_Fonts;
     std::list<Line> m_Lines;  // most recently used first
     std::unordered_map<std::string, std::list<Line>::iterator> m_Index;

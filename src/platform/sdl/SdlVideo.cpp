@@ -212,7 +212,11 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     if (it == m_Textures.end()) return nullptr;
     Texture& t = it->second;
     if (t.uploaded) return t.uploaded;
-    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, SDL_TEXTUREACCESS_STATIC, t.source.width, t.source.height);
+    if (t.source.pixels.empty()) return nullptr;  // given up after its upload
+    // Composing, a texture is a surface the scaled copies are made from (a lock hands out its
+    // pixels), so the window keeps no second copy of its bitmap.
+    const int access = m_Composing ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, access, t.source.width, t.source.height);
     if (!tex) return nullptr;
     const int pitch = t.source.width * 4;
     const void* pixels = t.source.pixels.data();
@@ -239,11 +243,16 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
 TextureId SdlVideo::CreateTexture(const Bitmap& bitmap) {
     if (!ValidBitmap(bitmap)) return 0;
     const TextureId id = m_NextId++;
-    m_Textures[id].source = bitmap;
+    Texture& t = m_Textures[id];
+    t.source = bitmap;
+    t.width = bitmap.width;
+    t.height = bitmap.height;
     if (!Upload(id)) {
         m_Textures.erase(id);
         return 0;
     }
+    // A composing window never makes a new renderer, so the bitmap is not needed again.
+    if (m_Composing && m_Window) std::vector<std::uint8_t>().swap(t.source.pixels);
     return id;
 }
 
@@ -273,8 +282,8 @@ void SdlVideo::ForgetScaled(TextureId id) {
 SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int height) {
     auto found = m_Textures.find(id);
     if (found == m_Textures.end()) return nullptr;
-    const Bitmap& b = found->second.source;
-    ScaledKey key{id, 0, 0, b.width, b.height, width, height};
+    const Texture& t = found->second;
+    ScaledKey key{id, 0, 0, t.width, t.height, width, height};
     if (src.w > 0 && src.h > 0) {
         key.sx = static_cast<int>(std::lround(src.x));
         key.sy = static_cast<int>(std::lround(src.y));
@@ -287,8 +296,17 @@ SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int hei
         return it->second.texture;
     }
     // The same nearest-texel stretch a scaled draw does, once, into a copy of the final size.
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(b.pixels.data()), b.width, b.height,
-                                                           32, b.width * 4, SDL_PIXELFORMAT_RGBA32);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* from = nullptr;
+    bool locked = false;
+    if (!t.source.pixels.empty()) {
+        from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.source.pixels.data()), t.width, t.height, 32,
+                                                  t.width * 4, SDL_PIXELFORMAT_RGBA32);
+    } else if (t.uploaded && SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) == 0) {
+        locked = true;  // the software renderer's lock hands out the texture's own pixels
+        from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, t.width, t.height, 32, pitch, m_Format);
+    }
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_Format);
     SDL_Texture* tex = nullptr;
     if (from && to) {
@@ -304,6 +322,7 @@ SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int hei
         }
     }
     if (from) SDL_FreeSurface(from);
+    if (locked) SDL_UnlockTexture(t.uploaded);
     if (to) SDL_FreeSurface(to);
     if (tex) m_Scaled[key] = ScaledEntry{tex, m_Frame};
     return tex;
@@ -358,8 +377,8 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
         // to (it truncates the destination to whole pixels), so a clip does not move its samples.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-        const int sw = srcPtr ? srcRect.w : found->second.source.width;
-        const int sh = srcPtr ? srcRect.h : found->second.source.height;
+        const int sw = srcPtr ? srcRect.w : found->second.width;
+        const int sh = srcPtr ? srcRect.h : found->second.height;
         if (w > 0 && h > 0 && (w != sw || h != sh)) {
             if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
                 SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);

@@ -23,7 +23,8 @@ namespace plat::sdl {
 /// accelerated renderer (vsync when the driver offers it, software as the last resort).
 /// Headless mode: SDL's "dummy" video driver and a software renderer drawing into an RGBA
 /// surface. Textures keep their source bitmap in memory, so they survive a new renderer
-/// (headless Resize) and are uploaded again on their next draw.
+/// (headless Resize) and are uploaded again on their next draw; a software-rendered window,
+/// which never makes a new renderer, lets the bitmap go once uploaded.
 /// With SDL's software renderer (headless, or a window asked for software) a frame's draws are
 /// recorded and composed at Present (or ReadPixels): only the screen tiles where this frame's
 /// draws differ from the last composed frame's are cleared and drawn again, clipped to them,
@@ -105,7 +106,8 @@ private:
     void ForgetScaled(TextureId id);
 
     struct Texture {
-        Bitmap source;
+        Bitmap source;  // emptied after the upload in a composing window
+        int width = 0, height = 0;
         SDL_Texture* uploaded = nullptr;
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.

@@ -82,6 +82,30 @@ TEST_F(Text, CachesPerSizeAndStringAndDropsTheOldest) {
     EXPECT_NE(text.Render("A", 30).texture, a30.texture);
 }
 
+// Lines that change all the time (a score in large type) are bounded by their texels too: the
+// oldest go once the newest would pass the budget, and one line larger than it is still drawn.
+TEST_F(Text, KeepsNoMoreTexelsThanItsBudget) {
+    plat::sdl::SdlText probe(video());
+    const plat::TextTexture one = probe.Render("1000", 40);
+    const std::size_t lineTexels = static_cast<std::size_t>(one.width) * static_cast<std::size_t>(one.height);
+    ASSERT_GT(lineTexels, 0u);
+    plat::sdl::SdlText text(video(), plat::sdl::SdlText::DefaultFontPaths(), 512, lineTexels * 3);
+    plat::TextTexture first;
+    for (int score = 1000; score < 1040; ++score) {
+        const plat::TextTexture t = text.Render(std::to_string(score), 40);
+        ASSERT_NE(t.texture, 0u);
+        if (score == 1000) first = t;
+        EXPECT_LE(text.CachedPixels(), lineTexels * 3 + lineTexels / 2) << score;
+    }
+    EXPECT_GE(text.CachedLines(), 2u);
+    EXPECT_LE(text.CachedLines(), 4u);
+    EXPECT_NE(text.Render("1000", 40).texture, first.texture);  // it was let go, so drawn anew
+
+    plat::sdl::SdlText tiny(video(), plat::sdl::SdlText::DefaultFontPaths(), 512, 1);
+    EXPECT_NE(tiny.Render("too big", 40).texture, 0u);
+    EXPECT_EQ(tiny.CachedLines(), 1u);
+}
+
 TEST_F(Text, EmptyStringsAndImpossibleSizesRenderNothing) {
     plat::sdl::SdlText text(video());
     const plat::TextTexture none = text.Render("", 20);
