@@ -2,14 +2,16 @@
 // per line) through the real game, headless with the software renderer, and reports the CPU time
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
-//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--autoplay N]
+//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--whole]
+//                [--autoplay N]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
 // --trace prints every frame's CPU time and the pixels the software renderer composed for it.
 // --window plays it in a window with the software renderer at 60 frames a second of real time
 // (compare its process CPU with bare_loop's); --autoplay N then lets the bot play N whole games
-// in that screen, drawing every frame, and prints the resident memory after them.
+// in that screen, drawing every frame, and prints the resident memory after them. --whole draws
+// every frame whole, as the renderer did before it composed only what changed.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
-                     "[--autoplay N]\n");
+                     "[--whole] [--autoplay N]\n");
         return 2;
     }
     std::string scenario = argv[1];
@@ -100,11 +102,12 @@ int main(int argc, char** argv) {
     std::string prefsFile;  // a store to start from (a saved game, the tutorial done)
     bool trace = false;     // one line per frame: CPU ms, pixels composed
     bool window = false;    // a software-rendered window paced at 60 fps
+    bool whole = false;     // every frame drawn whole
     long autoplay = 0;      // whole games the bot plays after the scenario
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--trace" || a == "--window") {
-            (a == "--trace" ? trace : window) = true;
+        if (a == "--trace" || a == "--window" || a == "--whole") {
+            (a == "--trace" ? trace : a == "--window" ? window : whole) = true;
             continue;
         }
         if (i + 1 >= argc) break;
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
     plat::sdl::SdlVideo::Options vo;
     vo.headless = !window;
     vo.software = window;
+    vo.composeChanges = !whole;
     vo.width = w;
     vo.height = h;
     std::string error;
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
     plat::sdl::SdlFramePacer pacer(60.0);
     long presents = videoPtr->PresentCount();
     if (window) events = std::make_unique<plat::sdl::SdlEvents>(*videoPtr);
+    bool paced = window;  // the bot's games after the scenario run as fast as they can
     const double scenarioCpu0 = ProcessCpuSeconds();
     const auto scenarioWall0 = std::chrono::steady_clock::now();
     std::map<std::string, std::vector<double>> windows;
@@ -180,7 +185,7 @@ int main(int argc, char** argv) {
         if (trace) std::printf("frame %zu %s %.3f ms, %ld pixels composed\n", all.size(), mark.c_str(), ms, videoPtr->LastComposedPixels());
         all.push_back(ms);
         if (mark != "all") windows[mark].push_back(ms);
-        if (window) {
+        if (window && paced) {
             for (const plat::InputEvent& e : events->Poll()) {
                 if (e.kind == plat::InputEvent::Kind::Expose) videoPtr->InvalidateScreen();
             }
@@ -208,6 +213,7 @@ int main(int argc, char** argv) {
     const double scenarioWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioWall0).count();
     double afterGamesMiB = -1;
     if (autoplay > 0) {
+        paced = false;
         qm::AutoPlayer bot(session, clockPtr);
         if (!bot.Play(autoplay)) ++failures;
         afterGamesMiB = ResidentMiB();
