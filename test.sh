@@ -93,9 +93,10 @@ else
   total_failed=$((total_failed + 1))
 fi
 
-# 2. ASan + UBSan: every test that needs no display.
+# 2. ASan + UBSan: every test that needs no display. The kill -9 test's 100 rounds ran in the
+# release stage; here 40 rounds look for memory faults at a third of the time.
 if build asan; then
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
+  QM_KILL_ITERATIONS=40 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     tests asan ctest --test-dir build/asan "${ctest_common[@]}" -LE window --no-tests=error || true
 else

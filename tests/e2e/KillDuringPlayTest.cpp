@@ -61,7 +61,7 @@ Json ReadPrefs(const std::string& dir, bool& parses) {
 
 int Iterations() {
     const char* n = std::getenv("QM_KILL_ITERATIONS");
-    return n ? std::atoi(n) : 40;  // under a minute; QM_KILL_ITERATIONS=1000 for the long run
+    return n ? std::atoi(n) : 100;  // a minute or two; QM_KILL_ITERATIONS=1000 for the long run
 }
 
 }  // namespace
@@ -89,9 +89,13 @@ TEST(KillDuringPlay, StoreAndSavedGameSurviveKillNine) {
         ASSERT_TRUE(s.value("ok", false)) << "iteration " << it;
         const std::string restored = Board(s);
         if (!lastBoard.empty() && s["playing"].get<bool>() && restored != lastBoard) {
-            // Only the move under way at the kill may have landed and been saved since.
+            // Only the move under way at the kill may have landed since: it was saved, or it
+            // ended the game (the saved game is then cleared and this start is a new game).
             EXPECT_TRUE(inFlight) << "iteration " << it << ": the saved game is not the last move's board";
-            EXPECT_GT(s["score"].get<int>(), lastScore) << "iteration " << it;
+            const bool newGame = s["score"].get<int>() == 0 && restored == std::string(64, '0');
+            if (!newGame) {
+                EXPECT_GT(s["score"].get<int>(), lastScore) << "iteration " << it;
+            }
         }
         lastBoard = restored;
         lastScore = s["score"].get<int>();
@@ -105,7 +109,10 @@ TEST(KillDuringPlay, StoreAndSavedGameSurviveKillNine) {
             ASSERT_TRUE(a.value("ok", false));
             game.Send({{"cmd", "advance"}, {"seconds", 1}});
             s = game.Send({{"cmd", "state"}});
-            if (!s["playing"].get<bool>()) break;
+            if (!s["playing"].get<bool>()) {  // game over: its saved game is gone, the next start is a new game
+                lastBoard.clear();
+                break;
+            }
             lastBoard = Board(s);
             lastScore = s["score"].get<int>();
         }
