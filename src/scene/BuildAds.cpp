@@ -58,8 +58,9 @@ public:
     int Px(float units) const { return std::max(1, static_cast<int>(std::lround(units * m_Scale))); }
     float PxF(float units) const { return std::max(1.f, units * m_Scale); }
 
-    eng::SpriteRef Sprite(const plat::Bitmap& bmp) {
-        return eng::Sprite::Create(m_Scene.services().renderer(), bmp, m_Scale);
+    // A picture of `w` × `h` pixels that `draw` makes when it is first shown.
+    eng::SpriteRef Lazy(int w, int h, std::function<plat::Bitmap()> draw) {
+        return eng::Sprite::CreateLazy(m_Scene.services().renderer(), w, h, m_Scale, std::move(draw));
     }
 
     GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
@@ -89,8 +90,30 @@ public:
         return t;
     }
 
+    // The sprites below are drawn at their first use, with what they need copied in.
+
     // A rounded rectangle of one colour with a faint lighter rim.
-    plat::Bitmap RoundRect(Vec2 size, float radius, Color c, Color rim) {
+    eng::SpriteRef RoundRect(Vec2 size, float radius, Color c, Color rim) {
+        const AdsBuilder art = *this;  // only its scale is used when drawing
+        return Lazy(Px(size.x), Px(size.y), [art, size, radius, c, rim] { return art.DrawRoundRect(size, radius, c, rim); });
+    }
+    // A pill button face, lit a little at the top.
+    eng::SpriteRef Pill(Vec2 size, Color base) {
+        const AdsBuilder art = *this;  // only its scale is used when drawing
+        return Lazy(Px(size.x), Px(size.y), [art, size, base] { return art.DrawPill(size, base); });
+    }
+    // A full ring (the rewarded countdown, drawn with a radial fill).
+    eng::SpriteRef Ring(float d, float stroke, Color c) {
+        const AdsBuilder art = *this;  // only its scale is used when drawing
+        return Lazy(Px(d), Px(d), [art, d, stroke, c] { return art.DrawRing(d, stroke, c); });
+    }
+    // The ad's picture: a glowing star over a soft disc.
+    eng::SpriteRef Picture(float d) {
+        const AdsBuilder art = *this;  // only its scale is used when drawing
+        return Lazy(Px(d), Px(d), [art, d] { return art.DrawPicture(d); });
+    }
+
+    plat::Bitmap DrawRoundRect(Vec2 size, float radius, Color c, Color rim) const {
         plat::Bitmap bmp(Px(size.x), Px(size.y));
         Paint p(bmp);
         plat::RectF r{0, 0, static_cast<float>(bmp.width), static_cast<float>(bmp.height)};
@@ -99,8 +122,7 @@ public:
         return bmp;
     }
 
-    // A pill button face, lit a little at the top.
-    plat::Bitmap Pill(Vec2 size, Color base) {
+    plat::Bitmap DrawPill(Vec2 size, Color base) const {
         plat::Bitmap bmp(Px(size.x), Px(size.y));
         Paint p(bmp);
         const float w = static_cast<float>(bmp.width), h = static_cast<float>(bmp.height);
@@ -109,8 +131,7 @@ public:
         return bmp;
     }
 
-    // A full ring (the rewarded countdown, drawn with a radial fill).
-    plat::Bitmap Ring(float d, float stroke, Color c) {
+    plat::Bitmap DrawRing(float d, float stroke, Color c) const {
         plat::Bitmap bmp(Px(d), Px(d));
         Paint p(bmp);
         const float r = bmp.width / 2.f;
@@ -118,8 +139,7 @@ public:
         return bmp;
     }
 
-    // The ad's picture: a glowing star over a soft disc.
-    plat::Bitmap Picture(float d) {
+    plat::Bitmap DrawPicture(float d) const {
         plat::Bitmap bmp(Px(d), Px(d));
         Paint p(bmp);
         const float r = bmp.width / 2.f;
@@ -136,7 +156,7 @@ public:
     eng::Button* Button(GameObject* parent, const std::string& name, const std::string& label, Color face, Vec2 pos,
                         Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
         GameObject* o = Node(name, parent, pos, size, anchor);
-        AddImage(o, Sprite(Pill(size, face)), {1, 1, 1, 1}, true);
+        AddImage(o, Pill(size, face), {1, 1, 1, 1}, true);
         auto* b = o->AddComponent<eng::Button>();
         b->automationName = name;
         Label(o, "Label", label, 32, kText, {0, 0}, size);
@@ -159,16 +179,16 @@ void BuildTestAdScreen(AdsBuilder& b, GameObject* canvasObj, TestAdScreen* scree
     // Top: the "Test ad" badge and the close button.
     GameObject* top = b.Node("Top", page, {0, -90}, {1080, 120}, {0.5f, 1.f});
     GameObject* badge = b.Node("Badge", top, {-540 + 60 + 120, 0}, {240, 84});
-    b.AddImage(badge, b.Sprite(b.RoundRect({240, 84}, 42, kBadge, {0, 0, 0, 0})), {1, 1, 1, 1}, false);
+    b.AddImage(badge, b.RoundRect({240, 84}, 42, kBadge, {0, 0, 0, 0}), {1, 1, 1, 1}, false);
     b.Label(badge, "Text", "Test ad", 36, kBadgeText, {0, 0}, {240, 84});
     eng::Button* close = b.Button(top, "ButtonAdClose", "Close", kSecondary, {540 - 60 - 120, 0}, {240, 96});
     close->AddListener([screen] { screen->Close(); });
 
     // The card in the middle.
     GameObject* card = b.Node("Card", page, {0, 80}, {880, 1040});
-    b.AddImage(card, b.Sprite(b.RoundRect({880, 1040}, 24, kCard, kCardEdge)), {1, 1, 1, 1}, false);
+    b.AddImage(card, b.RoundRect({880, 1040}, 24, kCard, kCardEdge), {1, 1, 1, 1}, false);
     GameObject* picture = b.Node("Picture", card, {0, 220}, {420, 420});
-    b.AddImage(picture, b.Sprite(b.Picture(420)), {1, 1, 1, 1}, false);
+    b.AddImage(picture, b.Picture(420), {1, 1, 1, 1}, false);
     b.Label(card, "Title", "Test ad", 64, kText, {0, -60}, {800, 80});
     screen->m_KindText = b.Label(card, "Kind", "Interstitial", 36, kBadge, {0, -140}, {800, 50});
     b.Label(card, "Body", "Shown by the simulated ad network.\nNo real ad was loaded.", 28, kTextSecondary, {0, -240},
@@ -179,9 +199,9 @@ void BuildTestAdScreen(AdsBuilder& b, GameObject* canvasObj, TestAdScreen* scree
     // The rewarded countdown, below the card.
     GameObject* reward = b.Node("Reward", page, {0, -600}, {700, 170});
     GameObject* track = b.Node("Track", reward, {-150, 0}, {150, 150});
-    b.AddImage(track, b.Sprite(b.Ring(150, 14, kTrack)), {1, 1, 1, 1}, false);
+    b.AddImage(track, b.Ring(150, 14, kTrack), {1, 1, 1, 1}, false);
     GameObject* ring = b.Node("Ring", reward, {-150, 0}, {150, 150});
-    eng::Image* ringImage = b.AddImage(ring, b.Sprite(b.Ring(150, 14, kBadge)), {1, 1, 1, 1}, false);
+    eng::Image* ringImage = b.AddImage(ring, b.Ring(150, 14, kBadge), {1, 1, 1, 1}, false);
     ringImage->fillMethod = eng::Image::FillMethod::Radial360;
     ringImage->SetFillAmount(0);
     screen->m_RewardRing = ringImage;

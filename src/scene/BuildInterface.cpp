@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -73,9 +74,12 @@ public:
     int Px(float units) const { return std::max(1, static_cast<int>(std::lround(units * m_Scale))); }
     float PxF(float units) const { return std::max(1.f, units * m_Scale); }
 
-    eng::SpriteRef Sprite(const plat::Bitmap& bmp) {
-        return eng::Sprite::Create(m_Ctx.scene.services().renderer(), bmp, m_Scale > 0 ? m_Scale : 1);
+    // A picture of `w` × `h` pixels that `draw` makes when it is first shown.
+    eng::SpriteRef Lazy(int w, int h, std::function<plat::Bitmap()> draw) {
+        return eng::Sprite::CreateLazy(m_Ctx.scene.services().renderer(), w, h, m_Scale > 0 ? m_Scale : 1, std::move(draw));
     }
+    // A square picture of `side` pixels, drawn when it is first shown.
+    eng::SpriteRef Square(int side, std::function<plat::Bitmap()> draw) { return Lazy(side, side, std::move(draw)); }
 
     GameObject* Node(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
         GameObject* o = m_Ctx.scene.CreateObject(name, parent ? &parent->transform() : nullptr);
@@ -94,19 +98,12 @@ public:
         return img;
     }
 
-    // An image drawing a small picture sliced at `border` pixels on every side (left and right
-    // only when `sidesOnly`), so the picture fills the object's rect at any size.
-    eng::Image* AddSliced(GameObject* o, const plat::Bitmap& bmp, float border, bool catchesPresses = false, bool sidesOnly = false) {
-        eng::Image* img = AddImage(o, Sprite(bmp), {1, 1, 1, 1}, catchesPresses);
-        img->slice = {border, sidesOnly ? 0.f : border, border, sidesOnly ? 0.f : border};
-        return img;
-    }
-
-    // A picture made once per key and shared by every image that shows it.
-    eng::SpriteRef Cached(const std::string& key, const std::function<plat::Bitmap()>& draw) {
+    // A picture of `w` × `h` pixels made once per key (at its first use) and shared by every
+    // image that shows it.
+    eng::SpriteRef Cached(const std::string& key, int w, int h, std::function<plat::Bitmap()> draw) {
         auto it = m_Cache.find(key);
         if (it != m_Cache.end()) return it->second;
-        eng::SpriteRef s = Sprite(draw());
+        eng::SpriteRef s = Lazy(w, h, std::move(draw));
         m_Cache[key] = s;
         return s;
     }
@@ -126,7 +123,7 @@ public:
         GameObject* o = Node(name, parent, pos, {size, size});
         const int px = Px(size);
         const float stroke = PxF(kIconStroke * size / 64.f);
-        AddImage(o, Cached(fmt::format("icon{}:{}:{}:{}", static_cast<int>(icon), px, stroke, ColorKey(c)),
+        AddImage(o, Cached(fmt::format("icon{}:{}:{}:{}", static_cast<int>(icon), px, stroke, ColorKey(c)), px, px,
                            [=] { return iart::IconBitmap(icon, px, stroke, c); }));
         return o;
     }
@@ -161,7 +158,7 @@ public:
     // A pill face on an object (it catches presses).
     eng::Image* AddPill(GameObject* o, float height, Color c) {
         const int h = Px(height);
-        eng::Image* img = AddImage(o, Cached(fmt::format("pill{}:{}", h, ColorKey(c)), [=] { return iart::Pill(h, c); }), {1, 1, 1, 1}, true);
+        eng::Image* img = AddImage(o, Cached(fmt::format("pill{}:{}", h, ColorKey(c)), h + 4, h, [=] { return iart::Pill(h, c); }), {1, 1, 1, 1}, true);
         img->slice = {h / 2.f, 0, h / 2.f, 0};
         return img;
     }
@@ -170,7 +167,7 @@ public:
     eng::Image* AddRoundRect(GameObject* o, float radius, Color c) {
         const float r = PxF(radius);
         const int side = 2 * static_cast<int>(std::ceil(r)) + 4;
-        eng::Image* img = AddImage(o, Cached(fmt::format("rr{}:{}", r, ColorKey(c)), [=] { return iart::RoundRect(side, side, r, c); }));
+        eng::Image* img = AddImage(o, Cached(fmt::format("rr{}:{}", r, ColorKey(c)), side, side, [=] { return iart::RoundRect(side, side, r, c); }));
         float border = std::ceil(r) + 1;
         img->slice = {border, border, border, border};
         return img;
@@ -179,7 +176,9 @@ public:
     // A round icon button (the close cross, the setting toggles' shape).
     GameObject* RoundButton(GameObject* parent, ButtonName name, iart::Icon icon, Vec2 pos, float d) {
         GameObject* o = Node(ButtonNameText(name), parent, pos, {d, d});
-        AddImage(o, Sprite(iart::Toggle(icon, true, Px(d), PxF(kIconStroke * 1.4f))), {1, 1, 1, 1}, true);
+        const int px = Px(d);
+        const float stroke = PxF(kIconStroke * 1.4f);
+        AddImage(o, Square(px, [=] { return iart::Toggle(icon, true, px, stroke); }), {1, 1, 1, 1}, true);
         o->AddComponent<eng::Button>()->automationName = ButtonNameText(name);
         o->AddComponent<UIButton>()->m_ButtonName = name;
         return o;
@@ -210,11 +209,11 @@ public:
         GameObject* panel = Node("Panel", root, {0, panelY}, panelSize);
         const float radius = PxF(kPanelRadius), blur = PxF(kShadowBlur);
         GameObject* shadow = Node("Shadow", panel, {0, -14}, {panelSize.x + 2 * kShadowBlur, panelSize.y + 2 * kShadowBlur});
-        eng::Image* shadowImage = AddImage(shadow, Cached("shadow", [=] { return iart::PanelShadow(radius, blur); }));
+        eng::Image* shadowImage = AddImage(shadow, Cached("shadow", iart::PanelShadowSide(radius, blur), iart::PanelShadowSide(radius, blur), [=] { return iart::PanelShadow(radius, blur); }));
         float shadowBorder = std::ceil(blur + radius) + 1;
         shadowImage->slice = {shadowBorder, shadowBorder, shadowBorder, shadowBorder};
         GameObject* body = Node("Body", panel, {0, 0}, panelSize);
-        eng::Image* bodyImage = AddImage(body, Cached("panel", [=] { return iart::PanelBody(radius); }), {1, 1, 1, 1}, true);
+        eng::Image* bodyImage = AddImage(body, Cached("panel", iart::PanelBodySide(radius), iart::PanelBodySide(radius), [=] { return iart::PanelBody(radius); }), {1, 1, 1, 1}, true);
         float bodyBorder = std::ceil(radius) + 1;
         bodyImage->slice = {bodyBorder, bodyBorder, bodyBorder, bodyBorder};
         if (!title.empty())
@@ -267,7 +266,8 @@ void BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
     GameObject* well = b.Node("Best", parent, pos, {520, 104});
     b.AddRoundRect(well, 52, col::kWell);
     GameObject* crown = b.Node("Crown", well, {-190, 4}, {64, 64});
-    b.AddImage(crown, b.Sprite(iart::CrownBitmap(b.Px(64))));
+    const int crownPx = b.Px(64);
+    b.AddImage(crown, b.Square(crownPx, [=] { return iart::CrownBitmap(crownPx); }));
     b.Label(well, "Caption", "BEST", kBodySize, col::kTextSecondary, {-60, 0}, {140, 50}, eng::Text::Align::Left);
     eng::Text* best = b.Label(well, "LabelHighScore", "0", kTitleSize, col::kText, {110, 0}, {220, 70}, eng::Text::Align::Right);
     best->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelHighScore;
@@ -310,13 +310,15 @@ void BuildNewBest(InterfaceBuilder& b) {
     UIPopup* p = b.Popup(PopupName::PopupNewBest, "", {860, 700});
     GameObject* panel = p->m_Panel;
     GameObject* glow = b.Node("Glow", panel, {0, 200}, {420, 420});
-    b.AddImage(glow, b.Sprite(iart::GlowBitmap(b.Px(420), Color{1.f, 0.83f, 0.36f, 0.45f})));
+    const int glowPx = b.Px(420);
+    b.AddImage(glow, b.Square(glowPx, [=] { return iart::GlowBitmap(glowPx, Color{1.f, 0.83f, 0.36f, 0.45f}); }));
     GameObject* crown = b.Node("Crown", panel, {0, 210}, {180, 180});
-    b.AddImage(crown, b.Sprite(iart::CrownBitmap(b.Px(180))));
+    const int crownPx = b.Px(180);
+    b.AddImage(crown, b.Square(crownPx, [=] { return iart::CrownBitmap(crownPx); }));
     for (float x : {-190.f, 190.f}) {
         GameObject* star = b.Node("Star", panel, {x, 180}, {90, 90});
         const int px = b.Px(90);
-        b.AddImage(star, b.Cached("bestStar", [=] { return iart::StarBitmap(px, col::kStar, true); }));
+        b.AddImage(star, b.Cached("bestStar", px, px, [=] { return iart::StarBitmap(px, col::kStar, true); }));
     }
     b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 56}, {760, 90});
     eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, -84}, {700, 150});
@@ -331,7 +333,7 @@ void BuildRateUs(InterfaceBuilder& b) {
     for (int i = 0; i < 5; ++i) {
         GameObject* star = b.Node("Star", panel, {(i - 2) * 128.f, 150}, {112, 112});
         const int px = b.Px(112);
-        b.AddImage(star, b.Cached("rateStar", [=] { return iart::StarBitmap(px, col::kGold, false); }));
+        b.AddImage(star, b.Cached("rateStar", px, px, [=] { return iart::StarBitmap(px, col::kGold, false); }));
     }
     b.PillButton(panel, ButtonName::Button5Star, "Love it! Rate 5 stars", Style::Main, {0, -20}, {640, 124}, &kStar);
     b.PillButton(panel, ButtonName::Button4Star, "It's good: 4 stars", Style::Secondary, {0, -164}, {640, 112});
@@ -366,7 +368,9 @@ void BuildWaiting(InterfaceBuilder& b) {
     UIPopup* p = b.Popup(PopupName::PopupWaiting, "Please wait", {600, 480});
     GameObject* panel = p->m_Panel;
     GameObject* ring = b.Node("Spinner", panel, {0, -10}, {130, 130});
-    b.AddImage(ring, b.Sprite(iart::Spinner(b.Px(130), b.PxF(12))));
+    const int ringPx = b.Px(130);
+    const float ringStroke = b.PxF(12);
+    b.AddImage(ring, b.Square(ringPx, [=] { return iart::Spinner(ringPx, ringStroke); }));
     ring->AddComponent<UISpinner>();
     b.Label(panel, "Body", "Loading the video...", kBodySize, col::kTextSecondary, {0, -160}, {540, 44});
 }
@@ -380,7 +384,9 @@ void BuildPlayOn(InterfaceBuilder& b) {
     GameObject* track = b.Node("ProgressTrack", content, {0, 116}, {600, 32});
     b.AddRoundRect(track, 16, col::kWell);
     GameObject* fill = b.Node("Progress", track, {0, 0}, {600, 32});
-    eng::Image* fillImage = b.AddImage(fill, b.Sprite(iart::RoundRect(b.Px(600), b.Px(32), b.PxF(16), col::kGold)));
+    const int fillW = b.Px(600), fillH = b.Px(32);
+    const float fillRadius = b.PxF(16);
+    eng::Image* fillImage = b.AddImage(fill, b.Lazy(fillW, fillH, [=] { return iart::RoundRect(fillW, fillH, fillRadius, col::kGold); }));
     fillImage->fillMethod = eng::Image::FillMethod::Horizontal;
     b.PillButton(panel, ButtonName::ButtonPlayOn, "Continue", Style::Main, {0, -72}, {600, 124}, &kVideo);
     b.PillButton(panel, ButtonName::ButtonNoThanks, "No thanks", Style::Secondary, {0, -218}, {600, 108});
@@ -398,7 +404,8 @@ void BuildMagicBlock(InterfaceBuilder& b) {
     UIPopup* p = b.Popup(PopupName::PopupMagicBlock, "Magic Block", {860, 820});
     GameObject* panel = p->m_Panel;
     GameObject* block = b.Node("Block", panel, {0, 160}, {240, 240});
-    b.AddImage(block, b.Sprite(iart::MagicBlock(b.Px(240))));
+    const int blockPx = b.Px(240);
+    b.AddImage(block, b.Square(blockPx, [=] { return iart::MagicBlock(blockPx); }));
     b.Label(panel, "Body", "It fits anywhere and clears\nthe cells it covers.", kBodySize, col::kTextSecondary, {0, -50},
             {780, 90});
     b.PillButton(panel, ButtonName::ButtonTryMagicBlock, "Try it free", Style::Main, {0, -220}, {600, 124}, &kSpark);
@@ -450,8 +457,13 @@ void BuildInterface(SceneContext& ctx) {
         if (auto* sound = soundObj->GetComponent<SoundManager>())
             icons = {sound->SoundOn, sound->SoundOff, sound->MusicOn, sound->MusicOff, sound->VibrateOn, sound->VibrateOff};
     for (std::size_t i = 0; i < icons.size(); ++i)
-        if (!icons[i]) icons[i] = b.Sprite(iart::Toggle(i < 2 ? Icon::Sound : (i < 4 ? Icon::Music : Icon::Bell), i % 2 == 0, b.Px(kToggleSize),
-                                                         b.PxF(kIconStroke * 1.6f)));
+        if (!icons[i]) {
+            const Icon icon = i < 2 ? Icon::Sound : (i < 4 ? Icon::Music : Icon::Bell);
+            const bool on = i % 2 == 0;
+            const int px = b.Px(kToggleSize);
+            const float stroke = b.PxF(kIconStroke * 1.6f);
+            icons[i] = b.Square(px, [=] { return iart::Toggle(icon, on, px, stroke); });
+        }
 
     // The popups, in the order of their names (later builders add their content to them).
     BuildSetting(b, ctx, icons);

@@ -3,8 +3,10 @@
 // canvas units at the 1080 × 1920 reference, drawn at the screen's own pixel size.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -60,8 +62,9 @@ public:
 
     int Px(float units) const { return std::max(1, static_cast<int>(std::lround(units * m_Scale))); }
     float PxF(float units) const { return std::max(1.f, units * m_Scale); }
-    eng::SpriteRef Sprite(const plat::Bitmap& bmp) const {
-        return eng::Sprite::Create(m_Ctx.scene.services().renderer(), bmp, m_Scale);
+    /// A picture of `w` × `h` pixels that `draw` makes when it is first shown.
+    eng::SpriteRef Lazy(int w, int h, std::function<plat::Bitmap()> draw) const {
+        return eng::Sprite::CreateLazy(m_Ctx.scene.services().renderer(), w, h, m_Scale, std::move(draw));
     }
     /// A reward shape's picture, drawn when it is first shown.
     eng::SpriteRef ShapeSprite(const char* picture, int colour, int cellPx) const {
@@ -114,19 +117,26 @@ struct ItemArt {
 
 ItemArt MakeItemArt(const QuestBuilder& b) {
     ItemArt a;
-    a.card = b.Sprite(qart::Card(b.Px(kItemW), b.Px(kItemH), b.PxF(26), false));
-    a.cardDone = b.Sprite(qart::Card(b.Px(kItemW), b.Px(kItemH), b.PxF(26), true));
-    a.well = b.Sprite(qart::Well(b.Px(kWellSize), b.Px(kWellSize), b.PxF(22)));
-    a.barTrack = b.Sprite(qart::Well(b.Px(kBarW), b.Px(kBarH), b.PxF(kBarH / 2)));
-    a.barFill = b.Sprite(qart::BarFill(b.Px(kBarW), b.Px(kBarH)));
-    a.pillUse = b.Sprite(qart::Pill(b.Px(kButtonSize.x), b.Px(kButtonSize.y), col::kMain, Glyph::Play));
-    a.pillGet = b.Sprite(qart::Pill(b.Px(kButtonSize.x), b.Px(kButtonSize.y), col::kMain, Glyph::Spark));
-    a.pillUsed = b.Sprite(qart::Pill(b.Px(kButtonSize.x), b.Px(kButtonSize.y), col::kSecondary, Glyph::Check));
-    a.pillVideo = b.Sprite(qart::Pill(b.Px(kButtonSize.x), b.Px(kButtonSize.y), col::kMain, Glyph::Video));
-    a.checkBadge = b.Sprite(qart::Badge(b.Px(44), col::kMain, eng::Hex(0x141A33), Glyph::Check));
-    a.digitBadge = b.Sprite(qart::Badge(b.Px(62), eng::Hex(0x141A33), col::kGold, Glyph::None));
-    a.clock = b.Sprite(qart::GlyphBitmap(Glyph::Clock, b.Px(26), col::kTextSecondary));
-    a.check = b.Sprite(qart::GlyphBitmap(Glyph::Check, b.Px(30), col::kMain));
+    const int itemW = b.Px(kItemW), itemH = b.Px(kItemH), well = b.Px(kWellSize), barW = b.Px(kBarW), barH = b.Px(kBarH);
+    const int buttonW = b.Px(kButtonSize.x), buttonH = b.Px(kButtonSize.y);
+    const float cardRadius = b.PxF(26), wellRadius = b.PxF(22), barRadius = b.PxF(kBarH / 2);
+    a.card = b.Lazy(itemW, itemH, [=] { return qart::Card(itemW, itemH, cardRadius, false); });
+    a.cardDone = b.Lazy(itemW, itemH, [=] { return qart::Card(itemW, itemH, cardRadius, true); });
+    a.well = b.Lazy(well, well, [=] { return qart::Well(well, well, wellRadius); });
+    a.barTrack = b.Lazy(barW, barH, [=] { return qart::Well(barW, barH, barRadius); });
+    a.barFill = b.Lazy(barW, barH, [=] { return qart::BarFill(barW, barH); });
+    auto pill = [&](Color base, Glyph glyph) {
+        return b.Lazy(buttonW, buttonH, [=] { return qart::Pill(buttonW, buttonH, base, glyph); });
+    };
+    a.pillUse = pill(col::kMain, Glyph::Play);
+    a.pillGet = pill(col::kMain, Glyph::Spark);
+    a.pillUsed = pill(col::kSecondary, Glyph::Check);
+    a.pillVideo = pill(col::kMain, Glyph::Video);
+    const int checkD = b.Px(44), digitD = b.Px(62), clock = b.Px(26), check = b.Px(30);
+    a.checkBadge = b.Lazy(checkD, checkD, [=] { return qart::Badge(checkD, col::kMain, eng::Hex(0x141A33), Glyph::Check); });
+    a.digitBadge = b.Lazy(digitD, digitD, [=] { return qart::Badge(digitD, eng::Hex(0x141A33), col::kGold, Glyph::None); });
+    a.clock = b.Lazy(clock, clock, [=] { return qart::GlyphBitmap(Glyph::Clock, clock, col::kTextSecondary); });
+    a.check = b.Lazy(check, check, [=] { return qart::GlyphBitmap(Glyph::Check, check, col::kMain); });
     return a;
 }
 
@@ -248,9 +258,12 @@ PanelQuest* BuildPanel(QuestBuilder& b, GameObject* content, const std::vector<e
     // The count of completed quests: a star and "3/22" on a dark pill.
     const float headH = 64, headY = area.y / 2 - headH / 2;
     GameObject* head = b.Node("Progress", root, {0, headY}, {250, headH});
-    QuestBuilder::AddImage(head, b.Sprite(qart::Well(b.Px(250), b.Px(headH), b.PxF(headH / 2))));
+    const int headW = b.Px(250), headPx = b.Px(headH);
+    const float headRadius = b.PxF(headH / 2);
+    QuestBuilder::AddImage(head, b.Lazy(headW, headPx, [=] { return qart::Well(headW, headPx, headRadius); }));
     GameObject* star = b.Node("Star", head, {-78, 0}, {40, 40});
-    QuestBuilder::AddImage(star, b.Sprite(qart::GlyphBitmap(Glyph::Star, b.Px(40), col::kGold)));
+    const int starPx = b.Px(40);
+    QuestBuilder::AddImage(star, b.Lazy(starPx, starPx, [=] { return qart::GlyphBitmap(Glyph::Star, starPx, col::kGold); }));
     panel->m_TextProgress =
         QuestBuilder::Label(scene, head, "TextProgress", "0/22", 32, col::kText, {22, 2}, {140, headH}, eng::Text::Align::Center);
 
@@ -302,17 +315,22 @@ PanelQuestArlert* BuildAlert(QuestBuilder& b) {
     GameObject* root = canvasObj;
     auto* alert = root->AddComponent<PanelQuestArlert>();
     GameObject* card = b.Node("Card", root, {0, hiddenY}, size, {0.5f, 1.f});
-    QuestBuilder::AddImage(card, b.Sprite(qart::ToastCard(b.Px(size.x), b.Px(size.y), b.PxF(34))));
+    const int cardW = b.Px(size.x), cardH = b.Px(size.y);
+    const float cardRadius = b.PxF(34);
+    QuestBuilder::AddImage(card, b.Lazy(cardW, cardH, [=] { return qart::ToastCard(cardW, cardH, cardRadius); }));
     auto* group = card->AddComponent<eng::CanvasGroup>();
     group->blocksRaycasts = false;
     const float wellX = -size.x / 2 + 20 + 66;
     GameObject* well = b.Node("Well", card, {wellX, 0}, {132, 132});
-    QuestBuilder::AddImage(well, b.Sprite(qart::Well(b.Px(132), b.Px(132), b.PxF(22))));
+    const int wellPx = b.Px(132);
+    const float wellRadius = b.PxF(22);
+    QuestBuilder::AddImage(well, b.Lazy(wellPx, wellPx, [=] { return qart::Well(wellPx, wellPx, wellRadius); }));
     const float textX = wellX + 66 + 28 + 230;
     QuestBuilder::Label(scene, card, "Caption", "Quest complete!", 28, col::kGold, {textX, 30}, {460, 40});
     alert->m_LabelName = QuestBuilder::Label(scene, card, "LabelName", "", 42, col::kText, {textX, -24}, {460, 56});
     GameObject* star = b.Node("Star", card, {size.x / 2 - 80, 0}, {84, 84});
-    QuestBuilder::AddImage(star, b.Sprite(qart::GlyphBitmap(Glyph::Star, b.Px(84), col::kGold)));
+    const int bigStar = b.Px(84);
+    QuestBuilder::AddImage(star, b.Lazy(bigStar, bigStar, [=] { return qart::GlyphBitmap(Glyph::Star, bigStar, col::kGold); }));
     alert->m_Content = card;
     alert->m_Leo = well;
 

@@ -34,8 +34,12 @@ void ArrowHead(Paint& p, Vec2 tip, Vec2 dir, float len, float stroke, const Brus
 }
 }  // namespace
 
+int PanelBodySide(float radius) { return 2 * static_cast<int>(std::ceil(radius)) + 4; }
+
+int PanelShadowSide(float radius, float blur) { return PanelBodySide(radius) + 2 * static_cast<int>(std::ceil(blur)); }
+
 plat::Bitmap PanelBody(float radius) {
-    const int side = 2 * static_cast<int>(std::ceil(radius)) + 4;
+    const int side = PanelBodySide(radius);
     plat::Bitmap bmp(side, side);
     Paint p(bmp);
     plat::RectF r{0, 0, static_cast<float>(side), static_cast<float>(side)};
@@ -46,8 +50,8 @@ plat::Bitmap PanelBody(float radius) {
 
 plat::Bitmap PanelShadow(float radius, float blur) {
     const int m = static_cast<int>(std::ceil(blur));
-    const int inner = 2 * static_cast<int>(std::ceil(radius)) + 4;
-    const int side = inner + 2 * m;
+    const int inner = PanelBodySide(radius);
+    const int side = PanelShadowSide(radius, blur);
     plat::Bitmap bmp(side, side);
     Paint p(bmp);
     p.SoftRoundRect({static_cast<float>(m), static_cast<float>(m), static_cast<float>(inner), static_cast<float>(inner)}, radius, blur,

@@ -1,7 +1,8 @@
 #pragma once
-// The interface's art, drawn at start: panels, shadows, pill buttons, round toggles and icons.
+// The interface's art: panels, shadows, pill buttons, round toggles and icons.
 #include "engine/Math.h"
 #include "platform/Types.h"
+#include "scene/Palette.h"
 
 namespace qm {
 
@@ -11,19 +12,8 @@ class Paint;
 /// in bitmap pixels; sizes below 1 are drawn as 1.
 namespace iart {
 
-/// The interface's colours.
-namespace color {
-inline const eng::Color kPanel = eng::Hex(0x222B4D);
-inline const eng::Color kPanelEdge = eng::Hex(0x2C3761);
-inline const eng::Color kMain = eng::Hex(0x3FC47A);
-inline const eng::Color kSecondary = eng::Hex(0x3A4677);
-inline const eng::Color kDanger = eng::Hex(0xE0565B);
-inline const eng::Color kText = eng::Hex(0xFFFFFF);
-inline const eng::Color kTextSecondary = eng::Hex(0xA9B3D6);
-inline const eng::Color kGold = eng::Hex(0xFFD45C);
-inline const eng::Color kStar = eng::Hex(0xFFF4C2);
-inline const eng::Color kWell = eng::Hex(0x141A33);
-}  // namespace color
+/// The interface's colours (the shared palette).
+namespace color = ::qm::color;
 
 /// The icons, drawn as strokes in white (tinted when shown).
 enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Close, Crown, Power, Spark, Quest };
@@ -31,9 +21,13 @@ enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Clo
 /// A popup panel's picture for drawing sliced: a rounded rectangle with a faint lighter rim,
 /// just large enough for its corners (side 2·ceil(radius) + 4; slice it at ceil(radius) + 1).
 plat::Bitmap PanelBody(float radius);
+/// The side in pixels of PanelBody(radius).
+int PanelBodySide(float radius);
 /// The soft shadow of a panel, for drawing sliced: side 2·(ceil(blur + radius) + 2); slice it
 /// at ceil(blur + radius) + 1. Drawn over a rect larger than the panel by `blur` on every side.
 plat::Bitmap PanelShadow(float radius, float blur);
+/// The side in pixels of PanelShadow(radius, blur).
+int PanelShadowSide(float radius, float blur);
 /// A pill-shaped button face of `base` at its full height `h`, lit a little at the top; just
 /// wider than tall (h + 4), for drawing sliced at h / 2 on the left and right.
 plat::Bitmap Pill(int h, eng::Color base);

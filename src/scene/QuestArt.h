@@ -1,5 +1,5 @@
 #pragma once
-// The quest panel's pictures, drawn at start at the pixel size they are shown at: item cards,
+// The quest panel's pictures, drawn at the pixel size they are shown at: item cards,
 // face wells, pill buttons with their icons, the progress bar, badges and the reward shapes.
 #include <string>
 
@@ -7,21 +7,13 @@
 #include "engine/Sprite.h"
 #include "platform/Renderer.h"
 #include "platform/Types.h"
+#include "scene/Palette.h"
 
 namespace qm {
 namespace qart {
 
-/// The panel's colours (see the art direction: panel #222B4D, text #FFFFFF / #A9B3D6).
-namespace color {
-inline const eng::Color kCard = eng::Hex(0x2A3459);
-inline const eng::Color kCardEdge = eng::Hex(0x36427A);
-inline const eng::Color kWell = eng::Hex(0x141A33);
-inline const eng::Color kMain = eng::Hex(0x3FC47A);
-inline const eng::Color kSecondary = eng::Hex(0x3A4677);
-inline const eng::Color kGold = eng::Hex(0xFFD45C);
-inline const eng::Color kText = eng::Hex(0xFFFFFF);
-inline const eng::Color kTextSecondary = eng::Hex(0xA9B3D6);
-}  // namespace color
+/// The panel's colours (the shared palette).
+namespace color = ::qm::color;
 
 /// Small icons drawn as white strokes and fills.
 enum class Glyph { None, Play, Video, Check, Spark, Clock, Star };

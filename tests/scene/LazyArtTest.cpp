@@ -1,0 +1,105 @@
+// The interface, quest and ad pictures are drawn at their first use: the first frame draws what
+// it shows, the hidden popups and the test ad wait, and every picture drawn later has the size
+// its sprite promised when it was made.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "platform/NullServices.h"
+#include "platform/Services.h"
+#include "scene/GameApp.h"
+
+namespace {
+
+// Remembers the size of every bitmap uploaded, by texture id.
+class SizeRecordingRenderer : public plat::NullRenderer {
+public:
+    using plat::NullRenderer::NullRenderer;
+    plat::TextureId CreateTexture(const plat::Bitmap& bitmap) override {
+        plat::TextureId id = plat::NullRenderer::CreateTexture(bitmap);
+        sizes[id] = {bitmap.width, bitmap.height};
+        return id;
+    }
+    std::map<plat::TextureId, std::pair<int, int>> sizes;
+};
+
+struct Started {
+    plat::Services services;
+    SizeRecordingRenderer* renderer = nullptr;
+    std::unique_ptr<qm::GameApp> app;
+    explicit Started(int w, int h) {
+        auto r = std::make_unique<SizeRecordingRenderer>(w, h);
+        renderer = r.get();
+        services.SetRenderer(std::move(r));
+        app = std::make_unique<qm::GameApp>(services, qm::GameOptions{});
+        app->Start();
+        app->Tick(1.0 / 60);
+        app->DrawIfNeeded();
+    }
+    eng::GameObject* Find(const std::string& path) {
+        eng::GameObject* o = nullptr;
+        std::size_t at = 0;
+        while (at <= path.size()) {
+            std::size_t slash = path.find('/', at);
+            std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+            o = o ? o->FindChild(part) : app->scene().Find(part);
+            if (!o || slash == std::string::npos) break;
+            at = slash + 1;
+        }
+        return o;
+    }
+    // The sprites of every image under the object, inactive ones included.
+    std::vector<eng::SpriteRef> Sprites(const std::string& path) {
+        std::vector<eng::SpriteRef> out;
+        eng::GameObject* root = Find(path);
+        if (!root) return out;
+        std::vector<eng::Image*> images;
+        root->GetComponentsInChildren(images);
+        for (eng::Image* i : images)
+            if (i->sprite()) out.push_back(i->sprite());
+        std::vector<eng::SpriteRenderer*> renderers;
+        root->GetComponentsInChildren(renderers);
+        for (eng::SpriteRenderer* s : renderers)
+            if (s->sprite()) out.push_back(s->sprite());
+        return out;
+    }
+};
+
+TEST(LazyArt, HiddenScreensWaitAndEveryPictureHasItsPromisedSize) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1170, 2532}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Started s(w, h);
+        // Not on the first frame: the test ad waits whole; the pause, quest and continue popups
+        // have their own pictures waiting (the panel they share with a shown popup may be drawn).
+        for (const auto& sp : s.Sprites("CanvasAds/TestAd")) EXPECT_TRUE(sp->Pending());
+        for (const char* hidden : {"CanvasPlay/PopupSetting", "CanvasPlay/PopupQuest", "CanvasPlay/PopupPlayOn"}) {
+            int waiting = 0;
+            for (const auto& sp : s.Sprites(hidden)) waiting += sp->Pending() ? 1 : 0;
+            EXPECT_GE(waiting, 2) << hidden;
+        }
+        // Drawn when asked for, each at the size its sprite was made with.
+        int checked = 0;
+        for (const char* root : {"CanvasPlay", "CanvasAds", "CanvasQuestAlert", "World"}) {
+            for (const auto& sp : s.Sprites(root)) {
+                plat::TextureId id = sp->Texture();
+                ASSERT_NE(id, 0u) << root;
+                auto found = s.renderer->sizes.find(id);
+                ASSERT_NE(found, s.renderer->sizes.end()) << root;
+                EXPECT_EQ(found->second, std::make_pair(sp->width, sp->height)) << root;
+                EXPECT_FALSE(sp->Pending());
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 50);
+    }
+}
+
+}  // namespace
