@@ -3,9 +3,8 @@
 #   1. release build, every test (under a virtual X display, for the window tests);
 #   2. asan build (AddressSanitizer + UndefinedBehaviorSanitizer), every test but the window ones;
 #   3. tsan build (ThreadSanitizer), the tests labelled "threaded";
-#   4. the Emscripten portability check (tools/ci/emscripten-check.sh);
-#   5. the browser build and its end-to-end tests in headless Chromium (tools/web/test.sh);
-#   6. a short libFuzzer run of the saved-game decoder and the preference loader (clang).
+#   4. the browser build (Emscripten) and its end-to-end tests in headless Chromium (tools/web/test.sh);
+#   5. a short libFuzzer run of the saved-game decoder and the preference loader (clang).
 # Every stage runs even when an earlier one failed; the exit status is non-zero if any failed.
 # Builds are incremental (build/release, build/asan, build/tsan); logs go to build/test-logs.
 set -euo pipefail
@@ -112,16 +111,8 @@ else
   total_failed=$((total_failed + 1))
 fi
 
-# 4. The layers the browser build shares compile with Emscripten.
-note "Emscripten portability check"
-if tools/ci/emscripten-check.sh 2>&1 | tee "$logdir/emscripten.log"; then
-  record "emscripten" ok "$(tail -1 "$logdir/emscripten.log" | sed 's/^emscripten-check: //')"
-else
-  record "emscripten" FAILED "(log: $logdir/emscripten.log)"
-  total_failed=$((total_failed + 1))
-fi
-
-# 5. The browser build, end to end in headless Chromium.
+# 4. The browser build, end to end in headless Chromium (its Emscripten build compiles every
+# layer it shares with the desktop, warnings as errors).
 note "Browser build and tests (tools/web/test.sh)"
 web_rc=0
 QM_DESKTOP_BINARY="$PWD/build/release/quillmere" tools/web/test.sh 2>&1 | tee "$logdir/web.log" || web_rc=$?
@@ -137,7 +128,7 @@ else
   record "web" FAILED "${web_passed:-0} passed, ${web_failed:-?} failed (log: $logdir/web.log)"
 fi
 
-# 6. Fuzzing, bounded: each target starts from a copy of its seed corpus (the checked-in one is
+# 5. Fuzzing, bounded: each target starts from a copy of its seed corpus (the checked-in one is
 # left alone) and runs a fixed number of inputs; any crash fails the stage.
 note "Fuzzing (short run)"
 fuzz_runs="${QM_FUZZ_RUNS:-20000}"
