@@ -1,5 +1,5 @@
 #pragma once
-// The background music: a calm pentatonic loop synthesised at start.
+// The background music: a calm pentatonic loop, synthesised in memory off the main thread.
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include "audio/MusicSynth.h"
+#include "audio/SoundSynth.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
@@ -29,6 +31,19 @@ SoundManager* SoundManager::Instance() {
 
 void SoundManager::OnSceneStart() { s_Instance = this; }
 
+void SoundManager::SynthesiseMusicInBackground() {
+    m_MusicJob.Start([] { return MusicSynth::Loop(); });
+}
+
+void SoundManager::OnFrame() {
+    if (!m_MusicJob.Poll()) return;
+    m_BGMusic = scene().services().audio().CreateClip(m_MusicJob.Take(), MusicSynth::kSampleRate);
+    if (m_MusicWanted) {
+        m_MusicWanted = false;
+        StartMusicClip();
+    }
+}
+
 void SoundManager::OnStart() {
     source = m_Bare ? nullptr : gameObject().GetComponent<eng::AudioSource>();
     if (MusicSetting()) {
@@ -52,28 +67,44 @@ bool SoundManager::VibrateSetting() const { return Setting(KeyString::KEY_SETTIN
 
 void SoundManager::PlaySoundFx(SoundName sn) {
     if (!SoundSetting()) return;
-    const SoundModel* row = nullptr;
-    for (const SoundModel& m : m_ListSound) {
+    SoundModel* row = nullptr;
+    for (SoundModel& m : m_ListSound) {
         if (m.soundName == sn) {
             row = &m;
             break;
         }
     }
-    if (!row || row->clip == 0 || !source) return;
+    if (!row || !source) return;
+    if (row->synthOnFirstPlay) {
+        row->synthOnFirstPlay = false;
+        if (row->clip == 0)
+            row->clip = scene().services().audio().CreateClip(SoundSynth::Effect(sn), SoundSynth::kSampleRate);
+    }
+    if (row->clip == 0) return;
     source->PlayOneShot(row->clip, row->volume);
     scene().PushEvent("sound", {{"name", SoundNameText(sn)}});
 }
 
 void SoundManager::PlayBGMusic() {
-    if (!source || m_BGMusic == 0) return;
+    if (!source) return;
+    if (m_BGMusic == 0) {
+        if (!m_MusicJob.Pending()) return;
+        m_MusicWanted = true;
+    } else {
+        StartMusicClip();
+    }
+    scene().PushEvent("music", {{"action", "play"}});
+}
+
+void SoundManager::StartMusicClip() {
     source->clip = m_BGMusic;
     source->loop = true;
     source->Play();
-    scene().PushEvent("music", {{"action", "play"}});
 }
 
 void SoundManager::StopBGMusic() {
     if (!source) return;
+    m_MusicWanted = false;
     source->Stop();
     scene().PushEvent("music", {{"action", "stop"}});
 }

@@ -4,6 +4,7 @@
 
 #include "audio/SoundModel.h"
 #include "audio/SoundName.h"
+#include "audio/SynthJob.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
@@ -30,14 +31,24 @@ public:
 
     /// Registers this instance.
     void OnSceneStart() override;
+    /// Once the music's samples are ready: uploads them as m_BGMusic and, when the music was
+    /// asked for meanwhile (and not stopped since), starts it.
+    void OnFrame() override;
+    /// Synthesises the music loop off the main thread; until it arrives m_BGMusic stays 0 and a
+    /// request to play it is remembered (its "music" event is sent at the request).
+    void SynthesiseMusicInBackground();
+    /// Blocks until the background music is synthesised; the next frame uploads it.
+    void WaitForMusic() { m_MusicJob.Wait(); }
     /// Finds the audio output on this object; starts the music when its setting reads 1, else
     /// stops it.
     void OnStart() override;
 
     /// Plays one effect once over the music, when the sound setting reads 1 and the first row of
-    /// the table with that name has a clip. Other rows of the same name are not looked at.
+    /// the table with that name has a clip (made now if the row waits for its first play). Other
+    /// rows of the same name are not looked at.
     void PlaySoundFx(SoundName sn);
-    /// Puts the music clip on the output, looping, from its beginning (needs both).
+    /// Puts the music clip on the output, looping, from its beginning (needs both; while the
+    /// clip is still being synthesised, it starts when it arrives).
     void PlayBGMusic();
     /// Stops the output (music and all).
     void StopBGMusic();
@@ -86,7 +97,10 @@ public:
 private:
     bool Setting(const char* key) const;
     void Store(const char* key, int value);
+    void StartMusicClip();
     bool m_Bare = false;  // made by Instance(): no audio output
+    SynthJob m_MusicJob;
+    bool m_MusicWanted = false;  // asked to play while the clip was still being made
 };
 
 }  // namespace qm

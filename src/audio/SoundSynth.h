@@ -1,5 +1,5 @@
 #pragma once
-// The game's eleven sound effects, synthesised at start into 16-bit mono PCM.
+// The game's eleven sound effects, synthesised in memory into 16-bit mono PCM.
 #include <cstdint>
 #include <vector>
 

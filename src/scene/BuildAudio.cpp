@@ -14,15 +14,13 @@ namespace qm {
 namespace {
 // Without a device nothing is heard, so the clips are not synthesised: each gets a one-sample
 // silent stand-in and the sound table behaves exactly the same.
-plat::ClipId MakeClip(plat::Audio& audio, std::vector<std::int16_t> (*make)(SoundName), SoundName sn) {
-    if (!audio.Available()) return audio.CreateClip({0}, SoundSynth::kSampleRate);
-    return audio.CreateClip(make(sn), SoundSynth::kSampleRate);
-}
+plat::ClipId StandIn(plat::Audio& audio, int rate) { return audio.CreateClip({0}, rate); }
 }  // namespace
 
-// The sound controller on its own object with its audio output, the clips synthesised here at
-// start (nothing is read from or written to disk), and the six setting icons drawn at the
-// screen's pixel size.
+// The sound controller on its own object with its audio output, and the six setting icons drawn
+// at the screen's pixel size. The clips are synthesised in memory (nothing is read from or
+// written to disk), off the path to the first frame: each effect when first played, the music
+// loop on a thread of its own, starting when it arrives.
 void BuildAudio(SceneContext& ctx) {
     plat::Services& services = ctx.scene.services();
     plat::Audio& audio = services.audio();
@@ -37,12 +35,16 @@ void BuildAudio(SceneContext& ctx) {
         SoundModel row;
         row.strName = SoundNameText(sn);
         row.soundName = sn;
-        row.clip = MakeClip(audio, &SoundSynth::Effect, sn);
+        row.clip = audio.Available() ? 0 : StandIn(audio, SoundSynth::kSampleRate);
+        row.synthOnFirstPlay = audio.Available();
         row.volume = 1.f;
         sound->m_ListSound.push_back(row);
     }
-    sound->m_BGMusic = audio.Available() ? audio.CreateClip(MusicSynth::Loop(), MusicSynth::kSampleRate)
-                                         : audio.CreateClip({0}, MusicSynth::kSampleRate);
+    if (audio.Available()) {
+        sound->SynthesiseMusicInBackground();
+    } else {
+        sound->m_BGMusic = StandIn(audio, MusicSynth::kSampleRate);
+    }
 
     const float scale = ctx.playCanvas ? ctx.playCanvas->ScaleFactor() : 1.f;
     const int px = std::max(8, static_cast<int>(std::ceil(SettingIcons::kReferenceSize * scale)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -278,10 +279,99 @@ TEST(SoundManager, WithoutARegisteredOneABareInstancePlaysNothing) {
     EXPECT_EQ(SoundManager::Instance(), nullptr);  // no scene, no instance
 }
 
+// FNV-1a over 16-bit samples, to pin the synthesised sound bit for bit.
+std::uint64_t Fnv(const std::vector<std::int16_t>& pcm, std::uint64_t h = 1469598103934665603ull) {
+    for (std::int16_t v : pcm) {
+        h ^= static_cast<std::uint16_t>(v);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// With a sound card the music arrives from its own thread: the first frames run without it, it
+// starts on the frame after its samples are ready, and its "music" event is sent at start as
+// before. Each effect is made when first played and plays (and names itself) at once.
+TEST(SoundManager, WithASoundCardTheMusicStartsWhenItsSamplesAreReady) {
+    struct Case {
+        const char* prefs;
+        bool plays;
+    };
+    for (const Case& c : {Case{"{}", true}, Case{R"({"key_setting_music":0})", false}}) {
+        SCOPED_TRACE(c.prefs);
+        Device device(true);
+        device.files().files["mem/prefs.json"] = c.prefs;
+        auto app = device.Start();
+        SoundManager* s = SoundManager::Instance();
+        EXPECT_EQ(s->m_BGMusic, 0u);
+        EXPECT_TRUE(device.audio->CallsOf(Call::Kind::PlayMusic).empty());
+        auto events = Events(*app, "music");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["action"], c.plays ? "play" : "stop");
+
+        s->WaitForMusic();
+        app->Tick(1.0 / 60);
+        ASSERT_NE(s->m_BGMusic, 0u);
+        auto music = device.audio->CallsOf(Call::Kind::PlayMusic);
+        ASSERT_EQ(music.size(), c.plays ? 1u : 0u);
+        EXPECT_EQ(device.audio->MusicPlaying(), c.plays);
+        if (c.plays) {
+            EXPECT_EQ(music[0].clip, s->m_BGMusic);
+            EXPECT_TRUE(music[0].loop);
+        }
+        for (int i = 0; i < 3; ++i) app->Tick(1.0 / 60);
+        EXPECT_EQ(device.audio->CallsOf(Call::Kind::PlayMusic).size(), c.plays ? 1u : 0u);
+        EXPECT_EQ(Events(*app, "music").size(), 1u);  // no second event when the clip arrives
+        if (!c.plays) {
+            s->OnMusic();  // turned on later: plays at once
+            EXPECT_EQ(device.audio->CallsOf(Call::Kind::PlayMusic).size(), 1u);
+        }
+    }
+}
+
+TEST(SoundManager, MusicStoppedBeforeItsSamplesArriveDoesNotStart) {
+    Device device(true);
+    auto app = device.Start();
+    SoundManager* s = SoundManager::Instance();
+    s->OffMusic();
+    s->WaitForMusic();
+    app->Tick(1.0 / 60);
+    EXPECT_NE(s->m_BGMusic, 0u);
+    EXPECT_TRUE(device.audio->CallsOf(Call::Kind::PlayMusic).empty());
+    EXPECT_FALSE(device.audio->MusicPlaying());
+}
+
+// The clips that reach the sound card are exactly the samples made before synthesis moved off
+// the first frame (checksums of that build's buffers).
+TEST(SoundManager, TheUploadedClipsKeepTheirSamplesBitForBit) {
+    Device device(true);
+    auto app = device.Start();
+    SoundManager* s = SoundManager::Instance();
+    s->WaitForMusic();
+    app->Tick(1.0 / 60);
+    EXPECT_EQ(Fnv(device.audio->Samples(s->m_BGMusic)), 0x5d6c95ffe222228cull);
+    std::uint64_t effects = 1469598103934665603ull;
+    for (int i = 0; i < qm::kSoundCount; ++i) {
+        s->PlaySoundFx(static_cast<SoundName>(i));
+        effects = Fnv(device.audio->Samples(ClipOf(*s, static_cast<SoundName>(i))), effects);
+    }
+    EXPECT_EQ(effects, 0x1fba08a1c478ed1bull);
+    // The same as the synthesisers give now.
+    EXPECT_EQ(device.audio->Samples(s->m_BGMusic), qm::MusicSynth::Loop());
+}
+
 TEST(SoundManager, WithASoundCardTheClipsAreRealAndTheMusicIsTheLoop) {
     Device device(true);
     auto app = device.Start();
     SoundManager* s = SoundManager::Instance();
+    s->WaitForMusic();
+    app->Tick(1.0 / 60);
+    for (int i = 0; i < qm::kSoundCount; ++i) {
+        const std::size_t before = Events(*app, "sound").size();
+        s->PlaySoundFx(static_cast<SoundName>(i));  // each effect is made at its first play
+        auto events = Events(*app, "sound");
+        ASSERT_EQ(events.size(), before + 1) << i;
+        EXPECT_EQ(events.back()["name"], qm::SoundNameText(static_cast<SoundName>(i)));
+    }
     // Every clip of the sound table and the music was made at 44.1 kHz (other subsystems make
     // clips of their own; those are not looked at here).
     std::vector<plat::ClipId> ours = {s->m_BGMusic};
