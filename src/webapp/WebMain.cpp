@@ -53,7 +53,11 @@ void Begin(WebGame& g) {
     g.app = std::make_unique<qm::GameApp>(g.services, options);
     g.app->Start();
     g.session = std::make_unique<qm::ControlSession>(*g.app, g.virtualClock);
-    g.session->onResize = [&g](int w, int h) { return g.options.control && g.renderer->Resize(w, h); };
+    g.session->onResize = [&g](int w, int h) {
+        if (!g.options.control) return false;
+        plat::web::WebPage::FixOutputSize(w, h);  // the script's size from now on, not the page's
+        return g.renderer->Resize(w, h);
+    };
     EM_ASM({ Module.qm.marks.started = performance.now(); });
     g.app->DrawIfNeeded(true);
     g.last = emscripten_get_now();
@@ -70,11 +74,17 @@ void Frame() {
     }
     const std::vector<plat::InputEvent> events = plat::web::WebPage::Poll();
     if (g.options.control) {
-        // Scripts move time; the page only asks for the picture again.
+        // Scripts move time: a new page size resizes the canvas now (redrawn at once, as it starts
+        // blank) and reaches the game at the next frame a script runs, as the `resize` command's.
+        bool resized = false;
         for (const plat::InputEvent& e : events) {
-            if (e.kind == plat::InputEvent::Kind::Expose) g.app->Queue(e);
+            if (e.kind == plat::InputEvent::Kind::Resize) {
+                if (!g.renderer->Resize(e.width, e.height)) continue;
+                resized = true;
+            }
+            if (e.kind == plat::InputEvent::Kind::Resize || e.kind == plat::InputEvent::Kind::Expose) g.app->Queue(e);
         }
-        g.app->DrawIfNeeded();
+        g.app->DrawIfNeeded(resized);
         if (g.session->QuitRequested()) End(g);
         return;
     }

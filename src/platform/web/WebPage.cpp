@@ -17,12 +17,12 @@ EM_JS(char*, qm_page_options, (), {
     stringToUTF8(s, buf, n);
     return buf;
 });
-EM_JS(void, qm_page_install, (const char* canvasId, int control, int w, int h), {
+EM_JS(void, qm_page_install, (const char* canvasId, int control, int fixed, int w, int h), {
     const qm = Module.qm;
     const canvas = document.getElementById(UTF8ToString(canvasId));
     if (!canvas) return;
     qm.mode = control ? "control" : "play";
-    qm.fixedSize = control ? [w, h] : null;
+    qm.fixedSize = control && fixed ? [w, h] : null;
     qm.events = [];
     const push = (e) => { if (!qm.quitting) qm.events.push(e); };
     const live = () => qm.mode === "play";
@@ -140,6 +140,12 @@ EM_JS(void, qm_page_install, (const char* canvasId, int control, int w, int h), 
     window.addEventListener("blur", () => { if (live() && document.visibilityState === "visible") push({ k: 5, f: 0 }); });
     window.addEventListener("focus", () => { if (live()) push({ k: 5, f: 1 }); });
 });
+EM_JS(void, qm_page_fix_size, (int w, int h), {
+    const qm = Module.qm;
+    qm.fixedSize = [w, h];
+    if (qm.events) qm.events = qm.events.filter((e) => e.k !== 7);  // page sizes not taken yet are stale
+    if (qm.fit) qm.fit();
+});
 // Takes the next queued event: returns its kind (-1 when none) and fills the numbers and key.
 EM_JS(int, qm_page_next, (float* xy, int* whf, char* key, int keyMax), {
     const qm = Module.qm;
@@ -193,6 +199,7 @@ PageOptions WebPage::ReadOptions() {
         if (w >= 1 && h >= 1 && w <= 8192 && h <= 8192) {
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         }
     }
     o.clock = text("clock");
@@ -204,7 +211,12 @@ PageOptions WebPage::ReadOptions() {
 }
 
 void WebPage::Install(const std::string& canvasId, const PageOptions& options) {
-    qm_page_install(canvasId.c_str(), options.control ? 1 : 0, options.width, options.height);
+    qm_page_install(canvasId.c_str(), options.control ? 1 : 0, options.sizeGiven ? 1 : 0, options.width,
+                    options.height);
+}
+
+void WebPage::FixOutputSize(int width, int height) {
+    if (width >= 1 && height >= 1) qm_page_fix_size(width, height);
 }
 
 std::vector<InputEvent> WebPage::Poll() {

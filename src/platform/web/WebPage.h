@@ -12,6 +12,7 @@ struct PageOptions {
     bool control = false;        ///< "control": time moves only through the automation interface
     unsigned long long seed = 1; ///< "seed"
     int width = 540, height = 960;  ///< "size" (control mode: the output pixels)
+    bool sizeGiven = false;      ///< a valid "size" was in the address
     std::string clock;           ///< "clock": YYYY-MM-DDTHH:MM:SS (control mode's wall clock)
     std::string dataDir = "/quillmere";  ///< "data": the data folder's name in the storage
     std::string ads = "fill";    ///< "ads": the simulated network's profile
@@ -28,14 +29,19 @@ struct PageOptions {
 ///   stays), and "1" "2" "3", arrows, Enter, Space, R, Tab as in keyboard play;
 /// - the page hidden / shown: Focus false + Pause true / Pause false + Focus true, and window
 ///   blur / focus: Focus; a Resize with the new output size when the window or ratio changes.
-/// In control mode the canvas keeps the given output size (shown scaled to fit) and the page
-/// sends no pointer, key, focus or pause events of its own: scripts drive the game.
+/// In control mode the page sends no pointer, key, focus or pause events of its own: scripts
+/// drive the game. Its canvas fills the page as in play (so a script sees what a player sees),
+/// unless the address gives a "size" or a script resizes the output (FixOutputSize): then the
+/// canvas keeps that output size, shown scaled to fit.
 class WebPage {
 public:
     /// The options from the page's address; bad values keep their defaults.
     static PageOptions ReadOptions();
     /// Sets the canvas up and starts listening. Call once, before the renderer reads the size.
     static void Install(const std::string& canvasId, const PageOptions& options);
+    /// From now on the canvas keeps this output size in pixels (shown scaled to fit the page)
+    /// instead of following the page; the caller resizes the renderer. Sizes below 1 are ignored.
+    static void FixOutputSize(int width, int height);
     /// Takes the events queued since the last call, in order.
     static std::vector<InputEvent> Poll();
     /// Tells the page that the game has ended (the quit button): shows the "tap to play again"

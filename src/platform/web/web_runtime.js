@@ -347,7 +347,7 @@ Module.qm = (function () {
   // ---- page ----
   qm.mode = 'play';
   qm.options = {};
-  qm.fixedSize = null;       // control mode: the output size in pixels
+  qm.fixedSize = null;       // a fixed output size in pixels (control mode with a size), else null
   qm.quitting = false;
   return qm;
 })();

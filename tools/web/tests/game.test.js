@@ -145,3 +145,43 @@ test('installable and offline: manifest, icons, and a reload with no network sti
   assert.equal(st.board.width, 8);
   await context.close();
 });
+
+test('control mode shows what play shows: the page\'s size, the same layout, the whole screen, after a resize too', async () => {
+  const plays = await browser.newContext(lib.phone), controls = await browser.newContext(lib.phone);
+  const play = await lib.openGame(plays, server.url), control = await lib.openGame(controls, server.url, '?control');
+  const ready = (s) => s.tray.some((t) => t.present && !t.placed && t.appear);
+  const cells = (s) => [s.board.cells[0][0], s.board.cells[7][7]].map((c) => [Math.round(c.x), Math.round(c.y)]);
+  const canvas = (page) => page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, css: [r.left, r.top, r.width, r.height] };
+  });
+  for (const viewport of [lib.phone.viewport, { width: 412, height: 915 }]) {
+    const backing = { w: viewport.width * 3, h: viewport.height * 3 };
+    await play.setViewportSize(viewport);
+    await control.setViewportSize(viewport);
+    const p = await lib.waitState(play, (s) => s.screen.w === backing.w && ready(s));
+    // (A canvas that does not follow the page shows in the checks below.)
+    await control.waitForFunction((w) => document.getElementById('canvas').width === w, backing.w, { timeout: 5000 }).catch(() => {});
+    await lib.control(control, { cmd: 'advance', seconds: 2 });
+    const c = await lib.control(control, { cmd: 'state' });
+    const at = `${viewport.width}x${viewport.height}`;
+    assert.deepEqual(c.screen, backing, at + ': the output is the page at the device-pixel ratio');
+    assert.deepEqual(await canvas(control), { ...backing, css: [0, 0, viewport.width, viewport.height] }, at);
+    assert.deepEqual(cells(c), cells(p), at + ': the board where play has it');
+    // The page shows the game's own frame, pixel for pixel: no band, no offset.
+    const shot = await lib.control(control, { cmd: 'screenshot', path: '/shots/control.png' });
+    assert.equal(shot.ok, true);
+    const frame = lib.decodePng(Buffer.from(await control.evaluate(() => window.quillmere.file('/shots/control.png')), 'base64'));
+    const d = lib.pictureDistance(lib.decodePng(await control.screenshot()), frame);
+    assert.ok(d.mean < 1 && d.far < 0.001, at + ': ' + JSON.stringify(d));
+  }
+  // A script's own size is kept from then on, shown whole at its own shape.
+  assert.equal((await lib.control(control, { cmd: 'resize', w: 540, h: 960 })).ok, true);
+  const fixed = await canvas(control);
+  assert.deepEqual([fixed.w, fixed.h], [540, 960]);
+  assert.ok(Math.abs(fixed.css[2] / fixed.css[3] - 540 / 960) < 0.01, 'scaled to fit: ' + JSON.stringify(fixed.css));
+  assert.deepEqual((await lib.control(control, { cmd: 'state' })).screen, { w: 540, h: 960 });
+  assert.deepEqual([...(play.qmErrors || []), ...(control.qmErrors || [])], []);
+  await plays.close();
+  await controls.close();
+});
