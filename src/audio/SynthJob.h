@@ -44,9 +44,10 @@ private:
     std::atomic<bool> m_Ready{false};
     bool m_Started = false;
     bool m_Taken = false;
-    int m_Polls = 0;
 #ifdef QM_SYNTH_THREADS
     std::thread m_Worker;
+#else
+    int m_Polls = 0;
 #endif
 };
 
