@@ -96,6 +96,8 @@ void SoundManager::PlayBGMusic() {
     scene().PushEvent("music", {{"action", "play"}});
 }
 
+bool SoundManager::MusicPlaying() const { return m_MusicWanted || (source && source->IsPlaying()); }
+
 void SoundManager::StartMusicClip() {
     source->clip = m_BGMusic;
     source->loop = true;

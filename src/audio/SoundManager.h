@@ -82,6 +82,9 @@ public:
     bool SoundSetting() const;
     bool MusicSetting() const;
     bool VibrateSetting() const;
+    /// True while the music plays, or has been asked for and starts as soon as its samples are
+    /// made: what a script sees does not depend on how fast the synthesis thread is.
+    bool MusicPlaying() const;
 
     /// The audio output, found on this object when the component starts (null: silent).
     eng::AudioSource* source = nullptr;

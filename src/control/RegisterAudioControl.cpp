@@ -16,7 +16,7 @@ void RegisterAudioControl(ControlSession& s) {
         state["audio"] = {{"sound", sound->SoundSetting()},
                           {"music", sound->MusicSetting()},
                           {"vibrate", sound->VibrateSetting()},
-                          {"musicPlaying", sound->source && sound->source->IsPlaying()}};
+                          {"musicPlaying", sound->MusicPlaying()}};
     });
 }
 

@@ -307,6 +307,7 @@ TEST(SoundManager, WithASoundCardTheMusicStartsWhenItsSamplesAreReady) {
         auto events = Events(*app, "music");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0]["action"], c.plays ? "play" : "stop");
+        EXPECT_EQ(s->MusicPlaying(), c.plays) << "a script sees the music on while its samples are made";
 
         s->WaitForMusic();
         app->Tick(1.0 / 60);
@@ -333,6 +334,7 @@ TEST(SoundManager, MusicStoppedBeforeItsSamplesArriveDoesNotStart) {
     auto app = device.Start();
     SoundManager* s = SoundManager::Instance();
     s->OffMusic();
+    EXPECT_FALSE(s->MusicPlaying());
     s->WaitForMusic();
     app->Tick(1.0 / 60);
     EXPECT_NE(s->m_BGMusic, 0u);
