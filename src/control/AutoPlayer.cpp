@@ -222,10 +222,7 @@ bool AutoPlayer::Drop(int slot, int col, int row) {
         eng::Vec2 p = cam->WorldToScreenPoint(world);
         m_Session.QueuePointer(kind, p.x, p.y);
     };
-    eng::Vec3 local = shape->m_Blocks.front()->transform().LocalPosition();
-    float a = shape->transform().LocalRotation() * 3.14159265f / 180.f;
-    eng::Vec3 turned{local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a), 0};
-    eng::Vec3 target = eng::Vec3{cell->Position.x, cell->Position.y, 0} - eng::Vec3{0, 1.5f, 0} - turned;
+    eng::Vec3 target = shape->PointerOverCell({cell->Position.x, cell->Position.y, 0});
 
     queue(K::PointerDown, gm->SlotPosition(slot));
     m_Session.RunFrame();

@@ -139,12 +139,7 @@ Json CmdDrop(ControlSession& session, const Json& r) {
         eng::Vec2 p = ToScreen(scene, world);
         session.QueuePointer(kind, p.x, p.y);
     };
-    // Where the pointer must be for the lifted shape (scale 1, as turned now, 1.5 above the
-    // pointer) to have its first block over the cell's centre.
-    eng::Vec3 local = shape->m_Blocks.front()->transform().LocalPosition();
-    float a = shape->transform().LocalRotation() * 3.14159265f / 180.f;
-    eng::Vec3 turned{local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a), 0};
-    eng::Vec3 target = eng::Vec3{cell->Position.x, cell->Position.y, 0} - eng::Vec3{0, 1.5f, 0} - turned;
+    eng::Vec3 target = shape->PointerOverCell({cell->Position.x, cell->Position.y, 0});
 
     queue(K::PointerDown, gm->SlotPosition(slot));
     run(1);

@@ -111,12 +111,8 @@ public:
     template <class Sdf>
     void Fill(plat::RectF bounds, const Sdf& sdf, const Brush& brush, float feather = 1) {
         if (feather <= 0) feather = 1;
-        int x0 = bounds.x > 0 ? static_cast<int>(bounds.x) : 0;
-        int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
-        int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
-        if (x1 > m_B.width) x1 = m_B.width;
-        if (y0 < m_Row0) y0 = m_Row0;
-        if (y1 > m_Row1) y1 = m_Row1;
+        int x0, y0, x1, y1;
+        PixelSpan(bounds, x0, y0, x1, y1);
         const bool solid = brush.kind == Brush::Kind::Solid;
         const float inv = 1.f / feather;
         for (int y = y0; y < y1; ++y)
@@ -148,6 +144,16 @@ public:
     static Color WithAlpha(Color c, float a);
 
 private:
+    // The pixels [x0, x1) × [y0, y1) that `bounds` touches, inside the bitmap and the painted rows.
+    void PixelSpan(plat::RectF bounds, int& x0, int& y0, int& x1, int& y1) const {
+        x0 = bounds.x > 0 ? static_cast<int>(bounds.x) : 0;
+        y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
+        x1 = static_cast<int>(bounds.x + bounds.w + 1);
+        y1 = static_cast<int>(bounds.y + bounds.h + 1);
+        if (x1 > m_B.width) x1 = m_B.width;
+        if (y0 < m_Row0) y0 = m_Row0;
+        if (y1 > m_Row1) y1 = m_Row1;
+    }
     /// A shape convex in every row, for drawing by row spans: the rounded rectangle of centre
     /// (cx, cy), half sizes hw × hh and corner radius r (hw = hh = r is a circle). HalfWidth gives
     /// the half width of the row |y − cy| = dy of the points whose distance to the edge is at most
@@ -178,12 +184,8 @@ template <class Sdf>
 void Paint::FillRows(plat::RectF bounds, const Sdf& sdf, const RowShape& shape, double tOut, double tFull, double tHole,
                      const Brush& brush, float feather) {
     if (feather <= 0) feather = 1;
-    int x0 = bounds.x > 0 ? static_cast<int>(bounds.x) : 0;
-    int y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
-    int x1 = static_cast<int>(bounds.x + bounds.w + 1), y1 = static_cast<int>(bounds.y + bounds.h + 1);
-    if (x1 > m_B.width) x1 = m_B.width;
-    if (y0 < m_Row0) y0 = m_Row0;
-    if (y1 > m_Row1) y1 = m_Row1;
+    int x0, y0, x1, y1;
+    PixelSpan(bounds, x0, y0, x1, y1);
     const bool solid = brush.kind == Brush::Kind::Solid;
     const float inv = 1.f / feather;
     // The margin covers float rounding in `sdf` (far below a hundredth of a pixel here).

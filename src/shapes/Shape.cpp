@@ -220,6 +220,13 @@ void Shape::ActiveMagicBlock() {
 
 // ---- Motion ----------------------------------------------------------------------------------------------
 
+eng::Vec3 Shape::PointerOverCell(eng::Vec3 cell) const {
+    eng::Vec3 local = m_Blocks.front()->transform().LocalPosition();
+    float a = transform().LocalRotation() * 3.14159265f / 180.f;
+    eng::Vec3 turned{local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a), 0};
+    return cell - kLiftOffset - turned;
+}
+
 void Shape::FollowTouch() {
     GameManager* gm = GameManager::Instance();
     if (canFit || !m_Video || !m_Video->ActiveSelf()) {

@@ -88,6 +88,9 @@ public:
     /// the touch offers the magic block (first time ever the introduction popup, afterwards the
     /// rewarded video) and sets GameManager::m_CurrentMagicBlock.
     void FollowTouch();
+    /// Where the pointer must be (world) for this shape, lifted at scale 1 and turned as it is
+    /// now, to hold its first block over `cell` (world). Needs at least one block.
+    eng::Vec3 PointerOverCell(eng::Vec3 cell) const;
     /// Release without a match: glides back to `target` (world) in 0.3 s; a shape showing its
     /// video badge returns at once (ForceDeselect).
     void Deselected(eng::Vec3 target);
