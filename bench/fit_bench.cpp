@@ -1,6 +1,7 @@
 // The fit scan of every shape template over an empty, a half-full and a nearly full board,
 // side by side with a 64-bit bitboard scan of the same question (the reference, written here
-// only); then dealing a tray, and a saved game's encode and decode.
+// only), the shape's mask made outside the timing in both; the board asked with bare offsets;
+// then dealing a tray, and a saved game's encode and decode.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,12 +60,27 @@ Bitboard MakeBitboard(const qm::Board& board, const std::vector<MyAxis>& offsets
     return b;
 }
 
+// The board's test as a tray shape asks it after every move: with the mask the shape keeps.
 void BM_BoardFit(benchmark::State& state, std::size_t tmpl, int boardCase) {
     qmtest::BoardFixture f;
     f.SetBoard(*kBoards[boardCase]);
     const std::vector<MyAxis> offsets = TemplateOffsets(tmpl);
+    const qm::Board::FitMask mask = f.board->FitMaskOf(offsets);
     bool reference = MakeBitboard(*f.board, offsets).Fits();
-    if (f.board->CheckShapeFitable(offsets) != reference) state.SkipWithError("the scans disagree");
+    if (f.board->CheckShapeFitable(mask) != reference) state.SkipWithError("the scans disagree");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.board);
+        benchmark::DoNotOptimize(f.board->CheckShapeFitable(mask));
+    }
+}
+
+// The same asked with a bare list of offsets (the board finds the shape's mask among the ones it
+// keeps by comparing the offsets).
+void BM_BoardFitOffsets(benchmark::State& state, std::size_t tmpl, int boardCase) {
+    qmtest::BoardFixture f;
+    f.SetBoard(*kBoards[boardCase]);
+    const std::vector<MyAxis> offsets = TemplateOffsets(tmpl);
+    if (f.board->CheckShapeFitable(offsets) != MakeBitboard(*f.board, offsets).Fits()) state.SkipWithError("the scans disagree");
     for (auto _ : state) benchmark::DoNotOptimize(f.board->CheckShapeFitable(offsets));
 }
 
@@ -124,6 +140,7 @@ int main(int argc, char** argv) {
             std::string suffix = std::string("/") + kBoardNames[b] + "/t" + std::to_string(t);
             benchmark::RegisterBenchmark(("BoardFit" + suffix).c_str(), BM_BoardFit, t, b);
             benchmark::RegisterBenchmark(("BitboardFit" + suffix).c_str(), BM_BitboardFit, t, b);
+            benchmark::RegisterBenchmark(("BoardFitOffsets" + suffix).c_str(), BM_BoardFitOffsets, t, b);
         }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -94,7 +94,8 @@ void Board::InitBoard() {
     m_MaskW = m_MaskOn ? w : 0;
     m_MaskH = m_MaskOn ? h : 0;
     m_BoxAnchors.assign(static_cast<std::size_t>(m_MaskW * m_MaskH), 0);
-    for (FitShape& f : m_FitCache) f.count = -1;  // their bits and anchors were for the old grid
+    ++m_Grid;
+    for (FitEntry& f : m_FitCache) f.mask.count = -1;  // their bits and anchors were for the old grid
     for (int bw = 1; bw <= m_MaskW; ++bw)
         for (int bh = 1; bh <= m_MaskH; ++bh) {
             // Rows 0..h−bh of every column 0..w−bw.
@@ -177,36 +178,32 @@ Tile* Board::IsBlockFitIgnoreValue(eng::Vec2 pos) { return HitTest(pos, false); 
 // the first one of the cell-by-cell scan (columns outer, rows inner).
 
 namespace {
-template <class FitShape>
-inline bool SameShape(const FitShape& s, const MyAxis* offsets, int n) {
+inline bool SameShape(const std::uint64_t* key, int count, const MyAxis* offsets, int n) {
     static_assert(sizeof(MyAxis) == sizeof(std::uint64_t));
-    if (s.count != n) return false;
+    if (count != n) return false;
     std::uint64_t diff = 0;
     for (int i = 0; i < n; ++i) {
         std::uint64_t v;
         std::memcpy(&v, offsets + i, sizeof v);
-        diff |= v ^ s.key[i];
+        diff |= v ^ key[i];
     }
     return diff == 0;
 }
 }  // namespace
 
-// The shape's entry: the last one found, another one kept, or a new one made in the oldest slot.
-// n is 1..kMaxBlocks and the grid has a bitboard.
-const Board::FitShape& Board::FitShapeOf(const MyAxis* offsets, int n) {
-    if (SameShape(m_FitCache[m_FitLast], offsets, n)) return m_FitCache[m_FitLast];
-    for (int c = 0; c < kFitCacheSize; ++c)
-        if (SameShape(m_FitCache[c], offsets, n)) {
-            m_FitLast = c;
-            return m_FitCache[c];
-        }
-    FitShape& s = m_FitCache[m_FitNext];
-    m_FitLast = m_FitNext;
-    m_FitNext = (m_FitNext + 1) % kFitCacheSize;
+// n is 0..kMaxBlocks and the grid has a bitboard.
+void Board::MakeMask(const MyAxis* offsets, int n, FitMask& s) const {
     s.count = n;
+    s.grid = m_Grid;
+    s.blocks = 0;
+    s.anchors = 0;
+    if (n == 0) {  // nothing to place: it fits (anchor 0 stands for "anywhere")
+        s.minX = s.minY = 0;
+        s.anchors = 1;
+        return;
+    }
     int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
     for (int i = 0; i < n; ++i) {
-        std::memcpy(&s.key[i], offsets + i, sizeof s.key[i]);
         minX = std::min(minX, offsets[i].X);
         maxX = std::max(maxX, offsets[i].X);
         minY = std::min(minY, offsets[i].Y);
@@ -214,12 +211,10 @@ const Board::FitShape& Board::FitShapeOf(const MyAxis* offsets, int n) {
     }
     s.minX = minX;
     s.minY = minY;
-    s.blocks = 0;
-    s.anchors = 0;
     const long long bw = static_cast<long long>(maxX) - minX + 1, bh = static_cast<long long>(maxY) - minY + 1;
     if (bw > m_MaskW || bh > m_MaskH) {  // larger than the grid: no place anywhere
         std::fill(s.bitOf, s.bitOf + n, std::uint8_t{0});
-        return s;
+        return;
     }
     const int h = m_MaskH;
     s.anchors = m_BoxAnchors[static_cast<std::size_t>((bw - 1) * h + (bh - 1))];
@@ -227,11 +222,27 @@ const Board::FitShape& Board::FitShapeOf(const MyAxis* offsets, int n) {
         s.bitOf[i] = static_cast<std::uint8_t>((offsets[i].X - minX) * h + (offsets[i].Y - minY));
         s.blocks |= std::uint64_t{1} << s.bitOf[i];
     }
-    return s;
+}
+
+// The shape's entry: the last one found, another one kept, or a new one made in the oldest slot.
+// n is 1..kMaxBlocks and the grid has a bitboard.
+const Board::FitMask& Board::FitShapeOf(const MyAxis* offsets, int n) {
+    if (SameShape(m_FitCache[m_FitLast].key, m_FitCache[m_FitLast].mask.count, offsets, n)) return m_FitCache[m_FitLast].mask;
+    for (int c = 0; c < kFitCacheSize; ++c)
+        if (SameShape(m_FitCache[c].key, m_FitCache[c].mask.count, offsets, n)) {
+            m_FitLast = c;
+            return m_FitCache[c].mask;
+        }
+    FitEntry& e = m_FitCache[m_FitNext];
+    m_FitLast = m_FitNext;
+    m_FitNext = (m_FitNext + 1) % kFitCacheSize;
+    for (int i = 0; i < n; ++i) std::memcpy(&e.key[i], offsets + i, sizeof e.key[i]);
+    MakeMask(offsets, n, e.mask);
+    return e.mask;
 }
 
 // Every anchor at which the shape lies on free cells.
-inline std::uint64_t Board::FreeAnchors(const FitShape& s) const {
+inline std::uint64_t Board::FreeAnchors(const FitMask& s) const {
     assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
     const std::uint64_t taken = m_Taken;
     std::uint64_t blocked = 0;
@@ -239,7 +250,7 @@ inline std::uint64_t Board::FreeAnchors(const FitShape& s) const {
     return s.anchors & ~blocked;
 }
 
-inline bool Board::HasPlace(const FitShape& s) const {
+inline bool Board::HasPlace(const FitMask& s) const {
     assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
     // Anchor 0 (bottom-left, in every non-empty anchor set) free answers at once.
     if ((s.blocks & m_Taken) == 0) return s.anchors != 0;
@@ -298,8 +309,8 @@ FitList Board::ScanPlace(const std::vector<MyAxis>& offsets) {
 FitList Board::FindPlace(const std::vector<MyAxis>& offsets) {
     if (offsets.empty()) return TileList{};
     const int n = static_cast<int>(offsets.size());
-    if (!m_MaskOn || offsets.size() > FitShape::kMaxBlocks) return ScanPlace(offsets);
-    const FitShape& s = FitShapeOf(offsets.data(), n);
+    if (!m_MaskOn || offsets.size() > FitMask::kMaxBlocks) return ScanPlace(offsets);
+    const FitMask& s = FitShapeOf(offsets.data(), n);
     // The anchor, the cell offset (0, 0) goes to, must be a cell of the grid: always so when the
     // shape's box holds (0, 0), as the game's shapes do; otherwise later free places may be it.
     int i = 0, j = 0;
@@ -339,11 +350,11 @@ std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
 
 // Asked after every move for every tray shape and by dealing: no list is built.
 bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) {
-    MyAxis offsets[FitShape::kMaxBlocks];
+    MyAxis offsets[FitMask::kMaxBlocks];
     int n = 0;
     for (const ShapeBlock* b : blocks) {
         if (!b) continue;
-        if (n == FitShape::kMaxBlocks) return CheckShapeFitable(Offsets(blocks));
+        if (n == FitMask::kMaxBlocks) return CheckShapeFitable(Offsets(blocks));
         offsets[n++] = MyAxis(b->X, b->Y);
     }
     if (n == 0) return true;
@@ -356,13 +367,39 @@ bool Board::CheckShapeFitable(const std::vector<MyAxis>& offsets) {
     // costs one comparison of its offsets. An entry never matches 0 or more than kMaxBlocks
     // blocks, and none is made on a grid without a bitboard.
     const int n = static_cast<int>(offsets.size());
-    const FitShape* s = &m_FitCache[m_FitLast];
-    if (!SameShape(*s, offsets.data(), n)) {
+    const FitEntry& last = m_FitCache[m_FitLast];
+    const FitMask* s = &last.mask;
+    if (!SameShape(last.key, last.mask.count, offsets.data(), n)) {
         if (n == 0) return true;
-        if (!m_MaskOn || n > FitShape::kMaxBlocks) return ScanFits(offsets);
+        if (!m_MaskOn || n > FitMask::kMaxBlocks) return ScanFits(offsets);
         s = &FitShapeOf(offsets.data(), n);
     }
     return HasPlace(*s);
+}
+
+Board::FitMask Board::FitMaskOf(const std::vector<MyAxis>& offsets) const {
+    FitMask m;
+    const int n = static_cast<int>(offsets.size());
+    if (m_MaskOn && n <= FitMask::kMaxBlocks) MakeMask(offsets.data(), n, m);
+    return m;
+}
+
+Board::FitMask Board::FitMaskOf(const std::vector<ShapeBlock*>& blocks) const {
+    MyAxis offsets[FitMask::kMaxBlocks];
+    int n = 0;
+    for (const ShapeBlock* b : blocks) {
+        if (!b) continue;
+        if (n == FitMask::kMaxBlocks) return FitMask{};
+        offsets[n++] = MyAxis(b->X, b->Y);
+    }
+    FitMask m;
+    if (m_MaskOn) MakeMask(offsets, n, m);
+    return m;
+}
+
+bool Board::CheckShapeFitable(const FitMask& mask) const {
+    assert(IsCurrent(mask) && "a fit mask of another grid, or none");
+    return HasPlace(mask);
 }
 
 FitList Board::TryRotate(const std::vector<ShapeBlock*>& blocks, int rot) { return TryRotate(Offsets(blocks), rot); }

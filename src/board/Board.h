@@ -99,6 +99,32 @@ public:
     bool CheckShapeFitable(const std::vector<ShapeBlock*>& blocks);
     /// The same test for bare offsets.
     bool CheckShapeFitable(const std::vector<MyAxis>& offsets);
+
+    /// A shape's placement test made ready for this grid once (FitMaskOf), for a caller that asks
+    /// about the same shape after every move: each ask is then a few bit operations. It holds for
+    /// the grid it was made on only (IsCurrent); a new grid (InitBoard) needs a new one.
+    struct FitMask {
+        static constexpr int kMaxBlocks = 16;
+        /// Blocks, 0..kMaxBlocks; −1 when no mask can be made (more blocks, a grid of more than
+        /// 64 cells, or before the grid exists): then ask with the blocks themselves.
+        int count = -1;
+        /// Block i's bit dx·H + dy within the shape's box.
+        std::uint8_t bitOf[kMaxBlocks] = {};
+        /// The box's lowest offsets.
+        int minX = 0, minY = 0;
+        /// The blocks' bits with the box at anchor 0; the anchors at which the box lies on the grid.
+        std::uint64_t blocks = 0, anchors = 0;
+        /// The grid it was made for.
+        unsigned grid = 0;
+    };
+    /// The mask of the blocks' offsets (X, Y) on the current grid; null entries are skipped.
+    FitMask FitMaskOf(const std::vector<ShapeBlock*>& blocks) const;
+    /// The mask of bare offsets on the current grid.
+    FitMask FitMaskOf(const std::vector<MyAxis>& offsets) const;
+    /// True when `mask` was made for the current grid and can be asked with.
+    bool IsCurrent(const FitMask& mask) const { return mask.count >= 0 && mask.grid == m_Grid; }
+    /// CheckShapeFitable for a mask; it must be current (IsCurrent).
+    bool CheckShapeFitable(const FitMask& mask) const;
     /// The cells (in block order) of the first anchor at which the blocks, turned `rot` degrees
     /// counter-clockwise about their origin (−90 maps (x, y) to (y, −x)), lie on free cells; none if
     /// there is none. The blocks are not changed. An empty list gives an empty list.
@@ -179,20 +205,15 @@ public:
 
 private:
     Tile* HitTest(eng::Vec2 pos, bool requireFree);
-    // A shape as the bitboard scans see it: its offsets (the key, each (X, Y) pair packed in 64
-    // bits), each block's bit dx·H + dy within the shape's box, the box's lowest offsets, the
-    // blocks' bits with the box at anchor 0, and the anchors at which the box lies on the grid.
-    struct FitShape {
-        static constexpr int kMaxBlocks = 16;
-        int count = -1;
-        std::uint64_t key[kMaxBlocks] = {};
-        std::uint8_t bitOf[kMaxBlocks] = {};
-        int minX = 0, minY = 0;
-        std::uint64_t blocks = 0, anchors = 0;
+    // A cached shape: its mask and its offsets (the key, each (X, Y) pair packed in 64 bits).
+    struct FitEntry {
+        FitMask mask;
+        std::uint64_t key[FitMask::kMaxBlocks] = {};
     };
-    const FitShape& FitShapeOf(const MyAxis* offsets, int n);
-    std::uint64_t FreeAnchors(const FitShape& s) const;
-    bool HasPlace(const FitShape& s) const;
+    void MakeMask(const MyAxis* offsets, int n, FitMask& out) const;
+    const FitMask& FitShapeOf(const MyAxis* offsets, int n);
+    std::uint64_t FreeAnchors(const FitMask& s) const;
+    bool HasPlace(const FitMask& s) const;
     FitList FindPlace(const std::vector<MyAxis>& offsets);
     FitList ScanPlace(const std::vector<MyAxis>& offsets);
     bool ScanFits(const std::vector<MyAxis>& offsets);
@@ -201,12 +222,14 @@ private:
     std::uint64_t m_Taken = 0;
     bool m_MaskOn = false;
     int m_MaskW = 0, m_MaskH = 0;
+    // Counts the grids made (InitBoard), so that a mask knows its grid.
+    unsigned m_Grid = 0;
     // Entry (w − 1)·m_MaskH + (h − 1): the anchors at which a w × h box lies on the grid.
     std::vector<std::uint64_t> m_BoxAnchors;
     // The shapes asked about lately (the tray's, the ones being dealt); the last one found is
     // tried first, a new one takes the oldest slot.
     static constexpr int kFitCacheSize = 8;
-    FitShape m_FitCache[kFitCacheSize];
+    FitEntry m_FitCache[kFitCacheSize];
     int m_FitLast = 0, m_FitNext = 0;
     void ClearCellWithEffect(int x, int y);
     void SpawnStarCollect(Tile& t);

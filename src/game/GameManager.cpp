@@ -500,7 +500,6 @@ void GameManager::GenerateTray() {
     const int total = n + static_cast<int>(quests.size());
     bool large = false;
     int failures = 0;
-    Board* board = Board::Instance();
     for (int a = 0; a < static_cast<int>(m_TraySlots.size()) && a < 3; ++a) {
         for (;;) {
             int r = scene().random().Range(0, total);
@@ -526,7 +525,7 @@ void GameManager::GenerateTray() {
             if (a == 0) {
                 obj = MakeShape(*prefab);
                 Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
-                if (!shape || !board->CheckShapeFitable(shape->m_Blocks)) {
+                if (!shape || !shape->HasPlaceOnBoard()) {
                     if (obj) obj->Destroy();
                     ++failures;
                     if (failures > 1000) return;  // not even a single block fits: a full board

@@ -1,6 +1,7 @@
 #include "shapes/Shape.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -81,9 +82,22 @@ void Shape::SetBlocksScale(float s) {
 bool Shape::IsFitable() {
     CollectBlocks();
     if (placed) return false;
-    const bool fit = m_Value == 999 || Board::Instance()->CheckShapeFitable(m_Blocks);
+    const bool fit = m_Value == 999 || HasPlaceOnBoard();
     NoFitEffect(fit);
     return fit;
+}
+
+bool Shape::HasPlaceOnBoard() {
+    CollectBlocks();
+    Board* board = Board::Instance();
+    // Kept while it is for this grid and these blocks; null entries (none in practice) just make
+    // it anew each time.
+    if (!board->IsCurrent(m_FitMask) || m_FitMask.count != static_cast<int>(m_Blocks.size())) {
+        m_FitMask = board->FitMaskOf(m_Blocks);
+        if (!board->IsCurrent(m_FitMask)) return board->CheckShapeFitable(m_Blocks);  // no mask: cell scan
+    }
+    assert(board->FitMaskOf(m_Blocks).blocks == m_FitMask.blocks && "blocks moved without the shape's turn");
+    return board->CheckShapeFitable(m_FitMask);
 }
 
 void Shape::NoFitEffect(bool fit) {
@@ -203,6 +217,7 @@ void Shape::Rotate() {
         b->X = static_cast<int>(std::lround(v.x));
         b->Y = static_cast<int>(std::lround(v.y));
     }
+    m_FitMask = {};
     IsFitable();
 }
 

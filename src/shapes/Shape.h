@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/Tile.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -63,6 +64,9 @@ public:
     /// False for a placed shape (nothing changes); true for the magic block; else whether the
     /// board has a place (Board::CheckShapeFitable). Refreshes the look (NoFitEffect) first.
     bool IsFitable();
+    /// Whether the board has a place for the blocks as they are turned now (Board's fit test; the
+    /// shape keeps its mask for the board's grid between asks and makes it anew after a turn).
+    bool HasPlaceOnBoard();
     /// canFit = fit; blocks white at alpha 1 (fits) or 0.5; the video badge shows (and the shake
     /// starts) only when the score is above 200, a rewarded video is loaded and it does not fit.
     void NoFitEffect(bool fit);
@@ -125,6 +129,7 @@ private:
     float TrayScale() const;
     void SetBlocksScale(float s);
     int m_ShakeSteps = 0;
+    Board::FitMask m_FitMask;
 };
 
 }  // namespace qm

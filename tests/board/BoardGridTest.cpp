@@ -147,6 +147,15 @@ TEST(BoardGrid, CheckShapeFitableReadsTheShapesBlocks) {
     qm::Shape* horizontal = f.MakeShape({{0, 0}, {1, 0}}, 2);
     EXPECT_TRUE(f.board->CheckShapeFitable(vertical->m_Blocks));
     EXPECT_FALSE(f.board->CheckShapeFitable(horizontal->m_Blocks));
+    // The shapes' own test keeps their masks between asks; a quarter turn swaps the answers.
+    EXPECT_TRUE(vertical->HasPlaceOnBoard());
+    EXPECT_FALSE(horizontal->HasPlaceOnBoard());
+    vertical->Rotate();
+    horizontal->Rotate();
+    EXPECT_FALSE(vertical->HasPlaceOnBoard());
+    EXPECT_TRUE(horizontal->HasPlaceOnBoard());
+    f.SetBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111"});
+    EXPECT_FALSE(horizontal->HasPlaceOnBoard()) << "the board changed since the last ask";
 }
 
 TEST(BoardGrid, TryRotateSearchesTheTurnedShape) {

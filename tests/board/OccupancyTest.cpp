@@ -112,6 +112,12 @@ void ExpectInStep(qm::Board& b, const std::vector<Offsets>& shapes, const char* 
         for (int rot : {0, -90, -180, -270}) {
             const Offsets turned = Turn(s, rot);
             ASSERT_EQ(b.CheckShapeFitable(turned), NaiveFits(b, turned)) << when << " turn " << rot;
+            const qm::Board::FitMask mask = b.FitMaskOf(turned);
+            const bool maskable = b.m_BoardWidth * b.m_BoardHeight <= 64 && turned.size() <= 16;
+            ASSERT_EQ(b.IsCurrent(mask), maskable) << when << " turn " << rot;
+            if (maskable) {
+                ASSERT_EQ(b.CheckShapeFitable(mask), NaiveFits(b, turned)) << when << " turn " << rot;
+            }
             ASSERT_EQ(AsCells(b.TryRotate(s, rot)), NaivePlace(b, turned)) << when << " turn " << rot;
         }
 }
@@ -133,6 +139,7 @@ protected:
                 Offsets o;
                 for (const qm::ShapeBlock* blk : s->m_Blocks) o.emplace_back(blk->X, blk->Y);
                 ASSERT_EQ(board().CheckShapeFitable(s->m_Blocks), NaiveFits(board(), o));
+                ASSERT_EQ(s->HasPlaceOnBoard(), NaiveFits(board(), o)) << "the shape's kept mask";
             }
         }
     }
@@ -197,6 +204,8 @@ TEST_F(BoardOccupancy, StaysInStepWithTheCellsThroughRandomGames) {
             gm().Reset();
         } else if (op == 2) {
             board().OnPlayOn(true);  // the continue clears the middle
+        } else if (op == 4) {
+            if (qm::Shape* s = SomeTrayShape()) s->Rotate();  // its kept mask must follow the turn
         } else if (qm::Shape* s = SomeTrayShape()) {
             const bool magic = op == 3;
             if (Land(*s, magic)) ++landings;
@@ -210,6 +219,17 @@ TEST_F(BoardOccupancy, StaysInStepWithTheCellsThroughRandomGames) {
     EXPECT_GT(landings, 45);
     EXPECT_GT(clears, 2);
     EXPECT_GT(games, 0);
+}
+
+TEST(BoardOccupancyGrids, AMaskHoldsOnlyForTheGridItWasMadeOn) {
+    BoardFixture f;
+    const Offsets ell{{0, 0}, {0, 1}, {1, 0}};
+    const qm::Board::FitMask mask = f.board->FitMaskOf(ell);
+    ASSERT_TRUE(f.board->IsCurrent(mask));
+    f.board->InitBoard();  // a new grid, even of the same size
+    EXPECT_FALSE(f.board->IsCurrent(mask));
+    EXPECT_TRUE(f.board->IsCurrent(f.board->FitMaskOf(ell)));
+    EXPECT_TRUE(f.board->CheckShapeFitable(f.board->FitMaskOf(Offsets{}))) << "an empty shape fits";
 }
 
 TEST(BoardOccupancyGrids, OtherSizesAnswerAsTheCellSearch) {
