@@ -326,7 +326,8 @@ void GameManager::HideRotateAnim() {
     for (eng::GameObject* o : m_RotateAnim) SetActive(o, false);
 }
 
-void GameManager::StartRotateMode() {
+// One rotation from the stock; the last one hides the button's glow, its lit face and the count.
+void GameManager::SpendRotation() {
     m_RotateCount -= 1;
     if (m_RotateCount == 0) {
         SetActive(m_RotateEffect, false);
@@ -336,6 +337,10 @@ void GameManager::StartRotateMode() {
         }
         if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(false);
     }
+}
+
+void GameManager::StartRotateMode() {
+    SpendRotation();
     m_Rotating = true;
     if (m_ButtonRotate) m_ButtonRotate->OnClick();
     ShowRotateAnim();
@@ -808,15 +813,7 @@ void GameManager::AddRotate() {
 void GameManager::OnRotateReward() {
     for (int i = 0; i < 6; ++i) AddStar(false);
     m_Rotating = true;
-    m_RotateCount -= 1;
-    if (m_RotateCount == 0) {
-        SetActive(m_RotateEffect, false);
-        if (m_ButtonRotate) {
-            SetActive(m_ButtonRotate->m_On, false);
-            m_ButtonRotate->UpdateProgress(m_RotateProgress);
-        }
-        if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(false);
-    }
+    SpendRotation();
     if (m_ButtonRotate) m_ButtonRotate->OnClick();
     ShowRotateAnim();
     if (m_Playing) SaveData();

@@ -243,6 +243,7 @@ private:
     void ShowRewardVideo(RewardVideoType type);
     void ShowInterstitial();
     void ReportQuest(int questType);
+    void SpendRotation();
     void SubmitScore(int score);
     // The tutorial's hand and frames.
     void TutorialShow(int id);
