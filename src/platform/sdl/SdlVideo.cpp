@@ -239,6 +239,8 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.uploaded = tex;
+    t.opaque = true;
+    for (std::size_t i = 3; i < t.source.pixels.size() && t.opaque; i += 4) t.opaque = t.source.pixels[i] == 255;
     return tex;
 }
 
@@ -368,6 +370,12 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
+    // (the same pixels, without the per-pixel blend).
+    const bool cover = m_Composing && found != m_Textures.end() && found->second.opaque && c.r == 255 && c.g == 255 &&
+                       c.b == 255 && c.a == 255;
+    const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
     if (src.w > 0 && src.h > 0) {
@@ -385,6 +393,7 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
             if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
                 SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(scaled, c.a);
+                SDL_SetTextureBlendMode(scaled, blend);
                 const SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
                 SDL_RenderCopyF(m_Renderer, scaled, nullptr, &whole);
                 return;

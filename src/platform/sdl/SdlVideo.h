@@ -113,6 +113,7 @@ private:
         Bitmap source;  // emptied after the upload in a composing window
         int width = 0, height = 0;
         SDL_Texture* uploaded = nullptr;
+        bool opaque = false;  // every texel's alpha is 255
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {
