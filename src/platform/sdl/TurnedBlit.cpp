@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat::sdl {
 namespace {
@@ -59,6 +62,52 @@ inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, s
 
 inline std::int64_t Fixed(double x) { return static_cast<std::int64_t>(std::floor(x * 65536.0 + 0.5)); }
 
+// One pixel: the four texels around the sample mixed (down by wy, then across by wx), times the
+// tint, blended over `d`. Every channel as ((a·(256 − w) + b·w) >> 8), then x·t / 255 rounded.
+#if defined(__SSE2__)
+inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
+                           std::uint32_t wy, __m128i tint, std::uint32_t d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero);
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                                      _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wy)))),
+                                        8);
+    const __m128i across = _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx),
+                                         static_cast<short>(wx), static_cast<short>(256 - wx), static_cast<short>(256 - wx),
+                                         static_cast<short>(256 - wx), static_cast<short>(256 - wx));
+    const __m128i mixed = _mm_mullo_epi16(down, across);
+    const __m128i texel = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+    const __m128i k128 = _mm_set1_epi16(128);
+    auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i tinted = div255(_mm_mullo_epi16(texel, tint));  // b, g, r, a
+    const __m128i alpha = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+    // Colour times alpha; alpha times 255 / 255 (itself).
+    const __m128i lane3 = _mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(lane3, alpha), _mm_and_si128(lane3, _mm_set1_epi16(255)));
+    const __m128i src = div255(_mm_mullo_epi16(tinted, by));
+    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i out = _mm_add_epi16(src, div255(_mm_mullo_epi16(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+}
+#endif
+
+inline std::uint32_t ShadeScalar(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
+                                 std::uint32_t wy, const std::uint32_t tint[4], std::uint32_t d) {
+    const std::uint32_t texel = Lerp(Lerp(c00, c10, wy), Lerp(c01, c11, wy), wx);
+    const std::uint32_t a = Div255((texel >> 24) * tint[3]);  // 0 leaves the pixel as it was
+    const std::uint32_t r = Div255(Div255(((texel >> 16) & 0xFF) * tint[0]) * a);
+    const std::uint32_t g = Div255(Div255(((texel >> 8) & 0xFF) * tint[1]) * a);
+    const std::uint32_t b = Div255(Div255((texel & 0xFF) * tint[2]) * a);
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t outRb = ((r << 16) | b) + Div255Lanes((d & 0x00FF00FFu) * ia);
+    const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
+    return (outAg << 8) | outRb;
+}
+
 }  // namespace
 
 void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1) {
@@ -97,7 +146,12 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
     const std::int64_t uTop = (static_cast<std::int64_t>(part.w) << 16) - 1, vTop = (static_cast<std::int64_t>(part.h) << 16) - 1;
     const double invDu = dux != 0 ? 1.0 / static_cast<double>(dux) : 0.0, invDv = dvx != 0 ? 1.0 / static_cast<double>(dvx) : 0.0;
     const std::int64_t uLast = static_cast<std::int64_t>(part.w - 1) << 16, vLast = static_cast<std::int64_t>(part.h - 1) << 16;
-    const bool plainTint = tr == 255 && tg == 255 && tb == 255;
+#if defined(__SSE2__)
+    const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg),
+                                            static_cast<short>(tb));
+#else
+    const std::uint32_t tint[4] = {tr, tg, tb, ta};
+#endif
     for (int py = y0; py < y1; ++py) {
         const double dy = py + 0.5 - cy;
         const std::int64_t uRow = Fixed(uc - cx * ux + dy * uy), vRow = Fixed(vc - cx * vx + dy * vy);
@@ -117,21 +171,11 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
             const std::uint32_t* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
             const std::uint32_t* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
             const std::uint32_t c00 = r0[i0], c01 = r0[i1], c10 = r1[i0], c11 = r1[i1];
-            const std::uint32_t texel = Lerp(Lerp(c00, c01, wx), Lerp(c10, c11, wx), wy);
-            const std::uint32_t a = Div255((texel >> 24) * ta);  // 0 leaves the pixel as it was
-            // The tinted colour times its alpha, packed as 0x00RR00BB and 0x000000GG.
-            std::uint32_t rb, g;
-            if (plainTint) {
-                rb = Div255Lanes((texel & 0x00FF00FFu) * a);
-                g = Div255(((texel >> 8) & 0xFF) * a);
-            } else {
-                rb = (Div255(Div255(((texel >> 16) & 0xFF) * tr) * a) << 16) | Div255(Div255((texel & 0xFF) * tb) * a);
-                g = Div255(Div255(((texel >> 8) & 0xFF) * tg) * a);
-            }
-            const std::uint32_t d = row[px], ia = 255 - a;
-            const std::uint32_t outRb = rb + Div255Lanes((d & 0x00FF00FFu) * ia);
-            const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
-            row[px] = (outAg << 8) | outRb;
+#if defined(__SSE2__)
+            row[px] = Shade(c00, c01, c10, c11, wx, wy, tintLanes, row[px]);
+#else
+            row[px] = ShadeScalar(c00, c01, c10, c11, wx, wy, tint, row[px]);
+#endif
         }
     }
 }
