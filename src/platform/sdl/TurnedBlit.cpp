@@ -39,6 +39,12 @@ inline void Tap(std::int64_t u, std::int64_t last, int& i0, int& i1, std::uint32
     w = static_cast<std::uint32_t>((u >> 8) & 0xFF);
 }
 
+// floor(x) for |x| < 2^62 without a library call.
+inline std::int64_t FloorToInt(double x) {
+    const auto t = static_cast<std::int64_t>(x);
+    return t - (static_cast<double>(t) > x ? 1 : 0);
+}
+
 // Narrows [lo, hi] to the whole px with 0 <= a + px·d <= top; `inv` is 1 / d. The bounds
 // come from floating point a pixel wide and are then made exact.
 inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, std::int64_t& lo, std::int64_t& hi) {
@@ -48,8 +54,8 @@ inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, s
     }
     double t0 = static_cast<double>(-a) * inv, t1 = static_cast<double>(top - a) * inv;
     if (t0 > t1) std::swap(t0, t1);
-    std::int64_t l = static_cast<std::int64_t>(std::ceil(std::max(t0, -1e9))) - 1;
-    std::int64_t h = static_cast<std::int64_t>(std::floor(std::min(t1, 1e9))) + 1;
+    std::int64_t l = FloorToInt(std::max(t0, -1e9)) - 1;
+    std::int64_t h = FloorToInt(std::min(t1, 1e9)) + 1;
     auto in = [&](std::int64_t px) {
         const std::int64_t u = a + px * d;
         return u >= 0 && u <= top;
@@ -60,7 +66,7 @@ inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, s
     hi = std::min(hi, h);
 }
 
-inline std::int64_t Fixed(double x) { return static_cast<std::int64_t>(std::floor(x * 65536.0 + 0.5)); }
+inline std::int64_t Fixed(double x) { return FloorToInt(x * 65536.0 + 0.5); }
 
 // One pixel: the four texels around the sample mixed (down by wy, then across by wx), times the
 // tint, blended over `d`. Every channel as ((a·(256 − w) + b·w) >> 8), then x·t / 255 rounded.
