@@ -76,12 +76,12 @@ inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero);
-    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                                                      _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wy)))),
-                                        8);
-    const __m128i across = _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx), static_cast<short>(wx),
-                                         static_cast<short>(wx), static_cast<short>(256 - wx), static_cast<short>(256 - wx),
-                                         static_cast<short>(256 - wx), static_cast<short>(256 - wx));
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i wyv = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i down =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(k256, wyv)), _mm_mullo_epi16(bottom, wyv)), 8);
+    const __m128i wxv = _mm_set1_epi16(static_cast<short>(wx));
+    const __m128i across = _mm_unpacklo_epi64(_mm_sub_epi16(k256, wxv), wxv);  // 256 − wx left, wx right
     const __m128i mixed = _mm_mullo_epi16(down, across);
     const __m128i texel = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
     const __m128i k128 = _mm_set1_epi16(128);
