@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sdl/TurnedBlit.h"
+
 namespace plat::sdl {
 namespace {
 
@@ -237,6 +239,8 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.uploaded = tex;
+    t.opaque = true;
+    for (std::size_t i = 3; i < t.source.pixels.size() && t.opaque; i += 4) t.opaque = t.source.pixels[i] == 255;
     return tex;
 }
 
@@ -366,6 +370,12 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
+    // (the same pixels, without the per-pixel blend).
+    const bool cover = m_Composing && found != m_Textures.end() && found->second.opaque && c.r == 255 && c.g == 255 &&
+                       c.b == 255 && c.a == 255;
+    const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(tex, blend);
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
     if (src.w > 0 && src.h > 0) {
@@ -383,18 +393,59 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
             if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
                 SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(scaled, c.a);
+                SDL_SetTextureBlendMode(scaled, blend);
                 const SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
                 SDL_RenderCopyF(m_Renderer, scaled, nullptr, &whole);
                 return;
             }
         }
     }
+    if (m_Composing && angle != 0.0f && DrawTurned(tex, srcPtr, dst, angle, c)) return;
     const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
     if (angle == 0.0f) {
         SDL_RenderCopyF(m_Renderer, tex, srcPtr, &dstRect);
     } else {
         SDL_RenderCopyExF(m_Renderer, tex, srcPtr, &dstRect, angle, nullptr, SDL_FLIP_NONE);
     }
+}
+
+bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
+    // SDL's software renderer turns a sprite through a temporary copy made for every draw; a
+    // composed frame's turned sprites are drawn straight into the screen's pixels instead.
+    if (!m_Clipping || !(dst.w > 0 && dst.h > 0)) return false;
+    SDL_Surface* target = m_Window ? SDL_GetWindowSurface(m_Window) : m_Surface;
+    if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return false;
+    }
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;  // the software renderer's own pixels
+    TurnedDraw draw;
+    draw.part = PixelPart{static_cast<const std::uint32_t*>(pixels), pitch / 4, 0, 0, tw, th};
+    if (src) {
+        // The part SDL would draw: the source rectangle cut to the texture.
+        const int x0 = std::max(src->x, 0), y0 = std::max(src->y, 0);
+        const int x1 = std::min(src->x + src->w, tw), y1 = std::min(src->y + src->h, th);
+        draw.part.x = x0;
+        draw.part.y = y0;
+        draw.part.w = std::max(0, x1 - x0);
+        draw.part.h = std::max(0, y1 - y0);
+    }
+    draw.dst = dst;
+    draw.angleDegrees = angle;
+    draw.tint[0] = tint.r;
+    draw.tint[1] = tint.g;
+    draw.tint[2] = tint.b;
+    draw.tint[3] = tint.a;
+    SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
+    const PixelView view{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    BlitTurned(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
+    SDL_UnlockTexture(tex);
+    return true;
 }
 
 void SdlVideo::DrawGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices,
@@ -698,6 +749,11 @@ void SdlVideo::Compose() {
     for (const SDL_Rect& r : m_Dirty) {
         pixels += static_cast<long>(r.w) * r.h;
         SDL_RenderSetClipRect(m_Renderer, &r);
+        m_Clip[0] = r.x;
+        m_Clip[1] = r.y;
+        m_Clip[2] = r.x + r.w;
+        m_Clip[3] = r.y + r.h;
+        m_Clipping = true;
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRect(m_Renderer, &r);
@@ -708,6 +764,7 @@ void SdlVideo::Compose() {
         }
     }
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_Clipping = false;
     m_LastComposedPixels = pixels;
     m_LastCommands = m_Commands;
     m_LastVertices = m_RecordedVertices;

@@ -16,6 +16,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_Color;
 
 namespace plat::sdl {
 
@@ -99,6 +100,9 @@ private:
     void ForgetUploads();
     SDL_Texture* Upload(TextureId id);
     void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
+    // Draws a turned sprite of the frame being composed straight into the screen's pixels,
+    // inside the rectangle being composed; false (nothing drawn) where SDL must draw it.
+    bool DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
     void Compose();
@@ -109,6 +113,7 @@ private:
         Bitmap source;  // emptied after the upload in a composing window
         int width = 0, height = 0;
         SDL_Texture* uploaded = nullptr;
+        bool opaque = false;  // every texel's alpha is 255
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {
@@ -170,6 +175,8 @@ private:
     std::vector<Vertex> m_LastVertices;
     std::vector<int> m_LastIndices;
     std::vector<SDL_Rect> m_Dirty;   // the rectangles composed this frame
+    bool m_Clipping = false;         // Compose is drawing the rectangle [x0, x1) x [y0, y1) of m_Clip
+    int m_Clip[4] = {0, 0, 0, 0};
     bool m_DirtyAll = false;
     long m_LastComposedPixels = 0;
     long m_Frame = 0;

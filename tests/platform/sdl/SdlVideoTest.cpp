@@ -85,6 +85,36 @@ TEST_F(HeadlessVideo, RotationTurnsClockwiseAboutTheCentre) {
     EXPECT_TRUE(PixelNear(shot, 32, 35, kGreen, 3));
 }
 
+// A turned, faded sprite between two plain draws keeps its place in the order: it blends over
+// the backdrop drawn before it and lies under the square drawn after it.
+TEST_F(HeadlessVideo, TurnedSpriteKeepsItsPlaceBetweenOtherDraws) {
+    const plat::TextureId white = video().CreateTexture(MakeBitmap(1, 1, {kWhite}));
+    video().BeginFrame(Color{0, 0, 0, 1});
+    video().DrawTexture(white, RectF{}, RectF{0, 0, 64, 64}, 0.0f, Color{0, 0, 1, 1});                 // blue backdrop
+    video().DrawTexture(white, RectF{}, RectF{16, 16, 32, 32}, 30.0f, Color{1.0f, 0.5f, 0.0f, 0.5f});  // turned, half faded
+    video().DrawTexture(white, RectF{}, RectF{28, 28, 8, 8}, 0.0f, Color{0, 1, 0, 1});                 // green on top
+    const plat::Bitmap shot = video().ReadPixels();
+    EXPECT_TRUE(PixelNear(shot, 24, 32, {128, 64, 127, 255}, 2));  // half orange over half blue
+    EXPECT_TRUE(PixelNear(shot, 32, 32, kGreen));
+    EXPECT_TRUE(PixelNear(shot, 2, 2, kBlue));
+}
+
+// Untinted sprites: an opaque one covers what is below, one with a translucent texel still
+// blends there, and an opaque one faded by its tint blends too.
+TEST_F(HeadlessVideo, OnlyOpaqueUnfadedSpritesCoverWhatIsBelow) {
+    const plat::TextureId opaque = video().CreateTexture(MakeBitmap(1, 1, {kRed}));
+    const plat::TextureId mixed = video().CreateTexture(MakeBitmap(2, 1, {kRed, {255, 0, 0, 128}}));
+    video().BeginFrame(Color{0, 0, 1, 1});
+    video().DrawTexture(opaque, RectF{}, RectF{0, 0, 8, 8}, 0.0f, Color{});
+    video().DrawTexture(mixed, RectF{}, RectF{8, 0, 2, 1}, 0.0f, Color{});
+    video().DrawTexture(opaque, RectF{}, RectF{16, 0, 8, 8}, 0.0f, Color{1, 1, 1, 0.5f});
+    const plat::Bitmap shot = video().ReadPixels();
+    EXPECT_TRUE(PixelNear(shot, 4, 4, kRed));
+    EXPECT_TRUE(PixelNear(shot, 8, 0, kRed));
+    EXPECT_TRUE(PixelNear(shot, 9, 0, {128, 0, 127, 255}, 2));  // half red over blue
+    EXPECT_TRUE(PixelNear(shot, 20, 4, {128, 0, 127, 255}, 2));
+}
+
 TEST_F(HeadlessVideo, FlatTrianglesFillTheirArea) {
     const Color red{1, 0, 0, 1};
     const Vertex tri[3] = {{0, 0, red, 0, 0}, {64, 0, red, 0, 0}, {0, 48, red, 0, 0}};

@@ -1,0 +1,189 @@
+#include "platform/sdl/TurnedBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plat::sdl {
+namespace {
+
+// x / 255 rounded, for x up to 255 · 255.
+inline std::uint32_t Div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// a + (b − a) · w / 256 on each byte of two packed pixels, w in 0..255.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t iw = 256 - w;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// x / 255 rounded on the two 16-bit lanes of x, each lane up to 255 · 255.
+inline std::uint32_t Div255Lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// From a sample point in 16.16 texels (texel centres at whole numbers), the texel left of (or
+// on) it and the weight of the one after it, 0..255; the edge texel holds past the outer centres.
+// `last` is the last texel's index in 16.16.
+inline void Tap(std::int64_t u, std::int64_t last, int& i0, int& i1, std::uint32_t& w) {
+    u = std::clamp<std::int64_t>(u, 0, last);
+    i0 = static_cast<int>(u >> 16);
+    i1 = std::min(i0 + 1, static_cast<int>(last >> 16));
+    w = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+}
+
+// floor(x) for |x| < 2^62 without a library call.
+inline std::int64_t FloorToInt(double x) {
+    const auto t = static_cast<std::int64_t>(x);
+    return t - (static_cast<double>(t) > x ? 1 : 0);
+}
+
+// Narrows [lo, hi] to the whole px with 0 <= a + px·d <= top; `inv` is 1 / d. The bounds
+// come from floating point a pixel wide and are then made exact.
+inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, std::int64_t& lo, std::int64_t& hi) {
+    if (d == 0) {
+        if (a < 0 || a > top) hi = lo - 1;
+        return;
+    }
+    double t0 = static_cast<double>(-a) * inv, t1 = static_cast<double>(top - a) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    std::int64_t l = FloorToInt(std::max(t0, -1e9)) - 1;
+    std::int64_t h = FloorToInt(std::min(t1, 1e9)) + 1;
+    auto in = [&](std::int64_t px) {
+        const std::int64_t u = a + px * d;
+        return u >= 0 && u <= top;
+    };
+    while (l <= h && !in(l)) ++l;
+    while (h >= l && !in(h)) --h;
+    lo = std::max(lo, l);
+    hi = std::min(hi, h);
+}
+
+inline std::int64_t Fixed(double x) { return FloorToInt(x * 65536.0 + 0.5); }
+
+// One pixel: the four texels around the sample mixed (down by wy, then across by wx), times the
+// tint, blended over `d`. Every channel as ((a·(256 − w) + b·w) >> 8), then x·t / 255 rounded.
+#if defined(__SSE2__)
+inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
+                           std::uint32_t wy, __m128i tint, std::uint32_t d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i wyv = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i down =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(k256, wyv)), _mm_mullo_epi16(bottom, wyv)), 8);
+    const __m128i wxv = _mm_set1_epi16(static_cast<short>(wx));
+    const __m128i across = _mm_unpacklo_epi64(_mm_sub_epi16(k256, wxv), wxv);  // 256 − wx left, wx right
+    const __m128i mixed = _mm_mullo_epi16(down, across);
+    const __m128i texel = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+    const __m128i k128 = _mm_set1_epi16(128);
+    auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i tinted = div255(_mm_mullo_epi16(texel, tint));  // b, g, r, a
+    const __m128i alpha = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+    // Colour times alpha; alpha times 255 / 255 (itself).
+    const __m128i lane3 = _mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(lane3, alpha), _mm_and_si128(lane3, _mm_set1_epi16(255)));
+    const __m128i src = div255(_mm_mullo_epi16(tinted, by));
+    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i out = _mm_add_epi16(src, div255(_mm_mullo_epi16(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+}
+#endif
+
+inline std::uint32_t ShadeScalar(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
+                                 std::uint32_t wy, const std::uint32_t tint[4], std::uint32_t d) {
+    const std::uint32_t texel = Lerp(Lerp(c00, c10, wy), Lerp(c01, c11, wy), wx);
+    const std::uint32_t a = Div255((texel >> 24) * tint[3]);  // 0 leaves the pixel as it was
+    const std::uint32_t r = Div255(Div255(((texel >> 16) & 0xFF) * tint[0]) * a);
+    const std::uint32_t g = Div255(Div255(((texel >> 8) & 0xFF) * tint[1]) * a);
+    const std::uint32_t b = Div255(Div255((texel & 0xFF) * tint[2]) * a);
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t outRb = ((r << 16) | b) + Div255Lanes((d & 0x00FF00FFu) * ia);
+    const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
+    return (outAg << 8) | outRb;
+}
+
+}  // namespace
+
+void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1) {
+    const PixelPart& part = draw.part;
+    const RectF& dst = draw.dst;
+    if (!part.pixels || part.w <= 0 || part.h <= 0 || !target.pixels) return;
+    if (!(dst.w > 0 && dst.h > 0 && std::isfinite(dst.x) && std::isfinite(dst.y) && std::isfinite(dst.w) &&
+          std::isfinite(dst.h) && std::isfinite(draw.angleDegrees))) {
+        return;
+    }
+    const std::uint32_t ta = draw.tint[3];
+    if (ta == 0) return;
+    const std::uint32_t tr = draw.tint[0], tg = draw.tint[1], tb = draw.tint[2];
+
+    // Where a target point lies in the part: turn it back about dst's centre, then scale.
+    // u(px, py) = uc + (px + ½ − cx)·ux + (py + ½ − cy)·uy, in texels from the part's left edge.
+    const double rad = static_cast<double>(draw.angleDegrees) * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    const double kx = part.w / static_cast<double>(dst.w), ky = part.h / static_cast<double>(dst.h);
+    const double ux = c * kx, uy = s * kx, vx = -s * ky, vy = c * ky;
+    const double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0;
+    const double uc = part.w / 2.0, vc = part.h / 2.0;
+
+    // The turned rectangle's box, cut to the clip and the target.
+    const double ex = std::abs(c) * dst.w / 2.0 + std::abs(s) * dst.h / 2.0;
+    const double ey = std::abs(s) * dst.w / 2.0 + std::abs(c) * dst.h / 2.0;
+    x0 = std::max({x0, 0, static_cast<int>(std::floor(std::max(cx - ex, -1e6)))});
+    y0 = std::max({y0, 0, static_cast<int>(std::floor(std::max(cy - ey, -1e6)))});
+    x1 = std::min({x1, target.width, static_cast<int>(std::ceil(std::min(cx + ex, 1e6)))});
+    y1 = std::min({y1, target.height, static_cast<int>(std::ceil(std::min(cy + ey, 1e6)))});
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Sample points in 16.16 fixed point. A row's start depends on the row alone and a pixel's
+    // point on its column alone, so no clip can shift a sample.
+    const std::int64_t dux = Fixed(ux), dvx = Fixed(vx);
+    const std::int64_t uTop = (static_cast<std::int64_t>(part.w) << 16) - 1, vTop = (static_cast<std::int64_t>(part.h) << 16) - 1;
+    const double invDu = dux != 0 ? 1.0 / static_cast<double>(dux) : 0.0, invDv = dvx != 0 ? 1.0 / static_cast<double>(dvx) : 0.0;
+    const std::int64_t uLast = static_cast<std::int64_t>(part.w - 1) << 16, vLast = static_cast<std::int64_t>(part.h - 1) << 16;
+#if defined(__SSE2__)
+    const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg),
+                                            static_cast<short>(tb));
+#else
+    const std::uint32_t tint[4] = {tr, tg, tb, ta};
+#endif
+    for (int py = y0; py < y1; ++py) {
+        const double dy = py + 0.5 - cy;
+        const std::int64_t uRow = Fixed(uc - cx * ux + dy * uy), vRow = Fixed(vc - cx * vx + dy * vy);
+        // u = uRow + px·dux at pixel px's centre: the pixels with 0 <= u < w and 0 <= v < h.
+        const std::int64_t uHalf = uRow + dux / 2, vHalf = vRow + dvx / 2;
+        std::int64_t lo = x0, hi = x1 - 1;
+        Keep(uHalf, dux, invDu, uTop, lo, hi);
+        Keep(vHalf, dvx, invDv, vTop, lo, hi);
+        if (lo > hi) continue;
+        std::int64_t u = uHalf + lo * dux, v = vHalf + lo * dvx;
+        std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
+        for (std::int64_t px = lo; px <= hi; ++px, u += dux, v += dvx) {
+            int i0, i1, j0, j1;
+            std::uint32_t wx, wy;
+            Tap(u - 0x8000, uLast, i0, i1, wx);
+            Tap(v - 0x8000, vLast, j0, j1, wy);
+            const std::uint32_t* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
+            const std::uint32_t* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
+            const std::uint32_t c00 = r0[i0], c01 = r0[i1], c10 = r1[i0], c11 = r1[i1];
+#if defined(__SSE2__)
+            row[px] = Shade(c00, c01, c10, c11, wx, wy, tintLanes, row[px]);
+#else
+            row[px] = ShadeScalar(c00, c01, c10, c11, wx, wy, tint, row[px]);
+#endif
+        }
+    }
+}
+
+}  // namespace plat::sdl

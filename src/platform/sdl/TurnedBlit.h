@@ -1,0 +1,45 @@
+#pragma once
+// A turned, tinted, faded sprite drawn straight into 32-bit pixels: the software screen's own
+// path for small turning sprites (burst pieces), which SDL's software renderer would draw
+// through a turned temporary copy made for every draw.
+#include <cstdint>
+
+#include "platform/Types.h"
+
+namespace plat::sdl {
+
+/// 32-bit pixels 0xAARRGGBB in native order (SDL's ARGB8888; RGB888's ignored top byte is
+/// written like an alpha). `pitch` is in pixels; the view does not own the pixels.
+struct PixelView {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0;
+};
+
+/// A part of a source picture in the same pixel form: the rectangle (x, y, w, h) of pixels.
+struct PixelPart {
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;  ///< pixels from one row to the next
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// What BlitTurned draws: `part` stretched over `dst` (pixels), turned `angleDegrees`
+/// clockwise on screen about dst's centre, its colour multiplied by `tint` and its alpha by
+/// tint's alpha (bytes 0..255 in the order R, G, B, A).
+struct TurnedDraw {
+    PixelPart part;
+    RectF dst;
+    float angleDegrees = 0;
+    std::uint8_t tint[4] = {255, 255, 255, 255};
+};
+
+/// Blends `draw` over `target` inside the clip [x0, x1) x [y0, y1) (cut to the target). Only
+/// target pixels whose centre lies in the turned rectangle change: each takes the part sampled
+/// bilinearly at the matching point (texel centres at whole coordinates plus one half; past the
+/// outer texel centres the edge texel holds), then src·a + dst·(1 − a), a being the sampled
+/// alpha times the tint's, and the target's alpha becomes a + dstA·(1 − a). A pixel depends on
+/// nothing but its own position, so a draw cut by any clip gives the same pixels as a whole
+/// one. An empty part, a dst of no positive width and height, or a zero tint alpha draws nothing.
+void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1);
+
+}  // namespace plat::sdl

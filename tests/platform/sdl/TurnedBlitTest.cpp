@@ -1,0 +1,157 @@
+// Turned sprites drawn straight into pixels: quarter turns land texel for texel, tint and fade
+// blend to hand-worked values, stretches sample between texels, and clips never move a pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/TurnedBlit.h"
+
+namespace {
+
+using plat::RectF;
+using plat::sdl::BlitTurned;
+using plat::sdl::PixelView;
+using plat::sdl::TurnedDraw;
+
+constexpr std::uint32_t kBack = 0xFF102030u;
+
+std::uint32_t Argb(int r, int g, int b, int a) {
+    return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+           static_cast<std::uint32_t>(b);
+}
+
+struct Screen {
+    int w, h;
+    std::vector<std::uint32_t> px;
+    Screen(int width, int height, std::uint32_t fill = kBack) : w(width), h(height), px(static_cast<std::size_t>(width * height), fill) {}
+    PixelView View() { return PixelView{px.data(), w, h, w}; }
+    std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
+};
+
+TurnedDraw Draw(const std::vector<std::uint32_t>& tex, int w, int h, RectF dst, float angle) {
+    TurnedDraw d;
+    d.part = plat::sdl::PixelPart{tex.data(), w, 0, 0, w, h};
+    d.dst = dst;
+    d.angleDegrees = angle;
+    return d;
+}
+
+// A 4 x 2 sprite of opaque texels a..h, row by row:  a b c d / e f g h.
+const std::vector<std::uint32_t> kLetters = {Argb(10, 0, 0, 255),  Argb(20, 0, 0, 255),  Argb(30, 0, 0, 255),  Argb(40, 0, 0, 255),
+                                             Argb(50, 0, 0, 255),  Argb(60, 0, 0, 255),  Argb(70, 0, 0, 255),  Argb(80, 0, 0, 255)};
+
+// Drawn 1:1 at (10, 20) and turned about its centre (12, 21), the sprite lands texel for texel
+// on the pixels a quarter turn (clockwise on screen) puts it, and nowhere else.
+TEST(TurnedBlit, QuarterTurnsLandTexelForTexel) {
+    const std::uint32_t a = kLetters[0], b = kLetters[1], c = kLetters[2], d = kLetters[3];
+    const std::uint32_t e = kLetters[4], f = kLetters[5], g = kLetters[6], h = kLetters[7];
+    struct Case {
+        float angle;
+        int x, y, w;  // where the turned picture's top-left pixel lands, its width
+        std::vector<std::uint32_t> picture;
+    };
+    const Case cases[] = {
+        {90, 11, 19, 2, {e, a, f, b, g, c, h, d}},
+        {-270, 11, 19, 2, {e, a, f, b, g, c, h, d}},
+        {180, 10, 20, 4, {h, g, f, e, d, c, b, a}},
+        {270, 11, 19, 2, {d, h, c, g, b, f, a, e}},
+        {-90, 11, 19, 2, {d, h, c, g, b, f, a, e}},
+        {360, 10, 20, 4, {a, b, c, d, e, f, g, h}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.angle);
+        Screen s(32, 32);
+        BlitTurned(Draw(kLetters, 4, 2, RectF{10, 20, 4, 2}, k.angle), s.View(), 0, 0, 32, 32);
+        const int ph = static_cast<int>(k.picture.size()) / k.w;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool inside = x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + ph;
+                const std::uint32_t want = inside ? k.picture[static_cast<std::size_t>((y - k.y) * k.w + (x - k.x))] : kBack;
+                ASSERT_EQ(s.At(x, y), want) << "pixel " << x << "," << y;
+            }
+    }
+}
+
+// One texel stretched over a turned 16 x 16 square: tint and fade blend over what is below as
+// worked out by hand (R, G, B of each byte: 255·a/255 and so on, rounded).
+TEST(TurnedBlit, TintAndFadeBlendOverWhatIsBelow) {
+    struct Case {
+        const char* what;
+        std::uint32_t texel;
+        std::uint8_t tint[4];
+        std::uint32_t below, want;
+    };
+    const Case cases[] = {
+        // Half of (255, 128, 0) over half of opaque blue.
+        {"half-faded tint", Argb(255, 255, 255, 255), {255, 128, 0, 128}, Argb(0, 0, 255, 255), Argb(128, 64, 127, 255)},
+        // A half-transparent texel over a transparent screen keeps its alpha: 200·128/255 = 100.4.
+        {"translucent texel", Argb(200, 100, 50, 128), {255, 255, 255, 255}, Argb(0, 0, 0, 0), Argb(100, 50, 25, 128)},
+        // Both faded: alpha 128·128/255 = 64; 64 + 255·191/255 over opaque grey 100.
+        {"faded twice", Argb(255, 255, 255, 128), {255, 255, 255, 128}, Argb(100, 100, 100, 255), Argb(139, 139, 139, 255)},
+        // A zero alpha leaves the pixel as it was.
+        {"invisible", Argb(255, 0, 0, 255), {255, 255, 255, 0}, Argb(1, 2, 3, 4), Argb(1, 2, 3, 4)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<std::uint32_t> tex{k.texel};
+        TurnedDraw draw = Draw(tex, 1, 1, RectF{8, 8, 16, 16}, 45);
+        for (int i = 0; i < 4; ++i) draw.tint[i] = k.tint[i];
+        Screen s(32, 32, k.below);
+        BlitTurned(draw, s.View(), 0, 0, 32, 32);
+        EXPECT_EQ(s.At(16, 16), k.want);
+        EXPECT_EQ(s.At(9, 9), k.below);  // a corner of dst that the turn leaves out
+    }
+}
+
+// Two texels stretched over four pixels: the outer pixels hold the edge texels, the inner ones
+// mix them three to one.
+TEST(TurnedBlit, StretchSamplesBetweenTexels) {
+    const std::vector<std::uint32_t> tex{Argb(255, 0, 0, 255), Argb(0, 0, 255, 255)};
+    Screen s(8, 3);
+    BlitTurned(Draw(tex, 2, 1, RectF{2, 1, 4, 1}, 180), s.View(), 0, 0, 8, 3);  // turned half round: blue first
+    const std::uint32_t want[4] = {Argb(0, 0, 255, 255), Argb(64, 0, 191, 255), Argb(191, 0, 64, 255), Argb(255, 0, 0, 255)};
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t got = s.At(2 + i, 1);
+        for (int shift = 0; shift < 32; shift += 8) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want[i] >> shift) & 0xFF), 1) << "pixel " << i;
+        }
+    }
+    EXPECT_EQ(s.At(1, 1), kBack);
+    EXPECT_EQ(s.At(6, 1), kBack);
+    EXPECT_EQ(s.At(3, 0), kBack);
+}
+
+// A stretched, turned, translucent sprite drawn through a grid of clips gives the same pixels
+// as one whole draw; a clip outside it, a bad rectangle or a missing part change nothing.
+TEST(TurnedBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
+    std::vector<std::uint32_t> tex;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) tex.push_back(Argb(30 * x + 10, 50 * y + 5, (x * y * 37) % 256, (x + y) % 3 == 0 ? 128 : 255));
+    TurnedDraw draw = Draw(tex, 7, 5, RectF{9.3f, 6.7f, 20.5f, 13.2f}, 33);
+    draw.tint[1] = 200;
+    draw.tint[3] = 180;
+    Screen whole(40, 32), pieces(40, 32);
+    BlitTurned(draw, whole.View(), -5, -5, 100, 100);
+    for (int y = 0; y < 32; y += 5)
+        for (int x = 0; x < 40; x += 6) BlitTurned(draw, pieces.View(), x, y, x + 6, y + 5);
+    EXPECT_EQ(whole.px, pieces.px);
+    EXPECT_NE(whole.px, Screen(40, 32).px);
+
+    const std::vector<std::uint32_t> untouched = Screen(40, 32).px;
+    Screen s(40, 32);
+    BlitTurned(draw, s.View(), 0, 0, 5, 5);  // a clip the sprite does not reach
+    TurnedDraw flat = draw;
+    flat.dst.h = 0;
+    BlitTurned(flat, s.View(), 0, 0, 40, 32);
+    TurnedDraw nan = draw;
+    nan.angleDegrees = std::nanf("");
+    BlitTurned(nan, s.View(), 0, 0, 40, 32);
+    TurnedDraw empty = draw;
+    empty.part.w = 0;
+    BlitTurned(empty, s.View(), 0, 0, 40, 32);
+    EXPECT_EQ(s.px, untouched);
+}
+
+}  // namespace
