@@ -112,6 +112,9 @@ ClipId SdlAudio::CreateClip(const std::vector<std::int16_t>& samples, int sample
         cvt.buf = clip->data.data();
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return 0;
         clip->data.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+        // The conversion works in a buffer len_mult times the input (floats, more channels):
+        // kept, that slack would stay resident beside the clip (7.5 MB for the 3.8 MB tune).
+        clip->data.shrink_to_fit();
         clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
         if (!clip->chunk) return 0;
     }
