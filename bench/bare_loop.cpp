@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/HeapPolicy.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlFramePacer.h"
@@ -46,6 +47,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::TuneHeap();  // as the game does
     plat::sdl::SdlVideo::Options options;
     // The reference clears and sends the whole screen every frame, so the software renderer's
     // composing of changed places alone is turned off.

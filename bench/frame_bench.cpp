@@ -30,6 +30,7 @@
 
 #include "control/ControlSession.h"
 #include "platform/DiskFileSystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlEvents.h"
@@ -77,6 +78,7 @@ Stats Summarise(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::TuneHeap();  // as the game does
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
