@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
         }
     }
     services.SetRenderer(std::move(video));
-    services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
+    auto text = std::make_unique<plat::sdl::SdlText>(*videoPtr);
+    const plat::sdl::SdlText* textPtr = text.get();
+    services.SetText(std::move(text));
     plat::sdl::SdlAudio::Options ao;
     ao.dummyDriver = true;
     services.SetAudio(std::make_unique<plat::sdl::SdlAudio>(ao));
@@ -212,7 +214,12 @@ int main(int argc, char** argv) {
         qm::AutoPlayer bot(session, clockPtr);
         if (!bot.Play(autoplay)) ++failures;
         afterGamesMiB = bench::ResidentMiB();
-        if (maps) breakdown = bench::ResidentBreakdown("resident:");
+        if (maps) {
+            breakdown = bench::ResidentBreakdown("resident:");
+            breakdown += "resident: text cache " + std::to_string(textPtr->CachedLines()) + " lines, " +
+                         std::to_string(textPtr->CachedPixels()) + " texels; scaled copies " +
+                         std::to_string(videoPtr->ScaledTexels()) + " texels\n";
+        }
     }
     app.Quit();
 
