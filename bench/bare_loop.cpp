@@ -2,22 +2,26 @@
 // renderer and pacing, clears and presents every frame, and prints one line with the frames run.
 //
 //   bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced]
-//             [--first-frame]
+//             [--first-frame] [--maps]
 //
 // Without --frames or --seconds it runs until the window is closed. --unpaced asks for no vsync
 // and does not sleep, to show what an unthrottled loop costs. --first-frame ends the process as
 // soon as the first frame is presented, as the game's own --first-frame does: timing the two
-// whole processes compares their start to first frame.
+// whole processes compares their start to first frame. The line ends with the resident memory
+// at the end of the loop (compare frame_bench --window --autoplay's); --maps breaks it down by
+// kind of mapping.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/HeapPolicy.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlFramePacer.h"
 #include "platform/sdl/SdlVideo.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -36,13 +40,14 @@ bool ParseSize(const char* text, int& w, int& h) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced] "
-                 "[--first-frame]\n");
+                 "[--first-frame] [--maps]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::TuneHeap();  // as the game does
     plat::sdl::SdlVideo::Options options;
     // The reference clears and sends the whole screen every frame, so the software renderer's
     // composing of changed places alone is turned off.
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
     double seconds = -1;
     bool unpaced = false;
     bool firstFrame = false;
+    bool maps = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
             options.software = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--maps") {
+            maps = true;
         } else if (arg == "--first-frame") {
             firstFrame = true;
         } else if (arg == "--unpaced") {
@@ -110,8 +118,11 @@ int main(int argc, char** argv) {
         if (!unpaced) pacer.WaitForNextFrame(true);
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("bare_loop: %ld frames in %.2f s (%.1f fps), renderer %s, vsync %s%s\n", run, elapsed,
-                elapsed > 0 ? static_cast<double>(run) / elapsed : 0.0, video->RendererName().c_str(),
-                pacer.VsyncTrusted() ? "on" : "off", unpaced ? ", unpaced" : "");
+    const double resident = bench::ResidentMiB();
+    const std::string breakdown = maps ? bench::ResidentBreakdown("resident:") : "";
+    std::printf("bare_loop: %ld frames in %.2f s (%.1f fps), renderer %s, vsync %s%s, resident memory %.1f MiB\n", run,
+                elapsed, elapsed > 0 ? static_cast<double>(run) / elapsed : 0.0, video->RendererName().c_str(),
+                pacer.VsyncTrusted() ? "on" : "off", unpaced ? ", unpaced" : "", resident);
+    std::fputs(breakdown.c_str(), stdout);
     return 0;
 }

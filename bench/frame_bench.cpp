@@ -3,7 +3,7 @@
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
 //   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--whole]
-//                [--autoplay N]
+//                [--autoplay N] [--maps]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
@@ -11,7 +11,8 @@
 // --window plays it in a window with the software renderer at 60 frames a second of real time
 // (compare its process CPU with bare_loop's); --autoplay N then lets the bot play N whole games
 // in that screen, drawing every frame, and prints the resident memory after them. --whole draws
-// every frame whole, as the renderer did before it composed only what changed.
+// every frame whole, as the renderer did before it composed only what changed. --maps breaks
+// that resident memory down by kind of mapping (heap, malloc arenas, stacks, libraries, ...).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -29,6 +30,7 @@
 
 #include "control/ControlSession.h"
 #include "platform/DiskFileSystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlEvents.h"
@@ -38,6 +40,7 @@
 #include "platform/sdl/SdlVideo.h"
 #include "control/AutoPlayer.h"
 #include "scene/GameApp.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -45,21 +48,6 @@ double ProcessCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident memory now, in MiB (Linux), or -1.
-double ResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        std::getline(status, key);
-    }
-    return -1;
 }
 
 double ThreadCpuMs() {
@@ -90,10 +78,11 @@ Stats Summarise(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::TuneHeap();  // as the game does
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
-                     "[--whole] [--autoplay N]\n");
+                     "[--whole] [--autoplay N] [--maps]\n");
         return 2;
     }
     std::string scenario = argv[1];
@@ -103,9 +92,14 @@ int main(int argc, char** argv) {
     bool trace = false;     // one line per frame: CPU ms, pixels composed
     bool window = false;    // a software-rendered window paced at 60 fps
     bool whole = false;     // every frame drawn whole
+    bool maps = false;      // resident memory by kind of mapping
     long autoplay = 0;      // whole games the bot plays after the scenario
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--maps") {
+            maps = true;
+            continue;
+        }
         if (a == "--trace" || a == "--window" || a == "--whole") {
             (a == "--trace" ? trace : a == "--window" ? window : whole) = true;
             continue;
@@ -150,7 +144,9 @@ int main(int argc, char** argv) {
         }
     }
     services.SetRenderer(std::move(video));
-    services.SetText(std::make_unique<plat::sdl::SdlText>(*videoPtr));
+    auto text = std::make_unique<plat::sdl::SdlText>(*videoPtr);
+    const plat::sdl::SdlText* textPtr = text.get();
+    services.SetText(std::move(text));
     plat::sdl::SdlAudio::Options ao;
     ao.dummyDriver = true;
     services.SetAudio(std::make_unique<plat::sdl::SdlAudio>(ao));
@@ -212,11 +208,18 @@ int main(int argc, char** argv) {
     const double scenarioCpu = ProcessCpuSeconds() - scenarioCpu0;
     const double scenarioWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioWall0).count();
     double afterGamesMiB = -1;
+    std::string breakdown;
     if (autoplay > 0) {
         paced = false;
         qm::AutoPlayer bot(session, clockPtr);
         if (!bot.Play(autoplay)) ++failures;
-        afterGamesMiB = ResidentMiB();
+        afterGamesMiB = bench::ResidentMiB();
+        if (maps) {
+            breakdown = bench::ResidentBreakdown("resident:");
+            breakdown += "resident: text cache " + std::to_string(textPtr->CachedLines()) + " lines, " +
+                         std::to_string(textPtr->CachedPixels()) + " texels; scaled copies " +
+                         std::to_string(videoPtr->ScaledTexels()) + " texels\n";
+        }
     }
     app.Quit();
 
@@ -232,6 +235,7 @@ int main(int argc, char** argv) {
     std::printf("scenario: %.3f s process CPU over %.2f s wall (%.1f %% of a core), %ld frames presented\n", scenarioCpu,
                 scenarioWall, scenarioWall > 0 ? 100.0 * scenarioCpu / scenarioWall : 0.0, videoPtr->PresentCount());
     if (autoplay > 0) std::printf("resident memory after %ld more games: %.1f MiB\n", autoplay, afterGamesMiB);
+    if (autoplay > 0 && maps) std::fputs(breakdown.c_str(), stdout);
     std::string rm = "rm -rf '" + dir + "'";
     if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "frame_bench: could not remove %s\n", dir.c_str());
     return failures ? 1 : 0;

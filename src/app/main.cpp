@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DiskFileSystem.h"
+#include "platform/HeapPolicy.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClipboard.h"
@@ -151,6 +152,7 @@ int RunAutoplay(const qm::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::TuneHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = qm::CommandLine::Parse(args, error);

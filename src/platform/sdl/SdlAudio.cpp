@@ -14,7 +14,9 @@ namespace plat::sdl {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kChannels = 2;
+// The game's sounds are all mono: mixed in mono, its clips hold half the bytes of stereo ones
+// (the tune: 1.9 MB instead of 3.8), and SDL gives each speaker the same samples.
+constexpr int kChannels = 1;
 constexpr int kMixChannels = 16;
 constexpr int kMusicChannel = 0;
 constexpr int kEffectGroup = 1;
@@ -112,6 +114,9 @@ ClipId SdlAudio::CreateClip(const std::vector<std::int16_t>& samples, int sample
         cvt.buf = clip->data.data();
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return 0;
         clip->data.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+        // The conversion works in a buffer len_mult times the input (floats, more channels):
+        // kept, that slack would stay resident beside the clip (7.5 MB for the 3.8 MB tune).
+        clip->data.shrink_to_fit();
         clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
         if (!clip->chunk) return 0;
     }
@@ -130,6 +135,11 @@ double SdlAudio::ClipSeconds(ClipId clip) const {
     if (!m_Open || it == m_Clips.end() || m_Rate <= 0 || m_Channels <= 0) return 0.0;
     const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(m_Format) / 8 * m_Channels);
     return static_cast<double>(it->second->data.size()) / frameBytes / m_Rate;
+}
+
+std::size_t SdlAudio::ClipBytes(ClipId clip) const {
+    auto it = m_Clips.find(clip);
+    return it == m_Clips.end() ? 0 : it->second->data.capacity();
 }
 
 void SdlAudio::PlayMusic(ClipId clip, bool loop, float volume) {

@@ -12,7 +12,8 @@ struct Mix_Chunk;
 
 namespace plat::sdl {
 
-/// plat::Audio with SDL2_mixer at 44.1 kHz, 16-bit, 16 channels: channel 0 is kept for music
+/// plat::Audio with SDL2_mixer at 44.1 kHz, 16-bit mono (every clip is mono; SDL spreads the
+/// mix to the device's speakers), 16 channels: channel 0 is kept for music
 /// (a clip played on a loop, not a streamed file), the other 15 play effects. When no output
 /// device opens it logs one line to stderr (the drivers' own messages are held back), reports
 /// Available() false, and every call is a harmless no-op: clips still get ids, and
@@ -49,6 +50,9 @@ public:
     /// Length of a clip in seconds as the device will play it (0 for an unknown clip or when
     /// silent).
     double ClipSeconds(ClipId clip) const;
+    /// Bytes of memory a clip's samples hold (0 for an unknown clip or when silent). For
+    /// benchmarks and tests.
+    std::size_t ClipBytes(ClipId clip) const;
     /// Output rate in Hz and channel count of the open device (0 when silent).
     int DeviceRate() const { return m_Rate; }
     int DeviceChannels() const { return m_Channels; }

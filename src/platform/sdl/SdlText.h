@@ -27,9 +27,10 @@ public:
     /// Draws through `renderer` (not owned; must outlive this object) with the first font of
     /// `fontPaths` that opens, keeping at most `cacheEntries` rendered lines (at least 1) of at
     /// most `cachePixels` texels together (the newest line is kept even when it alone is larger).
+    /// The default 256 Ki texels (1 MiB) is about ten times the text a busy frame of play shows.
     /// With no usable font it logs one line to stderr and renders nothing. Needs a live SdlContext.
     explicit SdlText(Renderer& renderer, std::vector<std::string> fontPaths = DefaultFontPaths(),
-                     std::size_t cacheEntries = 512, std::size_t cachePixels = std::size_t{1} << 20);
+                     std::size_t cacheEntries = 512, std::size_t cachePixels = std::size_t{1} << 18);
     /// Frees the cached textures and the fonts.
     ~SdlText() override;
     SdlText(const SdlText&) = delete;

@@ -27,6 +27,10 @@ constexpr int kMergeSlackTiles = 12;
 constexpr double kWholeShare = 0.7;
 // A scaled copy not drawn for this many frames is freed.
 constexpr long kScaledKeepFrames = 30;
+// Scaled copies together keep at most this many texels (4 MiB) beyond those drawn this frame:
+// a sprite growing or shrinking makes a copy a frame, and thirty frames of a panel's copies
+// would otherwise hold tens of megabytes at once.
+constexpr std::size_t kScaledBudgetTexels = std::size_t{1} << 20;
 
 std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -202,6 +206,7 @@ bool SdlVideo::Resize(int width, int height) {
     SDL_FreeSurface(oldSurface);
     ForgetUploads();
     m_Scaled.clear();
+    m_ScaledTexels = 0;
     return true;
 }
 
@@ -276,6 +281,7 @@ void SdlVideo::ForgetScaled(TextureId id) {
     for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
         if (it->first.id == id) {
             SDL_DestroyTexture(it->second.texture);
+            m_ScaledTexels -= it->second.texels;
             it = m_Scaled.erase(it);
         } else {
             ++it;
@@ -328,8 +334,28 @@ SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int hei
     if (from) SDL_FreeSurface(from);
     if (locked) SDL_UnlockTexture(t.uploaded);
     if (to) SDL_FreeSurface(to);
-    if (tex) m_Scaled[key] = ScaledEntry{tex, m_Frame};
+    if (!tex) return nullptr;
+    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_Scaled[key] = ScaledEntry{tex, m_Frame, texels};
+    m_ScaledTexels += texels;
+    TrimScaled();
     return tex;
+}
+
+void SdlVideo::TrimScaled() {
+    // Least recently drawn first; copies drawn this frame stay whatever they weigh.
+    while (m_ScaledTexels > kScaledBudgetTexels) {
+        auto oldest = m_Scaled.end();
+        for (auto it = m_Scaled.begin(); it != m_Scaled.end(); ++it) {
+            if (it->second.lastUsed < m_Frame && (oldest == m_Scaled.end() || it->second.lastUsed < oldest->second.lastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == m_Scaled.end()) return;
+        SDL_DestroyTexture(oldest->second.texture);
+        m_ScaledTexels -= oldest->second.texels;
+        m_Scaled.erase(oldest);
+    }
 }
 
 void SdlVideo::BeginFrame(Color clear) {
@@ -778,6 +804,7 @@ void SdlVideo::Compose() {
         for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
             if (m_Frame - it->second.lastUsed > kScaledKeepFrames) {
                 SDL_DestroyTexture(it->second.texture);
+                m_ScaledTexels -= it->second.texels;
                 it = m_Scaled.erase(it);
             } else {
                 ++it;

@@ -30,7 +30,9 @@ namespace plat::sdl {
 /// recorded and composed at Present (or ReadPixels): only the screen tiles where this frame's
 /// draws differ from the last composed frame's are cleared and drawn again, clipped to them,
 /// and only those are sent to the window. Stretched sprites are drawn from a scaled copy made
-/// once per size, so a clipped draw lands on the same pixels as a whole one.
+/// once per size, so a clipped draw lands on the same pixels as a whole one; the copies not
+/// drawn in the current frame are kept within a budget of about 1 Mi texels, least recently
+/// drawn out first.
 class SdlVideo : public Renderer {
 public:
     struct Options {
@@ -88,6 +90,9 @@ public:
     /// Pixels cleared and drawn again by the last composed frame (0 when nothing changed; the
     /// whole screen's area on a full redraw). For benchmarks and tests.
     long LastComposedPixels() const { return m_LastComposedPixels; }
+    /// Texels held by the scaled copies of stretched sprites (composing only; 0 otherwise).
+    /// For benchmarks and tests.
+    std::size_t ScaledTexels() const { return m_ScaledTexels; }
     /// The window in window mode, nullptr headless. Owned by this object.
     SDL_Window* Window() const { return m_Window; }
     /// Window size in screen coordinates (headless: the output size).
@@ -140,7 +145,9 @@ private:
     struct ScaledEntry {
         SDL_Texture* texture = nullptr;
         long lastUsed = 0;
+        std::size_t texels = 0;
     };
+    void TrimScaled();
     bool SameCommand(const Command& a, const std::vector<Vertex>& av, const std::vector<int>& ai, const Command& b,
                      const std::vector<Vertex>& bv, const std::vector<int>& bi) const;
     void Finish(Command& cmd);
@@ -181,6 +188,7 @@ private:
     long m_LastComposedPixels = 0;
     long m_Frame = 0;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> m_Scaled;
+    std::size_t m_ScaledTexels = 0;  // of the scaled copies, kept within a budget
     // Scratch of the diff (kept to spare allocations).
     std::vector<int> m_Match, m_Tails, m_TailIndex, m_Prev, m_Next;
     std::vector<char> m_Keep, m_KeepLast, m_Tiles;

@@ -41,6 +41,10 @@ TEST_F(Audio, DummyDeviceTakesClipsMusicAndEffects) {
     ASSERT_NE(click, 0u);
     EXPECT_NE(click, music);
     EXPECT_NEAR(audio.ClipSeconds(click), 0.05, 0.005);
+    // Mono 16-bit at the device's rate, and none of the conversion's working room kept: a
+    // second at 22.05 kHz becomes 44100 samples of two bytes.
+    EXPECT_EQ(audio.DeviceChannels(), 1);
+    EXPECT_EQ(audio.ClipBytes(music), 88200u);
 
     for (int i = 0; i < 40; ++i) audio.PlayOneShot(click, 1.0f);
     EXPECT_FALSE(audio.MusicPlaying()) << "an effect took the music channel";

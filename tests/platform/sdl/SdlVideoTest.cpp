@@ -1,6 +1,8 @@
 // The headless screen: what is drawn lands on known pixels, the same on every machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SdlTestSupport.h"
 
 namespace {
@@ -307,6 +309,46 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
         whole->Present();
     }
     EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
+}
+
+// A sprite growing every frame needs a scaled copy a frame: the copies kept stay within about
+// 4 MiB (here 40 frames of copies would hold 3.7 Mi texels), and a size drawn again after its
+// copy was let go lands on the same bytes as before.
+TEST(ComposedVideo, GrowingSpriteKeepsItsScaledCopiesWithinABudget) {
+    plat::sdl::SdlContext sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    plat::sdl::SdlVideo::Options options;
+    options.headless = true;
+    options.width = 340;
+    options.height = 340;
+    auto video = plat::sdl::SdlVideo::Create(options);
+    ASSERT_TRUE(video && video->Composing());
+    plat::Bitmap pattern(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            std::uint8_t* p = pattern.At(x, y);
+            p[0] = static_cast<std::uint8_t>(50 * x);
+            p[1] = static_cast<std::uint8_t>(120 * y);
+            p[2] = 200;
+            p[3] = 255;
+        }
+    const plat::TextureId tex = video->CreateTexture(pattern);
+    auto draw = [&](int side) {
+        video->BeginFrame(Color{0, 0, 0, 1});
+        video->DrawTexture(tex, RectF{}, RectF{0, 0, static_cast<float>(side), static_cast<float>(side)}, 0, Color{});
+        plat::Bitmap shot = video->ReadPixels();
+        video->Present();
+        return shot;
+    };
+    const plat::Bitmap first = draw(300);
+    std::size_t most = 0;
+    for (int f = 1; f < 40; ++f) {
+        draw(300 + f);
+        most = std::max(most, video->ScaledTexels());
+    }
+    EXPECT_GT(most, 300u * 300u);
+    EXPECT_LE(most, (std::size_t{1} << 20) + 340u * 340u);
+    EXPECT_EQ(draw(300).pixels, first.pixels);
 }
 
 // A frame that draws what the last one drew composes nothing; one small move composes a little
