@@ -35,7 +35,46 @@ void SoundManager::SynthesiseMusicInBackground() {
     m_MusicJob.Start([] { return MusicSynth::Loop(); });
 }
 
+void SoundManager::SynthesiseEffectsInBackground() {
+    if (m_EffectsJob.Pending()) return;
+    m_EffectNames.clear();
+    for (const SoundModel& m : m_ListSound)
+        if (m.synthOnFirstPlay && m.clip == 0) m_EffectNames.push_back(m.soundName);
+    if (m_EffectNames.empty()) return;
+    m_EffectLengths = std::make_shared<std::vector<std::size_t>>();
+    m_EffectsJob.Start([names = m_EffectNames, lengths = m_EffectLengths] {
+        std::vector<std::int16_t> all;
+        for (SoundName sn : names) {
+            std::vector<std::int16_t> one = SoundSynth::Effect(sn);
+            all.insert(all.end(), one.begin(), one.end());
+            lengths->push_back(one.size());
+        }
+        return all;
+    });
+}
+
+// Uploads the batch of effects into the rows still waiting for their first play.
+void SoundManager::TakeEffects() {
+    const std::vector<std::int16_t> all = m_EffectsJob.Take();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < m_EffectNames.size() && i < m_EffectLengths->size(); ++i) {
+        const std::size_t n = (*m_EffectLengths)[i];
+        for (SoundModel& m : m_ListSound)
+            if (m.soundName == m_EffectNames[i] && m.synthOnFirstPlay && m.clip == 0) {
+                m.clip = scene().services().audio().CreateClip(
+                    std::vector<std::int16_t>(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                              all.begin() + static_cast<std::ptrdiff_t>(at + n)),
+                    SoundSynth::kSampleRate);
+                m.synthOnFirstPlay = false;
+            }
+        at += n;
+    }
+    m_EffectNames.clear();
+    m_EffectLengths.reset();
+}
+
 void SoundManager::OnFrame() {
+    if (m_EffectsJob.Poll()) TakeEffects();
     if (!m_MusicJob.Poll()) return;
     m_BGMusic = scene().services().audio().CreateClip(m_MusicJob.Take(), MusicSynth::kSampleRate);
     if (m_MusicWanted) {
@@ -75,6 +114,10 @@ void SoundManager::PlaySoundFx(SoundName sn) {
         }
     }
     if (!row || !source) return;
+    if (row->synthOnFirstPlay && m_EffectsJob.Pending()) {
+        m_EffectsJob.Wait();  // only in the first moments after the start
+        TakeEffects();
+    }
     if (row->synthOnFirstPlay) {
         row->synthOnFirstPlay = false;
         if (row->clip == 0)

@@ -4,6 +4,9 @@
 
 #include "audio/SoundModel.h"
 #include "audio/SoundName.h"
+#include <memory>
+#include <vector>
+
 #include "audio/SynthJob.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
@@ -39,12 +42,17 @@ public:
     void SynthesiseMusicInBackground();
     /// Blocks until the background music is synthesised; the next frame uploads it.
     void WaitForMusic() { m_MusicJob.Wait(); }
+    /// Synthesises, off the main thread, every effect of the table still waiting for its first
+    /// play; each row gets its clip on the frame they arrive (a row played before then waits for
+    /// them). Call once the table is filled.
+    void SynthesiseEffectsInBackground();
     /// Finds the audio output on this object; starts the music when its setting reads 1, else
     /// stops it.
     void OnStart() override;
 
     /// Plays one effect once over the music, when the sound setting reads 1 and the first row of
-    /// the table with that name has a clip (made now if the row waits for its first play). Other
+    /// the table with that name has a clip (made now, or waited for from the background batch, if
+    /// the row waits for its first play). Other
     /// rows of the same name are not looked at.
     void PlaySoundFx(SoundName sn);
     /// Puts the music clip on the output, looping, from its beginning (needs both; while the
@@ -102,7 +110,13 @@ private:
     void Store(const char* key, int value);
     void StartMusicClip();
     bool m_Bare = false;  // made by Instance(): no audio output
+    void TakeEffects();
     SynthJob m_MusicJob;
+    // The effects of the rows waiting for their first play, one after another; m_EffectLengths,
+    // written by the job before its samples are ready, tells where each ends.
+    SynthJob m_EffectsJob;
+    std::shared_ptr<std::vector<std::size_t>> m_EffectLengths;
+    std::vector<SoundName> m_EffectNames;
     bool m_MusicWanted = false;  // asked to play while the clip was still being made
 };
 

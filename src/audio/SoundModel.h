@@ -13,8 +13,9 @@ struct SoundModel {
     SoundName soundName = SoundName::ButtonClick;
     plat::ClipId clip = 0;                    ///< 0 when the row has no clip
     float volume = 1.f;                       ///< volume scale of the one-shot playback
-    /// True: `clip` is 0 until the row is first played, then synthesised from `soundName` and
-    /// uploaded (on the main thread), so start-up makes no effect it does not yet need.
+    /// True: `clip` is 0 until it is synthesised from `soundName` away from the first frame (the
+    /// sound controller's background batch, or else the row's first play) and uploaded on the
+    /// main thread.
     bool synthOnFirstPlay = false;
 };
 

@@ -19,8 +19,9 @@ plat::ClipId StandIn(plat::Audio& audio, int rate) { return audio.CreateClip({0}
 
 // The sound controller on its own object with its audio output, and the six setting icons drawn
 // at the screen's pixel size. The clips are synthesised in memory (nothing is read from or
-// written to disk), off the path to the first frame: each effect when first played, the music
-// loop on a thread of its own, starting when it arrives.
+// written to disk), off the path to the first frame: the effects and the music loop each on a
+// thread of their own (an effect played before they arrive waits for them), the music starting
+// when it arrives.
 void BuildAudio(SceneContext& ctx) {
     plat::Services& services = ctx.scene.services();
     plat::Audio& audio = services.audio();
@@ -42,6 +43,7 @@ void BuildAudio(SceneContext& ctx) {
     }
     if (audio.Available()) {
         sound->SynthesiseMusicInBackground();
+        sound->SynthesiseEffectsInBackground();
     } else {
         sound->m_BGMusic = StandIn(audio, MusicSynth::kSampleRate);
     }
