@@ -373,7 +373,7 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
 void BuildGameplay(SceneContext& ctx) {
     eng::Scene& scene = ctx.scene;
     const float ppu = ctx.artPixelsPerUnit;
-    ArtRef art = std::make_shared<GameArt>(GameArt::Make(scene.services().renderer(), ppu));
+    ArtRef art = ctx.art ? ctx.art : std::make_shared<GameArt>(GameArt::Make(scene.services().renderer(), ppu));
     GameObject* world = ctx.worldRoot;
 
     // Background.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -158,6 +160,65 @@ void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
 }
 
 }  // namespace
+
+// One picture the worker may draw: once asked for, its sprite's first use waits for the worker's
+// bitmap; never asked for, the sprite draws it itself.
+struct GameArt::AheadPicture {
+    std::function<plat::Bitmap()> draw;
+    std::mutex m;
+    std::condition_variable cv;
+    bool asked = false, done = false;
+    plat::Bitmap bitmap;
+
+    // The picture, for the sprite's first use.
+    plat::Bitmap Take() {
+        std::unique_lock<std::mutex> lock(m);
+        if (!asked) {
+            lock.unlock();
+            return draw();
+        }
+        cv.wait(lock, [this] { return done; });
+        return std::move(bitmap);
+    }
+    // On the worker.
+    void Make() {
+        plat::Bitmap b = draw();
+        std::lock_guard<std::mutex> lock(m);
+        bitmap = std::move(b);
+        done = true;
+        cv.notify_all();
+    }
+};
+
+struct GameArt::AheadWorker {
+    std::thread thread;
+    ~AheadWorker() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+void GameArt::DrawFirstScreenAhead() {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    if (m_Worker || m_Ahead.empty()) return;
+    for (const auto& pic : m_Ahead) {
+        std::lock_guard<std::mutex> lock(pic->m);
+        pic->asked = true;
+    }
+    auto worker = std::make_shared<AheadWorker>();
+    try {
+        worker->thread = std::thread([pictures = m_Ahead] {
+            for (const auto& pic : pictures) pic->Make();
+        });
+    } catch (const std::system_error&) {
+        for (const auto& pic : m_Ahead) {  // no thread to be had: each sprite draws its own
+            std::lock_guard<std::mutex> lock(pic->m);
+            pic->asked = false;
+        }
+        return;
+    }
+    m_Worker = std::move(worker);
+#endif
+}
 
 Color GameArt::BlockColor(int c) {
     static const unsigned kBase[9] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2,
@@ -398,6 +459,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         return eng::Sprite::CreateLazy(renderer, w, h, spritePpu, std::move(draw));
     };
     auto cellSprite = [&](std::function<plat::Bitmap()> draw) { return lazy(cellPx, cellPx, cellPpu, std::move(draw)); };
+    // A sprite whose picture DrawFirstScreenAhead may draw on the worker.
+    auto ahead = [&](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
+        auto pic = std::make_shared<AheadPicture>();
+        pic->draw = std::move(draw);
+        a.m_Ahead.push_back(pic);
+        return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+    };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -405,13 +473,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
         int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
-        a.background = lazy(w, h, ppu * kBackgroundScale,
+        a.background = ahead(w, h, ppu * kBackgroundScale,
                             [=] { return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu); });
     }
     // Tray panel: a quiet rounded band under the slots.
     {
         int w = Px(5.3f, ppu), h = Px(1.7f, ppu);
-        a.trayPanel = lazy(w, h, ppu, [=] {
+        a.trayPanel = ahead(w, h, ppu, [=] {
             plat::Bitmap b(w, h);
             Paint p(b);
             float radius = 0.3f * ppu, m = 1;
@@ -426,7 +494,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         float units = 8 * kCell + 0.3f;
         int shadow = Px(0.18f, ppu);
         int s = Px(units, ppu) + 2 * shadow;
-        a.boardWell = lazy(s, s, ppu, [=] {
+        a.boardWell = ahead(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             PaintInBands(b, [&](Paint& p) {
                 float m = static_cast<float>(shadow);
