@@ -302,29 +302,23 @@ plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
 
 plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
     plat::Bitmap b(w, h);
-    auto base = [&](plat::Bitmap& into) {
-        PaintInBands(into, [&](Paint& p) {
-            p.Clear(Hex(0x0F1426));
-            p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
-            p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
-            p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
-        });
-    };
-    if (gx * 2 == static_cast<float>(w)) {
-        // Glows centred across the picture over a gradient running down it: every row is its own
-        // mirror image, so the left half (with the middle column) is drawn and mirrored.
-        const int half = (w + 1) / 2;
-        plat::Bitmap left(half, h);
-        base(left);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* s = left.At(0, y);
+    // Glows centred across the picture over a gradient running down it make every row its own
+    // mirror image: then each band paints its rows' left half (with the middle column) and
+    // mirrors it, in place.
+    const bool mirrored = gx * 2 == static_cast<float>(w);
+    const int half = (w + 1) / 2;
+    PaintInBands(b, [&](Paint& p) {
+        if (mirrored) p.SetColumns(0, half);
+        p.Clear(Hex(0x0F1426));
+        p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
+        p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
+        p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+        if (!mirrored) return;
+        for (int y = p.FirstRow(); y < p.EndRow(); ++y) {
             std::uint8_t* d = b.At(0, y);
-            std::memcpy(d, s, static_cast<std::size_t>(half) * 4);
-            for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, s + 4 * (w - 1 - x), 4);
+            for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, d + 4 * (w - 1 - x), 4);
         }
-    } else {
-        base(b);
-    }
+    });
     Paint p(b);
     // A few faint specks for depth.
     const float specks[][3] = {{0.12f, 0.08f, 1.2f}, {0.86f, 0.14f, 1.0f}, {0.07f, 0.55f, 0.9f}, {0.93f, 0.48f, 1.1f},
