@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
 
     qm::GameOptions options;
     options.seed = cl.seed;
+    options.drawAhead = true;  // the first frame follows the start at once
     qm::GameApp app(services, options);
     app.Start();
 

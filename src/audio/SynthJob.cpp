@@ -1,5 +1,6 @@
 #include "audio/SynthJob.h"
 
+#include <system_error>
 #include <utility>
 
 namespace qm {
@@ -10,12 +11,11 @@ void SynthJob::Start(Make make) {
     if (m_Started || !make) return;
     m_Started = true;
     m_Make = std::move(make);
-#ifdef QM_SYNTH_THREADS
-    m_Worker = std::thread([this] {
-        m_Samples = m_Make();
-        m_Ready.store(true, std::memory_order_release);
-    });
-#endif
+}
+
+void SynthJob::Run() {
+    m_Samples = m_Make();
+    m_Ready.store(true, std::memory_order_release);
 }
 
 void SynthJob::Join() {
@@ -26,22 +26,27 @@ void SynthJob::Join() {
 
 bool SynthJob::Poll() {
     if (!Pending()) return false;
-#ifndef QM_SYNTH_THREADS
-    if (!m_Ready.load(std::memory_order_acquire) && ++m_Polls >= 2) Wait();
+    if (++m_Polls == 2) {
+#ifdef QM_SYNTH_THREADS
+        try {
+            m_Worker = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            Run();  // no thread to be had: the work runs here
+        }
+#else
+        Run();
 #endif
+    }
     return m_Ready.load(std::memory_order_acquire);
 }
 
 void SynthJob::Wait() {
     if (!Pending()) return;
-#ifdef QM_SYNTH_THREADS
     Join();
-#else
     if (!m_Ready.load(std::memory_order_acquire)) {
-        m_Samples = m_Make();
-        m_Ready.store(true, std::memory_order_release);
+        m_Polls = 2;  // the work runs here; a later Poll() starts no worker
+        Run();
     }
-#endif
 }
 
 std::vector<std::int16_t> SynthJob::Take() {

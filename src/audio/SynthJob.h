@@ -1,6 +1,6 @@
 #pragma once
-// Samples made away from the path to the first frame: on a thread of their own, or, where the
-// build has no threads, on the main loop a frame later.
+// Samples made away from the path to the first frame: on a thread of their own started a frame
+// later, or, where the build has no threads, on the main loop a frame later.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,11 +13,12 @@
 
 namespace qm {
 
-/// One synthesis job: Start() hands `make` to a worker thread; the main loop polls Ready() and
-/// then Take()s the samples (to upload them itself: clips are made on the main thread only).
-/// `make` must touch nothing but its own data. Without threads the work runs on the main thread
-/// at the second Poll() (so not before the first frame) or at Wait(). Destruction waits for a
-/// running worker. Not copyable.
+/// One synthesis job: Start() takes `make`; the second Poll() (the frame after the first, so the
+/// work never competes with drawing the first frame) hands it to a worker thread; the main loop
+/// polls and then Take()s the samples (to upload them itself: clips are made on the main thread
+/// only). `make` must touch nothing but its own data. Without threads the work runs on the main
+/// thread at the second Poll() instead. Wait() before the worker started runs the work on the
+/// calling thread. Destruction waits for a running worker. Not copyable.
 class SynthJob {
 public:
     using Make = std::function<std::vector<std::int16_t>()>;
@@ -26,11 +27,13 @@ public:
     SynthJob(const SynthJob&) = delete;
     SynthJob& operator=(const SynthJob&) = delete;
 
-    /// Starts the job (once; a second call, or a null `make`, is ignored). Main thread.
+    /// Starts the job (once; a second call, or a null `make`, is ignored); the work itself
+    /// begins at the second Poll(). Main thread.
     void Start(Make make);
     /// True once started and not yet taken.
     bool Pending() const { return m_Started && !m_Taken; }
-    /// Called by the main loop once a frame: true when the samples are ready to take. Main thread.
+    /// Called by the main loop once a frame: the second call sets the work going; true when the
+    /// samples are ready to take. Main thread.
     bool Poll();
     /// Blocks until the samples are ready (runs the work here when there is no worker). Main thread.
     void Wait();
@@ -39,15 +42,15 @@ public:
 
 private:
     void Join();
+    void Run();
     Make m_Make;
     std::vector<std::int16_t> m_Samples;  // written by the worker before m_Ready, read after
     std::atomic<bool> m_Ready{false};
     bool m_Started = false;
     bool m_Taken = false;
+    int m_Polls = 0;
 #ifdef QM_SYNTH_THREADS
     std::thread m_Worker;
-#else
-    int m_Polls = 0;
 #endif
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/AddScoreEffect.h"
 #include "board/BlockTile.h"
@@ -19,6 +20,7 @@
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Dispatcher.h"
 #include "engine/Graphic.h"
 #include "engine/SpriteRenderer.h"
 #include "game/ButtonRotate.h"
@@ -254,18 +256,30 @@ AddScoreEffect* BuildScorePopup(SceneContext& ctx, ArtRef art, GameObject* paren
     auto* fx = root->AddComponent<AddScoreEffect>();
     fx->m_Score = score;
     fx->m_Text = word;
-    // Praise words from the game's font, in world units 0.5 high.
+    // Praise words from the game's font, in world units 0.5 high. No word shows before a line
+    // clears, so they are rendered on the second frame, off the path to the first.
     static const char* const kWords[6] = {"Good!", "Great!", "Nice!", "Excellent!", "Amazing!", "Unbelievable!"};
     int px = std::max(8, static_cast<int>(0.42f * ctx.artPixelsPerUnit));
-    for (const char* w : kWords) {
-        plat::TextTexture tt = scene.services().text().Render(w, px);
+    std::vector<eng::SpriteRef> words;
+    for (int i = 0; i < 6; ++i) {
         auto s = std::make_shared<eng::Sprite>();
-        s->texture = tt.texture;  // owned by the text service's cache
-        s->width = tt.width;
-        s->height = tt.height;
         s->pixelsPerUnit = ctx.artPixelsPerUnit;
-        fx->m_TextSprite.push_back(s);
+        words.push_back(s);
     }
+    fx->m_TextSprite = words;
+    plat::TextRenderer& text = scene.services().text();
+    eng::Dispatcher& dispatcher = ctx.runtime.dispatcher;
+    // Queued now, the first frame's drain queues the rendering for the second's.
+    dispatcher.Enqueue([&dispatcher, &text, words, px] {
+        dispatcher.Enqueue([&text, words, px] {
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                plat::TextTexture tt = text.Render(kWords[i], px);
+                words[i]->texture = tt.texture;  // owned by the text service's cache
+                words[i]->width = tt.width;
+                words[i]->height = tt.height;
+            }
+        });
+    });
     auto* anim = root->AddComponent<eng::Animator>();
     auto look = [content, word, scoreColor](float rise, float alpha, float scale) {
         content->transform().SetLocalPosition({0, rise, 0});
@@ -373,7 +387,7 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
 void BuildGameplay(SceneContext& ctx) {
     eng::Scene& scene = ctx.scene;
     const float ppu = ctx.artPixelsPerUnit;
-    ArtRef art = std::make_shared<GameArt>(GameArt::Make(scene.services().renderer(), ppu));
+    ArtRef art = ctx.art ? ctx.art : std::make_shared<GameArt>(GameArt::Make(scene.services().renderer(), ppu));
     GameObject* world = ctx.worldRoot;
 
     // Background.

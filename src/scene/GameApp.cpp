@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "scene/Builders.h"
+#include "scene/GameArt.h"
 
 namespace qm {
 
@@ -42,6 +43,8 @@ void GameApp::Start() {
     ctx.playCanvas->sortingOrder = 10;
     int h = m_Services.renderer().OutputHeight();
     ctx.artPixelsPerUnit = h > 0 ? h / 10.f : 96.f;
+    ctx.art = std::make_shared<GameArt>(GameArt::Make(m_Services.renderer(), ctx.artPixelsPerUnit));
+    if (m_Options.drawAhead && !m_Options.skipDrawing) ctx.art->DrawFirstScreenAhead();
 
     BuildSupport(ctx);
     BuildAudio(ctx);

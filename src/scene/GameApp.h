@@ -15,6 +15,9 @@ struct GameOptions {
     std::uint64_t seed = 1;
     /// When true, frames are not drawn (autoplay); screenshots still draw.
     bool skipDrawing = false;
+    /// When true, the first screen's large pictures are drawn on a worker thread while the
+    /// scene is built (the desktop app, whose first frame follows at once).
+    bool drawAhead = false;
 };
 
 /// Owns the preference store, the runtime and the play scene. The platform's loop drives it:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -159,6 +161,65 @@ void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
 
 }  // namespace
 
+// One picture the worker may draw: once asked for, its sprite's first use waits for the worker's
+// bitmap; never asked for, the sprite draws it itself.
+struct GameArt::AheadPicture {
+    std::function<plat::Bitmap()> draw;
+    std::mutex m;
+    std::condition_variable cv;
+    bool asked = false, done = false;
+    plat::Bitmap bitmap;
+
+    // The picture, for the sprite's first use.
+    plat::Bitmap Take() {
+        std::unique_lock<std::mutex> lock(m);
+        if (!asked) {
+            lock.unlock();
+            return draw();
+        }
+        cv.wait(lock, [this] { return done; });
+        return std::move(bitmap);
+    }
+    // On the worker.
+    void Make() {
+        plat::Bitmap b = draw();
+        std::lock_guard<std::mutex> lock(m);
+        bitmap = std::move(b);
+        done = true;
+        cv.notify_all();
+    }
+};
+
+struct GameArt::AheadWorker {
+    std::thread thread;
+    ~AheadWorker() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+void GameArt::DrawFirstScreenAhead() {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    if (m_Worker || m_Ahead.empty()) return;
+    for (const auto& pic : m_Ahead) {
+        std::lock_guard<std::mutex> lock(pic->m);
+        pic->asked = true;
+    }
+    auto worker = std::make_shared<AheadWorker>();
+    try {
+        worker->thread = std::thread([pictures = m_Ahead] {
+            for (const auto& pic : pictures) pic->Make();
+        });
+    } catch (const std::system_error&) {
+        for (const auto& pic : m_Ahead) {  // no thread to be had: each sprite draws its own
+            std::lock_guard<std::mutex> lock(pic->m);
+            pic->asked = false;
+        }
+        return;
+    }
+    m_Worker = std::move(worker);
+#endif
+}
+
 Color GameArt::BlockColor(int c) {
     static const unsigned kBase[9] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2,
                                       0xD55E00, 0xCC79A7, 0xC0F0B0, 0xF00050};
@@ -241,29 +302,23 @@ plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
 
 plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
     plat::Bitmap b(w, h);
-    auto base = [&](plat::Bitmap& into) {
-        PaintInBands(into, [&](Paint& p) {
-            p.Clear(Hex(0x0F1426));
-            p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
-            p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
-            p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
-        });
-    };
-    if (gx * 2 == static_cast<float>(w)) {
-        // Glows centred across the picture over a gradient running down it: every row is its own
-        // mirror image, so the left half (with the middle column) is drawn and mirrored.
-        const int half = (w + 1) / 2;
-        plat::Bitmap left(half, h);
-        base(left);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* s = left.At(0, y);
+    // Glows centred across the picture over a gradient running down it make every row its own
+    // mirror image: then each band paints its rows' left half (with the middle column) and
+    // mirrors it, in place.
+    const bool mirrored = gx * 2 == static_cast<float>(w);
+    const int half = (w + 1) / 2;
+    PaintInBands(b, [&](Paint& p) {
+        if (mirrored) p.SetColumns(0, half);
+        p.Clear(Hex(0x0F1426));
+        p.FillAll(Brush::Linear({0, 0}, Hex(0x1B2340), {0, static_cast<float>(h)}, Hex(0x0F1426)));
+        p.Glow({gx, gy}, gr, Hex(0x2A3768, 0.25f * 1.6f));
+        p.Glow({gx, gy}, gr * 0.55f, Hex(0x2A3768, 0.18f));
+        if (!mirrored) return;
+        for (int y = p.FirstRow(); y < p.EndRow(); ++y) {
             std::uint8_t* d = b.At(0, y);
-            std::memcpy(d, s, static_cast<std::size_t>(half) * 4);
-            for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, s + 4 * (w - 1 - x), 4);
+            for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, d + 4 * (w - 1 - x), 4);
         }
-    } else {
-        base(b);
-    }
+    });
     Paint p(b);
     // A few faint specks for depth.
     const float specks[][3] = {{0.12f, 0.08f, 1.2f}, {0.86f, 0.14f, 1.0f}, {0.07f, 0.55f, 0.9f}, {0.93f, 0.48f, 1.1f},
@@ -398,6 +453,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         return eng::Sprite::CreateLazy(renderer, w, h, spritePpu, std::move(draw));
     };
     auto cellSprite = [&](std::function<plat::Bitmap()> draw) { return lazy(cellPx, cellPx, cellPpu, std::move(draw)); };
+    // A sprite whose picture DrawFirstScreenAhead may draw on the worker.
+    auto ahead = [&](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
+        auto pic = std::make_shared<AheadPicture>();
+        pic->draw = std::move(draw);
+        a.m_Ahead.push_back(pic);
+        return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+    };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -405,13 +467,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
         int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
-        a.background = lazy(w, h, ppu * kBackgroundScale,
+        a.background = ahead(w, h, ppu * kBackgroundScale,
                             [=] { return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu); });
     }
     // Tray panel: a quiet rounded band under the slots.
     {
         int w = Px(5.3f, ppu), h = Px(1.7f, ppu);
-        a.trayPanel = lazy(w, h, ppu, [=] {
+        a.trayPanel = ahead(w, h, ppu, [=] {
             plat::Bitmap b(w, h);
             Paint p(b);
             float radius = 0.3f * ppu, m = 1;
@@ -426,7 +488,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         float units = 8 * kCell + 0.3f;
         int shadow = Px(0.18f, ppu);
         int s = Px(units, ppu) + 2 * shadow;
-        a.boardWell = lazy(s, s, ppu, [=] {
+        a.boardWell = ahead(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             PaintInBands(b, [&](Paint& p) {
                 float m = static_cast<float>(shadow);

@@ -1,5 +1,6 @@
 #pragma once
 // The play screen's pictures, drawn by code at start at the screen's own pixel size.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,12 +87,26 @@ public:
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
 
+    /// Starts drawing the first screen's large pictures (background, board well, tray panel) on a
+    /// worker thread, so they are drawn while the rest of the scene is built; each sprite's first
+    /// use takes its picture from the worker (waiting for it if it is not finished). The same
+    /// pixels as drawing at first use. Once per art; without threads it does nothing.
+    void DrawFirstScreenAhead();
+
     /// Every sprite above with a name ("blocks3", "meter12"), in a fixed order (benchmarks,
     /// tests, warming the pictures up ahead of their first use).
     std::vector<std::pair<std::string, eng::SpriteRef>> Sprites() const;
 
     /// The background sprite's authored scale (screen fitting multiplies it for tall screens).
     static constexpr float kBackgroundScale = 1.95375f;
+
+    /// A picture that may be drawn ahead by the worker (internal to GameArt).
+    struct AheadPicture;
+
+private:
+    struct AheadWorker;
+    std::vector<std::shared_ptr<AheadPicture>> m_Ahead;  ///< what DrawFirstScreenAhead draws, in order
+    std::shared_ptr<AheadWorker> m_Worker;              ///< joined when the last copy of the art goes
 };
 
 }  // namespace qm

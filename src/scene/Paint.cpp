@@ -86,12 +86,17 @@ Paint::Color Paint::Brush::At(float x, float y) const {
 
 // ---- pixels ----
 
-Paint::Paint(plat::Bitmap& target) : m_B(target), m_Row1(target.height) {}
+Paint::Paint(plat::Bitmap& target) : m_B(target), m_Row1(target.height), m_Col1(target.width) {}
 
 void Paint::Clear(Color c) {
     const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    const std::size_t end = static_cast<std::size_t>(m_Row1) * m_B.width * 4;
-    for (std::size_t i = static_cast<std::size_t>(m_Row0) * m_B.width * 4; i < end; i += 4) std::memcpy(&m_B.pixels[i], v, 4);
+    if (m_Col0 == 0 && m_Col1 == m_B.width) {
+        const std::size_t end = static_cast<std::size_t>(m_Row1) * m_B.width * 4;
+        for (std::size_t i = static_cast<std::size_t>(m_Row0) * m_B.width * 4; i < end; i += 4) std::memcpy(&m_B.pixels[i], v, 4);
+        return;
+    }
+    for (int y = m_Row0; y < m_Row1; ++y)
+        for (int x = m_Col0; x < m_Col1; ++x) std::memcpy(m_B.At(x, y), v, 4);
 }
 
 Paint::Color Paint::Get(int x, int y) const {
@@ -101,7 +106,7 @@ Paint::Color Paint::Get(int x, int y) const {
 }
 
 void Paint::Plot(int x, int y, Color c, float cover) {
-    if (x < 0 || y < m_Row0 || x >= m_B.width || y >= m_Row1) return;
+    if (x < m_Col0 || y < m_Row0 || x >= m_Col1 || y >= m_Row1) return;
     float sa = Saturate(c.a * cover * m_Opacity);
     if (sa <= 0) return;
     std::uint8_t* p = m_B.At(x, y);
@@ -146,8 +151,8 @@ void Paint::Plot(int x, int y, Color c, float cover) {
 
 void Paint::PlotRun(int x0, int x1, int y, const Brush& brush) {
     if (y < m_Row0 || y >= m_Row1) return;
-    if (x0 < 0) x0 = 0;
-    if (x1 > m_B.width) x1 = m_B.width;
+    if (x0 < m_Col0) x0 = m_Col0;
+    if (x1 > m_Col1) x1 = m_Col1;
     if (x0 >= x1) return;
     const float py = y + 0.5f;
     // A flat colour, or a gradient running straight down, is the same all along the row; a
@@ -237,7 +242,7 @@ float Paint::SdPolygon(float x, float y, const std::vector<Vec2>& v) {
 // ---- shapes ----
 
 void Paint::FillAll(const Brush& brush) {
-    for (int y = m_Row0; y < m_Row1; ++y) PlotRun(0, m_B.width, y, brush);
+    for (int y = m_Row0; y < m_Row1; ++y) PlotRun(m_Col0, m_Col1, y, brush);
 }
 
 void Paint::FillRect(plat::RectF r, const Brush& brush) {

@@ -65,10 +65,19 @@ public:
         m_Row0 = y0 > 0 ? y0 : 0;
         m_Row1 = y1 < m_B.height ? y1 : m_B.height;
     }
+    /// Limits the following operations to columns x0..x1 − 1 (clamped to the bitmap), as
+    /// SetRows does rows: a picture's left part can be painted alone, giving the same pixels there.
+    void SetColumns(int x0, int x1) {
+        m_Col0 = x0 > 0 ? x0 : 0;
+        m_Col1 = x1 < m_B.width ? x1 : m_B.width;
+    }
+    /// The rows painted: FirstRow() .. EndRow() − 1.
+    int FirstRow() const { return m_Row0; }
+    int EndRow() const { return m_Row1; }
 
-    /// Replaces every pixel with `c` (no blending).
+    /// Replaces every pixel (of the painted rows and columns) with `c` (no blending).
     void Clear(Color c);
-    /// Fills the whole bitmap with a brush (blended).
+    /// Fills the whole bitmap (its painted rows and columns) with a brush (blended).
     void FillAll(const Brush& brush);
     /// Axis-aligned rectangle; `r` is x, y, w, h in pixels.
     void FillRect(plat::RectF r, const Brush& brush);
@@ -150,7 +159,8 @@ private:
         y0 = bounds.y > 0 ? static_cast<int>(bounds.y) : 0;
         x1 = static_cast<int>(bounds.x + bounds.w + 1);
         y1 = static_cast<int>(bounds.y + bounds.h + 1);
-        if (x1 > m_B.width) x1 = m_B.width;
+        if (x0 < m_Col0) x0 = m_Col0;
+        if (x1 > m_Col1) x1 = m_Col1;
         if (y0 < m_Row0) y0 = m_Row0;
         if (y1 > m_Row1) y1 = m_Row1;
     }
@@ -178,6 +188,7 @@ private:
     Blend m_Blend = Blend::Over;
     float m_Opacity = 1;
     int m_Row0 = 0, m_Row1 = 0;  // rows painted: m_Row0 .. m_Row1 − 1
+    int m_Col0 = 0, m_Col1 = 0;  // columns painted: m_Col0 .. m_Col1 − 1
 };
 
 template <class Sdf>

@@ -1,11 +1,15 @@
 #pragma once
 // What the scene builders share while they assemble the play scene.
+#include <memory>
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace qm {
+
+class GameArt;
 
 /// Handed to every subsystem's builder in turn. The camera, the world root and the play canvas
 /// exist before the first builder runs; builders add their objects under them.
@@ -18,6 +22,9 @@ struct SceneContext {
     eng::GameObject* playCanvasObject = nullptr;
     /// Pixels per world unit the art is drawn at (the screen's own, so sprites are crisp).
     float artPixelsPerUnit = 96;
+    /// The play screen's pictures at artPixelsPerUnit, when made before the builders run (the
+    /// gameplay builder makes them itself when null).
+    std::shared_ptr<GameArt> art{};
 };
 
 }  // namespace qm

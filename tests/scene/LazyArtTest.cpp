@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/AddScoreEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Scene.h"
@@ -100,6 +101,41 @@ TEST(LazyArt, HiddenScreensWaitAndEveryPictureHasItsPromisedSize) {
         }
         EXPECT_GT(checked, 50);
     }
+}
+
+// Counts what the text service was asked to render.
+class CountingText : public plat::NullText {
+public:
+    plat::TextTexture Render(const std::string& utf8, int pixelSize) override {
+        ++rendered[utf8];
+        return plat::NullText::Render(utf8, pixelSize);
+    }
+    std::map<std::string, int> rendered;
+};
+
+TEST(LazyArt, PraiseWordsWaitForTheSecondFrame) {
+    plat::Services services;
+    auto t = std::make_unique<CountingText>();
+    CountingText* text = t.get();
+    services.SetText(std::move(t));
+    qm::GameApp app(services, qm::GameOptions{});
+    app.Start();
+    app.Tick(1.0 / 60);
+    app.DrawIfNeeded();
+    EXPECT_EQ(text->rendered.count("Excellent!"), 0u) << "rendered on the way to the first frame";
+    app.Tick(1.0 / 60);
+    app.Tick(1.0 / 60);
+    for (const char* w : {"Good!", "Great!", "Nice!", "Excellent!", "Amazing!", "Unbelievable!"})
+        EXPECT_EQ(text->rendered[w], 1) << w;
+    eng::GameObject* popup = app.scene().Find("ScoreEffect");
+    ASSERT_NE(popup, nullptr);
+    auto* fx = popup->GetComponent<qm::AddScoreEffect>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->m_TextSprite.size(), 6u);
+    // "Excellent!" at 40 px (0.42 of a world unit at 96 pixels a unit): the null text service
+    // gives 0.55 × 40 for each of its 10 characters, 40 high.
+    EXPECT_EQ(fx->m_TextSprite[3]->width, 220);
+    EXPECT_EQ(fx->m_TextSprite[3]->height, 40);
 }
 
 }  // namespace

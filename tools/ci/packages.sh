@@ -1,12 +1,12 @@
 # Debian 12 packages that Quillmere needs, and the one function that installs the missing ones.
 # Sourced by run.sh and test.sh (bash).
 
-# To build and play: compiler, build tools, SDL2 with its image/font/sound libraries, JSON,
+# To build and play: compiler, build tools, SDL2 with its image and font libraries, JSON,
 # formatting, the two fonts the game draws its text with, and GoogleTest and Google Benchmark
 # (the release build that run.sh makes is the one test.sh tests, so it configures them too).
 QM_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libfmt-dev
   fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

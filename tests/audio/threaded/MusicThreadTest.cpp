@@ -2,6 +2,7 @@
 // thread checker watch the hand-over (the worker's samples, read by the main loop).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,6 +76,36 @@ TEST(MusicThread, AJobHandsOverItsSamplesOnce) {
     EXPECT_TRUE(job.Take().empty());
     job.Start([] { return std::vector<std::int16_t>{9}; });  // once only
     EXPECT_FALSE(job.Pending());
+}
+
+TEST(MusicThread, TheWorkWaitsForTheFrameAfterTheFirst) {
+    // The first frame is drawn with no synthesis competing for the processor: nothing runs
+    // until the second poll.
+    std::atomic<int> runs{0};
+    qm::SynthJob job;
+    job.Start([&runs] {
+        ++runs;
+        return std::vector<std::int16_t>{7};
+    });
+    EXPECT_FALSE(job.Poll());
+    EXPECT_EQ(runs.load(), 0);
+    while (!job.Poll()) {
+    }
+    EXPECT_EQ(job.Take(), (std::vector<std::int16_t>{7}));
+    EXPECT_EQ(runs.load(), 1);
+
+    // Waiting before the work has begun runs it on the waiting thread, once.
+    qm::SynthJob early;
+    early.Start([&runs] {
+        ++runs;
+        return std::vector<std::int16_t>{8};
+    });
+    early.Wait();
+    EXPECT_EQ(runs.load(), 2);
+    EXPECT_TRUE(early.Poll());
+    EXPECT_TRUE(early.Poll());  // a later poll starts no second run
+    EXPECT_EQ(early.Take(), (std::vector<std::int16_t>{8}));
+    EXPECT_EQ(runs.load(), 2);
 }
 
 }  // namespace

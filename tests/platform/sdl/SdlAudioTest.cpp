@@ -62,6 +62,38 @@ TEST_F(Audio, DummyDeviceTakesClipsMusicAndEffects) {
     audio.PlayOneShot(0, 1.0f);
 }
 
+TEST_F(Audio, ChannelsAreScaledSummedAndClipped) {
+    SdlAudio::Options options;
+    options.dummyDriver = true;
+    options.paused = true;  // the test pulls the mix itself
+    SdlAudio audio(options);
+    ASSERT_TRUE(audio.Available());
+    ASSERT_EQ(audio.DeviceChannels(), 1);
+    // At the device's rate a mono clip is taken as it is (SDL's conversion may round a sample
+    // down by one).
+    const plat::ClipId music = audio.CreateClip(std::vector<std::int16_t>(10, 1000), 44100);
+    const plat::ClipId loud = audio.CreateClip(std::vector<std::int16_t>(4, 20000), 44100);
+    const plat::ClipId dip = audio.CreateClip(std::vector<std::int16_t>(3, -3000), 44100);
+    audio.PlayMusic(music, true, 0.5f);  // 1000 at half volume: 500
+    audio.PlayOneShot(loud, 1.0f);
+    audio.PlayOneShot(loud, 1.0f);       // 500 + 2 × 20000 clips at 32767
+    audio.PlayOneShot(dip, 1.0f);        // … and then takes 3000 off for three frames
+    std::vector<std::int16_t> out(24, 123);
+    audio.Render(out.data(), out.size());
+    const int want[24] = {32767, 32767, 32767, 32767, 500, 500, 500, 500, 500, 500,  // loop ends
+                          500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500};
+    for (int f = 0; f < 24; ++f) EXPECT_NEAR(out[f], want[f], 1) << "frame " << f;
+    EXPECT_TRUE(audio.MusicPlaying());
+
+    // Music played once ends with its clip and frees the channel; the dip shows once.
+    audio.PlayMusic(music, false, 1.0f);
+    audio.PlayOneShot(dip, 1.0f);
+    audio.Render(out.data(), out.size());
+    const int once[24] = {-2000, -2000, -2000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+    for (int f = 0; f < 24; ++f) EXPECT_NEAR(out[f], once[f], 1) << "frame " << f;
+    EXPECT_FALSE(audio.MusicPlaying());
+}
+
 TEST_F(Audio, RefusesClipsWithoutSamplesOrRate) {
     SdlAudio::Options options;
     options.dummyDriver = true;

@@ -17,7 +17,7 @@ namespace {
 using qm::Paint;
 
 // Painters limited to disjoint bands of rows, drawing at the same time, give the picture one
-// painter gives; a painter leaves the rows outside its band alone.
+// painter gives; a painter leaves the rows (and columns) outside its band alone.
 TEST(Paint, RowBandsTogetherGiveTheWholePicture) {
     auto draw = [](Paint& p) {
         p.Clear(eng::Hex(0x0F1426));
@@ -43,7 +43,26 @@ TEST(Paint, RowBandsTogetherGiveTheWholePicture) {
     for (auto& t : bands) t.join();
     EXPECT_EQ(banded.pixels, whole.pixels);
 
+    // Tiles of rows and columns (each painted alone, the last ones past the edge) too.
+    plat::Bitmap tiled(80, 90);
+    for (int x0 : {0, 39, 40}) {
+        for (int y0 : {0, 45}) {
+            Paint p(tiled);
+            p.SetRows(y0, y0 + 45);
+            p.SetColumns(x0, x0 == 0 ? 39 : (x0 == 39 ? 40 : 999));
+            draw(p);
+        }
+    }
+    EXPECT_EQ(tiled.pixels, whole.pixels);
+
     plat::Bitmap part(8, 8);
+    {
+        Paint p(part);
+        p.SetColumns(-3, 2);
+        p.Clear(eng::Hex(0xFFFFFF));
+        p.FillAll(Paint::Brush::Solid(eng::Hex(0x00FF00)));
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(part.At(x, 4)[3], x < 2 ? 255 : 0) << "column " << x;
+    }
     Paint p(part);
     p.SetRows(2, 5);
     p.Clear(eng::Hex(0xFFFFFF));

@@ -1,0 +1,81 @@
+// The first screen's large pictures drawn ahead on a worker while the scene is built: the worker
+// hands each sprite the very pixels it would have drawn itself at its first use.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/NullServices.h"
+#include "platform/Services.h"
+#include "scene/GameApp.h"
+#include "scene/GameArt.h"
+
+namespace {
+
+// Keeps every bitmap uploaded, by texture id.
+class KeepingRenderer : public plat::NullRenderer {
+public:
+    using plat::NullRenderer::NullRenderer;
+    plat::TextureId CreateTexture(const plat::Bitmap& bitmap) override {
+        plat::TextureId id = plat::NullRenderer::CreateTexture(bitmap);
+        kept[id] = bitmap;
+        return id;
+    }
+    std::map<plat::TextureId, plat::Bitmap> kept;
+};
+
+TEST(DrawAhead, TheWorkersPicturesAreTheOnesDrawnAtFirstUse) {
+    const float ppu = 96;
+    KeepingRenderer here(540, 960), ahead(540, 960);
+    qm::GameArt plain = qm::GameArt::Make(here, ppu);
+    qm::GameArt early = qm::GameArt::Make(ahead, ppu);
+    early.DrawFirstScreenAhead();
+    early.DrawFirstScreenAhead();  // a second call changes nothing
+    const auto a = plain.Sprites(), b = early.Sprites();
+    ASSERT_EQ(a.size(), b.size());
+    // Every sprite, the ones drawn ahead among them, taken in the order of the list.
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].second) continue;  // made by the interface builder, not here
+        const plat::Bitmap& pa = here.kept.at(a[i].second->Texture());
+        const plat::Bitmap& pb = ahead.kept.at(b[i].second->Texture());
+        ASSERT_EQ(pa.width, pb.width) << a[i].first;
+        ASSERT_EQ(pa.height, pb.height) << a[i].first;
+        EXPECT_TRUE(pa.pixels == pb.pixels) << a[i].first;
+        EXPECT_EQ(pb.width, b[i].second->width) << b[i].first;
+    }
+}
+
+TEST(DrawAhead, AGameEndedBeforeItsFirstFrameWaitsForTheWorker) {
+    for (int round = 0; round < 3; ++round) {
+        plat::Services services;
+        services.SetRenderer(std::make_unique<KeepingRenderer>(540, 960));
+        qm::GameOptions options;
+        options.drawAhead = true;
+        auto app = std::make_unique<qm::GameApp>(services, options);
+        app->Start();
+        app.reset();  // nothing was drawn: the worker may still be painting
+    }
+}
+
+TEST(DrawAhead, TheFirstFrameShowsTheSamePixels) {
+    auto capture = [](bool drawAhead) {
+        plat::Services services;
+        services.SetRenderer(std::make_unique<KeepingRenderer>(540, 960));
+        auto* r = static_cast<KeepingRenderer*>(&services.renderer());
+        qm::GameOptions options;
+        options.drawAhead = drawAhead;
+        qm::GameApp app(services, options);
+        app.Start();
+        app.Tick(1.0 / 60);
+        app.DrawIfNeeded();
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (const auto& kv : r->kept) pictures.push_back(kv.second.pixels);
+        return pictures;
+    };
+    const auto plain = capture(false), early = capture(true);
+    ASSERT_EQ(plain.size(), early.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_TRUE(plain[i] == early[i]) << "upload " << i;
+}
+
+}  // namespace
