@@ -9,25 +9,13 @@
 
 #include "audio/SoundManager.h"
 #include "audio/SoundSynth.h"
-#include "platform/Services.h"
-#include "platform/null/RecordingAudio.h"
-#include "scene/GameApp.h"
+#include "RecordingGame.h"
 
 namespace {
 
 using Call = plat::RecordingAudio::Call;
 
-struct Game {
-    plat::Services services;
-    plat::RecordingAudio* audio = nullptr;
-    std::unique_ptr<qm::GameApp> app;
-    Game() {
-        auto a = std::make_unique<plat::RecordingAudio>(true);
-        audio = a.get();
-        services.SetAudio(std::move(a));
-        app = std::make_unique<qm::GameApp>(services, qm::GameOptions{});
-        app->Start();
-    }
+struct Game : qmtest::RecordingGame {
     // Every row's clip holds exactly the samples of its effect.
     void ExpectEveryEffectAsSynthesised(const qm::SoundManager& s) const {
         for (const qm::SoundModel& m : s.m_ListSound) {

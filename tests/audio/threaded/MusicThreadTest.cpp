@@ -10,26 +10,13 @@
 #include "audio/MusicSynth.h"
 #include "audio/SoundManager.h"
 #include "audio/SynthJob.h"
-#include "platform/Services.h"
-#include "platform/null/RecordingAudio.h"
-#include "scene/GameApp.h"
+#include "RecordingGame.h"
 
 namespace {
 
 using Call = plat::RecordingAudio::Call;
 
-struct Game {
-    plat::Services services;
-    plat::RecordingAudio* audio = nullptr;
-    std::unique_ptr<qm::GameApp> app;
-    Game() {
-        auto a = std::make_unique<plat::RecordingAudio>(true);
-        audio = a.get();
-        services.SetAudio(std::move(a));
-        app = std::make_unique<qm::GameApp>(services, qm::GameOptions{});
-        app->Start();
-    }
-};
+using Game = qmtest::RecordingGame;
 
 TEST(MusicThread, FramesRunWhileTheLoopIsMadeAndItStartsOnceItArrives) {
     Game g;
