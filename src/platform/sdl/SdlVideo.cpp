@@ -227,19 +227,36 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     if (!tex) return nullptr;
     const int pitch = t.source.width * 4;
     const void* pixels = t.source.pixels.data();
-    std::vector<std::uint8_t> converted;
-    if (m_Format != SDL_PIXELFORMAT_RGBA32) {
-        converted.resize(t.source.pixels.size());
-        if (SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
-                              converted.data(), pitch) != 0) {
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        // Converted straight into the texture's own pixels: no buffer in between.
+        void* into = nullptr;
+        int intoPitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &into, &intoPitch) != 0) {
             SDL_DestroyTexture(tex);
             return nullptr;
         }
-        pixels = converted.data();
-    }
-    if (SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
+        const int converted = SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch,
+                                                m_Format, into, intoPitch);
+        SDL_UnlockTexture(tex);
+        if (converted != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+    } else {
+        std::vector<std::uint8_t> converted;
+        if (m_Format != SDL_PIXELFORMAT_RGBA32) {
+            converted.resize(t.source.pixels.size());
+            if (SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
+                                  converted.data(), pitch) != 0) {
+                SDL_DestroyTexture(tex);
+                return nullptr;
+            }
+            pixels = converted.data();
+        }
+        if (SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
