@@ -214,19 +214,20 @@ void SdlVideo::ForgetUploads() {
     for (auto& entry : m_Textures) entry.second.uploaded = nullptr;
 }
 
-SDL_Texture* SdlVideo::Upload(TextureId id) {
+SDL_Texture* SdlVideo::Upload(TextureId id, const Bitmap* picture) {
     auto it = m_Textures.find(id);
     if (it == m_Textures.end()) return nullptr;
     Texture& t = it->second;
     if (t.uploaded) return t.uploaded;
-    if (t.source.pixels.empty()) return nullptr;  // given up after its upload
+    const Bitmap& source = picture ? *picture : t.source;
+    if (source.pixels.empty()) return nullptr;  // given up after its upload
     // Composing, a texture is a surface the scaled copies are made from (a lock hands out its
     // pixels), so the window keeps no second copy of its bitmap.
     const int access = m_Composing ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, access, t.source.width, t.source.height);
+    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, access, source.width, source.height);
     if (!tex) return nullptr;
-    const int pitch = t.source.width * 4;
-    const void* pixels = t.source.pixels.data();
+    const int pitch = source.width * 4;
+    const void* pixels = source.pixels.data();
     if (access == SDL_TEXTUREACCESS_STREAMING) {
         // Converted straight into the texture's own pixels: no buffer in between.
         void* into = nullptr;
@@ -235,7 +236,7 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
             SDL_DestroyTexture(tex);
             return nullptr;
         }
-        const int converted = SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch,
+        const int converted = SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch,
                                                 m_Format, into, intoPitch);
         SDL_UnlockTexture(tex);
         if (converted != 0) {
@@ -245,8 +246,8 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     } else {
         std::vector<std::uint8_t> converted;
         if (m_Format != SDL_PIXELFORMAT_RGBA32) {
-            converted.resize(t.source.pixels.size());
-            if (SDL_ConvertPixels(t.source.width, t.source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
+            converted.resize(source.pixels.size());
+            if (SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
                                   converted.data(), pitch) != 0) {
                 SDL_DestroyTexture(tex);
                 return nullptr;
@@ -262,7 +263,7 @@ SDL_Texture* SdlVideo::Upload(TextureId id) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.uploaded = tex;
     t.opaque = true;
-    for (std::size_t i = 3; i < t.source.pixels.size() && t.opaque; i += 4) t.opaque = t.source.pixels[i] == 255;
+    for (std::size_t i = 3; i < source.pixels.size() && t.opaque; i += 4) t.opaque = source.pixels[i] == 255;
     return tex;
 }
 
@@ -270,15 +271,16 @@ TextureId SdlVideo::CreateTexture(const Bitmap& bitmap) {
     if (!ValidBitmap(bitmap)) return 0;
     const TextureId id = m_NextId++;
     Texture& t = m_Textures[id];
-    t.source = bitmap;
     t.width = bitmap.width;
     t.height = bitmap.height;
-    if (!Upload(id)) {
+    // A composing window never makes a new renderer, so it keeps no copy of the bitmap to upload
+    // again; headless and accelerated screens do (a new size or renderer uploads every texture).
+    const bool keep = !(m_Composing && m_Window);
+    if (keep) t.source = bitmap;
+    if (!Upload(id, keep ? nullptr : &bitmap)) {
         m_Textures.erase(id);
         return 0;
     }
-    // A composing window never makes a new renderer, so the bitmap is not needed again.
-    if (m_Composing && m_Window) std::vector<std::uint8_t>().swap(t.source.pixels);
     return id;
 }
 

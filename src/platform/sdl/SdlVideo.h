@@ -103,7 +103,8 @@ private:
     bool Open(std::string& error);
     bool MakeSurfaceRenderer(int width, int height, std::string& error);
     void ForgetUploads();
-    SDL_Texture* Upload(TextureId id);
+    // Uploads texture id from `picture`, or else from the bitmap it keeps.
+    SDL_Texture* Upload(TextureId id, const Bitmap* picture = nullptr);
     void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
     // Draws a turned sprite of the frame being composed straight into the screen's pixels,
     // inside the rectangle being composed; false (nothing drawn) where SDL must draw it.
