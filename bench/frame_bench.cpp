@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     double startMs = ThreadCpuMs();
     qm::GameOptions options;
     options.seed = seed;
+    options.drawAhead = true;  // as the game itself starts
     qm::GameApp app(services, options);
     app.Start();
     double startupMs = ThreadCpuMs() - startMs;

@@ -68,7 +68,13 @@ void GameApp::Tick(double seconds) {
 
 bool GameApp::DrawIfNeeded(bool force) {
     if (m_Options.skipDrawing && !force) return false;
-    return m_Scene->Draw(force);
+    const bool drew = m_Scene->Draw(force);
+    // The first frame is out: the effects' pictures are drawn next, away from the frames.
+    if (drew && m_Options.drawAhead && !m_EffectsAhead && m_Context && m_Context->art) {
+        m_EffectsAhead = true;
+        m_Context->art->DrawEffectsAhead();
+    }
+    return drew;
 }
 
 plat::Bitmap GameApp::Capture() { return m_Scene->Capture(); }

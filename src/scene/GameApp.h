@@ -16,7 +16,8 @@ struct GameOptions {
     /// When true, frames are not drawn (autoplay); screenshots still draw.
     bool skipDrawing = false;
     /// When true, the first screen's large pictures are drawn on a worker thread while the
-    /// scene is built (the desktop app, whose first frame follows at once).
+    /// scene is built, and the effects' pictures once the first frame is drawn (the desktop
+    /// app, whose first frame follows at once).
     bool drawAhead = false;
 };
 
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<SceneContext> m_Context;
     long m_Frames = 0;
     bool m_QuitRequested = false;
+    bool m_EffectsAhead = false;  // the effects' pictures have been handed to a worker
 };
 
 }  // namespace qm

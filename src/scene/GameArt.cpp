@@ -1,6 +1,7 @@
 #include "scene/GameArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -173,12 +174,18 @@ struct GameArt::AheadPicture {
     // The picture, for the sprite's first use.
     plat::Bitmap Take() {
         std::unique_lock<std::mutex> lock(m);
-        if (!asked) {
+        cv.wait(lock, [this] { return done || !asked; });
+        if (!done) {  // never asked for, or let go by a worker that was stopped
             lock.unlock();
             return draw();
         }
-        cv.wait(lock, [this] { return done; });
         return std::move(bitmap);
+    }
+    // On a stopped worker: the sprite will draw it itself.
+    void LetGo() {
+        std::lock_guard<std::mutex> lock(m);
+        asked = false;
+        cv.notify_all();
     }
     // On the worker.
     void Make() {
@@ -190,35 +197,53 @@ struct GameArt::AheadPicture {
     }
 };
 
+// Stopped when the last copy of the art goes (the app may end right after its first frame):
+// pictures not drawn by then are left to their sprites.
 struct GameArt::AheadWorker {
     std::thread thread;
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     ~AheadWorker() {
+        stop->store(true);
         if (thread.joinable()) thread.join();
     }
 };
 
-void GameArt::DrawFirstScreenAhead() {
+void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pictures,
+                          std::shared_ptr<AheadWorker>& slot) {
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
-    if (m_Worker || m_Ahead.empty()) return;
-    for (const auto& pic : m_Ahead) {
+    if (slot || pictures.empty()) return;
+    for (const auto& pic : pictures) {
         std::lock_guard<std::mutex> lock(pic->m);
         pic->asked = true;
     }
     auto worker = std::make_shared<AheadWorker>();
     try {
-        worker->thread = std::thread([pictures = m_Ahead] {
-            for (const auto& pic : pictures) pic->Make();
+        worker->thread = std::thread([pictures, stop = worker->stop] {
+            for (const auto& pic : pictures) {
+                if (stop->load()) {
+                    pic->LetGo();
+                } else {
+                    pic->Make();
+                }
+            }
         });
     } catch (const std::system_error&) {
-        for (const auto& pic : m_Ahead) {  // no thread to be had: each sprite draws its own
+        for (const auto& pic : pictures) {  // no thread to be had: each sprite draws its own
             std::lock_guard<std::mutex> lock(pic->m);
             pic->asked = false;
         }
         return;
     }
-    m_Worker = std::move(worker);
+    slot = std::move(worker);
+#else
+    (void)pictures;
+    (void)slot;
 #endif
 }
+
+void GameArt::DrawFirstScreenAhead() { StartWorker(m_Ahead, m_Worker); }
+
+void GameArt::DrawEffectsAhead() { StartWorker(m_Effects, m_EffectsWorker); }
 
 Color GameArt::BlockColor(int c) {
     static const unsigned kBase[9] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2,
@@ -460,6 +485,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         a.m_Ahead.push_back(pic);
         return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
     };
+    // A sprite whose picture DrawEffectsAhead may draw on the worker.
+    auto effect = [&](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
+        auto pic = std::make_shared<AheadPicture>();
+        pic->draw = std::move(draw);
+        a.m_Effects.push_back(pic);
+        return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+    };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -512,7 +544,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     // Flying star: a little larger than the marker, brighter glow.
     {
         int s = Px(0.62f, ppu);
-        a.starFlying = lazy(s, s, ppu, [=] {
+        a.starFlying = effect(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             Vec2 c{s * 0.5f, s * 0.5f};
@@ -525,7 +557,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     }
     {
         int s = Px(0.3f, ppu);
-        a.sparkle = lazy(s, s, ppu, [=] {
+        a.sparkle = effect(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             PaintSpark(p, {s * 0.5f, s * 0.5f}, s * 0.36f, Hex(0xFFFFFF));
@@ -534,7 +566,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     }
     {
         int s = Px(0.14f, ppu);
-        a.burstSquare = lazy(s, s, ppu, [=] {
+        a.burstSquare = effect(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             p.FillRoundRect({0.5f, 0.5f, s - 1.f, s - 1.f}, s * 0.25f, Brush::Solid(Hex(0xFFFFFF)));
@@ -643,12 +675,12 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         int w = DigitWidth(h);
         for (int d = 0; d < 10; ++d) {
             a.digits.push_back(lazy(w, h, dppu, [=] { return DrawDigit(h, d, Hex(0xFFFFFF), Hex(0x10142A, 0.85f)); }));
-            a.digitsGold.push_back(lazy(w, h, dppu, [=] { return DrawDigit(h, d, Hex(0xFFD46B), Hex(0x3A2A08, 0.8f)); }));
+            a.digitsGold.push_back(effect(w, h, dppu, [=] { return DrawDigit(h, d, Hex(0xFFD46B), Hex(0x3A2A08, 0.8f)); }));
         }
     }
     {
         int s = Px(3.0f, ppu);
-        a.ringWave = lazy(s, s, ppu, [=] {
+        a.ringWave = effect(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             Vec2 c{s * 0.5f, s * 0.5f};

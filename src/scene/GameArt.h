@@ -92,6 +92,11 @@ public:
     /// use takes its picture from the worker (waiting for it if it is not finished). The same
     /// pixels as drawing at first use. Once per art; without threads it does nothing.
     void DrawFirstScreenAhead();
+    /// Starts drawing the effects' pictures (burst pieces, sparks, the ring wave, the flying
+    /// star, the score pop-up's digits) on a worker thread: the app calls it once the first
+    /// frame is shown, so the first line clear finds them drawn instead of drawing them inside
+    /// its frame. Otherwise as DrawFirstScreenAhead (same pixels, once, nothing without threads).
+    void DrawEffectsAhead();
 
     /// Every sprite above with a name ("blocks3", "meter12"), in a fixed order (benchmarks,
     /// tests, warming the pictures up ahead of their first use).
@@ -105,8 +110,12 @@ public:
 
 private:
     struct AheadWorker;
+    static void StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pictures,
+                            std::shared_ptr<AheadWorker>& worker);
     std::vector<std::shared_ptr<AheadPicture>> m_Ahead;  ///< what DrawFirstScreenAhead draws, in order
     std::shared_ptr<AheadWorker> m_Worker;              ///< joined when the last copy of the art goes
+    std::vector<std::shared_ptr<AheadPicture>> m_Effects;  ///< what DrawEffectsAhead draws, in order
+    std::shared_ptr<AheadWorker> m_EffectsWorker;          ///< as m_Worker
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
-// The first screen's large pictures drawn ahead on a worker while the scene is built: the worker
-// hands each sprite the very pixels it would have drawn itself at its first use.
+// The first screen's large pictures drawn ahead on a worker while the scene is built, and the
+// effects' pictures after the first frame: the worker hands each sprite the very pixels it would
+// have drawn itself at its first use.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,6 +33,8 @@ TEST(DrawAhead, TheWorkersPicturesAreTheOnesDrawnAtFirstUse) {
     qm::GameArt early = qm::GameArt::Make(ahead, ppu);
     early.DrawFirstScreenAhead();
     early.DrawFirstScreenAhead();  // a second call changes nothing
+    early.DrawEffectsAhead();
+    early.DrawEffectsAhead();
     const auto a = plain.Sprites(), b = early.Sprites();
     ASSERT_EQ(a.size(), b.size());
     // Every sprite, the ones drawn ahead among them, taken in the order of the list.
@@ -58,6 +61,22 @@ TEST(DrawAhead, AGameEndedBeforeItsFirstFrameWaitsForTheWorker) {
     }
 }
 
+TEST(DrawAhead, ASpriteOutlivingItsStoppedWorkerStillGetsItsPicture) {
+    for (int round = 0; round < 5; ++round) {
+        KeepingRenderer here(540, 960), ahead(540, 960);
+        qm::GameArt plain = qm::GameArt::Make(here, 96);
+        std::vector<eng::SpriteRef> kept;
+        {
+            qm::GameArt early = qm::GameArt::Make(ahead, 96);
+            early.DrawEffectsAhead();
+            kept = {early.ringWave, early.starFlying, early.digitsGold[9]};
+        }  // the art goes: its worker stops, whatever it had not drawn is left to the sprites
+        const std::vector<eng::SpriteRef> mine = {plain.ringWave, plain.starFlying, plain.digitsGold[9]};
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(ahead.kept.at(kept[i]->Texture()).pixels == here.kept.at(mine[i]->Texture()).pixels) << i;
+    }
+}
+
 TEST(DrawAhead, TheFirstFrameShowsTheSamePixels) {
     auto capture = [](bool drawAhead) {
         plat::Services services;
@@ -69,6 +88,10 @@ TEST(DrawAhead, TheFirstFrameShowsTheSamePixels) {
         app.Start();
         app.Tick(1.0 / 60);
         app.DrawIfNeeded();
+        // After the first frame the effects' pictures come from their worker.
+        const qm::GameArt& art = *app.context().art;
+        for (const eng::SpriteRef& sprite : {art.ringWave, art.burstSquare, art.sparkle, art.starFlying, art.digitsGold[7]})
+            sprite->Texture();
         std::vector<std::vector<std::uint8_t>> pictures;
         for (const auto& kv : r->kept) pictures.push_back(kv.second.pixels);
         return pictures;
