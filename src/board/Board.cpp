@@ -349,14 +349,22 @@ std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
 }  // namespace
 
 // Asked after every move for every tray shape and by dealing: no list is built.
-bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) {
-    MyAxis offsets[FitMask::kMaxBlocks];
+// The blocks' offsets (null entries skipped) into `out`; their number, or −1 when there are more
+// than a mask holds.
+int Board::PackOffsets(const std::vector<ShapeBlock*>& blocks, MyAxis (&out)[FitMask::kMaxBlocks]) {
     int n = 0;
     for (const ShapeBlock* b : blocks) {
         if (!b) continue;
-        if (n == FitMask::kMaxBlocks) return CheckShapeFitable(Offsets(blocks));
-        offsets[n++] = MyAxis(b->X, b->Y);
+        if (n == FitMask::kMaxBlocks) return -1;
+        out[n++] = MyAxis(b->X, b->Y);
     }
+    return n;
+}
+
+bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) {
+    MyAxis offsets[FitMask::kMaxBlocks];
+    const int n = PackOffsets(blocks, offsets);
+    if (n < 0) return CheckShapeFitable(Offsets(blocks));
     if (n == 0) return true;
     if (!m_MaskOn) return ScanFits(std::vector<MyAxis>(offsets, offsets + n));
     return HasPlace(FitShapeOf(offsets, n));
@@ -386,14 +394,9 @@ Board::FitMask Board::FitMaskOf(const std::vector<MyAxis>& offsets) const {
 
 Board::FitMask Board::FitMaskOf(const std::vector<ShapeBlock*>& blocks) const {
     MyAxis offsets[FitMask::kMaxBlocks];
-    int n = 0;
-    for (const ShapeBlock* b : blocks) {
-        if (!b) continue;
-        if (n == FitMask::kMaxBlocks) return FitMask{};
-        offsets[n++] = MyAxis(b->X, b->Y);
-    }
+    const int n = PackOffsets(blocks, offsets);
     FitMask m;
-    if (m_MaskOn) MakeMask(offsets, n, m);
+    if (m_MaskOn && n >= 0) MakeMask(offsets, n, m);
     return m;
 }
 

@@ -211,6 +211,7 @@ private:
         std::uint64_t key[FitMask::kMaxBlocks] = {};
     };
     void MakeMask(const MyAxis* offsets, int n, FitMask& out) const;
+    static int PackOffsets(const std::vector<ShapeBlock*>& blocks, MyAxis (&out)[FitMask::kMaxBlocks]);
     const FitMask& FitShapeOf(const MyAxis* offsets, int n);
     std::uint64_t FreeAnchors(const FitMask& s) const;
     bool HasPlace(const FitMask& s) const;

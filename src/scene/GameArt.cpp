@@ -478,20 +478,17 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         return eng::Sprite::CreateLazy(renderer, w, h, spritePpu, std::move(draw));
     };
     auto cellSprite = [&](std::function<plat::Bitmap()> draw) { return lazy(cellPx, cellPx, cellPpu, std::move(draw)); };
-    // A sprite whose picture DrawFirstScreenAhead may draw on the worker.
-    auto ahead = [&](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
-        auto pic = std::make_shared<AheadPicture>();
-        pic->draw = std::move(draw);
-        a.m_Ahead.push_back(pic);
-        return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+    // A sprite whose picture a worker may draw: one of `list`'s.
+    auto onWorker = [&](std::vector<std::shared_ptr<AheadPicture>>& list) {
+        return [&lazy, &list](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
+            auto pic = std::make_shared<AheadPicture>();
+            pic->draw = std::move(draw);
+            list.push_back(pic);
+            return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+        };
     };
-    // A sprite whose picture DrawEffectsAhead may draw on the worker.
-    auto effect = [&](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
-        auto pic = std::make_shared<AheadPicture>();
-        pic->draw = std::move(draw);
-        a.m_Effects.push_back(pic);
-        return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
-    };
+    auto ahead = onWorker(a.m_Ahead);     // drawn by DrawFirstScreenAhead
+    auto effect = onWorker(a.m_Effects);  // drawn by DrawEffectsAhead
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
