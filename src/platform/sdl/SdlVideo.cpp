@@ -428,6 +428,10 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
                            static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
         srcPtr = &srcRect;
     }
+    if (m_Composing && angle == 0.0f && std::isfinite(dst.x) && std::isfinite(dst.y) && std::isfinite(dst.w) &&
+        std::isfinite(dst.h) && DrawStraight(tex, srcPtr, dst, c, cover)) {
+        return;
+    }
     if (m_Composing && angle == 0.0f) {
         // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
         // to (it truncates the destination to whole pixels), so a clip does not move its samples.
@@ -454,10 +458,8 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     }
 }
 
-bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
-    // SDL's software renderer turns a sprite through a temporary copy made for every draw; a
-    // composed frame's turned sprites are drawn straight into the screen's pixels instead.
-    if (!m_Clipping || !(dst.w > 0 && dst.h > 0)) return false;
+bool SdlVideo::DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part) {
+    if (!m_Clipping || !m_Options.directDraws) return false;
     SDL_Surface* target = m_Window ? SDL_GetWindowSurface(m_Window) : m_Surface;
     if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
@@ -469,26 +471,56 @@ bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& ds
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;  // the software renderer's own pixels
-    TurnedDraw draw;
-    draw.part = PixelPart{static_cast<const std::uint32_t*>(pixels), pitch / 4, 0, 0, tw, th};
+    part = PixelPart{static_cast<const std::uint32_t*>(pixels), pitch / 4, 0, 0, tw, th};
     if (src) {
         // The part SDL would draw: the source rectangle cut to the texture.
         const int x0 = std::max(src->x, 0), y0 = std::max(src->y, 0);
         const int x1 = std::min(src->x + src->w, tw), y1 = std::min(src->y + src->h, th);
-        draw.part.x = x0;
-        draw.part.y = y0;
-        draw.part.w = std::max(0, x1 - x0);
-        draw.part.h = std::max(0, y1 - y0);
+        part.x = x0;
+        part.y = y0;
+        part.w = std::max(0, x1 - x0);
+        part.h = std::max(0, y1 - y0);
     }
+    SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
+    view = PixelView{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    return true;
+}
+
+bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
+    // SDL's software renderer turns a sprite through a temporary copy made for every draw; a
+    // composed frame's turned sprites are drawn straight into the screen's pixels instead.
+    if (!(dst.w > 0 && dst.h > 0)) return false;
+    TurnedDraw draw;
+    PixelView view;
+    if (!DirectTarget(tex, src, view, draw.part)) return false;
     draw.dst = dst;
     draw.angleDegrees = angle;
     draw.tint[0] = tint.r;
     draw.tint[1] = tint.g;
     draw.tint[2] = tint.b;
     draw.tint[3] = tint.a;
-    SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
-    const PixelView view{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
     BlitTurned(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
+bool SdlVideo::DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover) {
+    // SDL's software renderer stretches through a scaled copy and blends a tinted sprite in its
+    // general per-pixel blitter; a composed frame's sprites are drawn straight into its pixels.
+    StraightDraw draw;
+    PixelView view;
+    if (!DirectTarget(tex, src, view, draw.part)) return false;
+    // Where SDL's software renderer puts it: the rectangle's numbers cut to whole pixels.
+    draw.x = static_cast<int>(std::clamp(dst.x, -1e9f, 1e9f));
+    draw.y = static_cast<int>(std::clamp(dst.y, -1e9f, 1e9f));
+    draw.w = static_cast<int>(std::clamp(dst.w, 0.0f, 1e9f));
+    draw.h = static_cast<int>(std::clamp(dst.h, 0.0f, 1e9f));
+    draw.tint[0] = tint.r;
+    draw.tint[1] = tint.g;
+    draw.tint[2] = tint.b;
+    draw.tint[3] = tint.a;
+    draw.cover = cover;
+    BlitStraight(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
     SDL_UnlockTexture(tex);
     return true;
 }

@@ -20,6 +20,9 @@ struct SDL_Color;
 
 namespace plat::sdl {
 
+struct PixelView;
+struct PixelPart;
+
 /// The game's screen. Window mode: a resizable HiDPI-aware window titled "Quillmere" with an
 /// accelerated renderer (vsync when the driver offers it, software as the last resort).
 /// Headless mode: SDL's "dummy" video driver and a software renderer drawing into an RGBA
@@ -42,6 +45,9 @@ public:
         bool software = false;  ///< window mode: use SDL's software renderer instead of the GPU
         bool vsync = true;      ///< window mode: ask for presents synchronised to the display
         bool composeChanges = true;  ///< software renderer: draw only what changed (false: every draw, every frame)
+        /// Composing: sprites are blended straight into the screen's pixels by our own blitters
+        /// (false: through SDL's, stretched sprites from scaled copies; for comparisons).
+        bool directDraws = true;
         std::string title = "Quillmere";
     };
 
@@ -108,7 +114,11 @@ private:
     void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
     // Draws a turned sprite of the frame being composed straight into the screen's pixels,
     // inside the rectangle being composed; false (nothing drawn) where SDL must draw it.
+    // The screen's pixels and a texture's locked part for a draw straight into a composed frame
+    // (false where the screen or texture is of another form; then SDL draws it).
+    bool DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part);
     bool DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
+    bool DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
     void Compose();

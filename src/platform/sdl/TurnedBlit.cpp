@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -114,6 +115,87 @@ inline std::uint32_t ShadeScalar(std::uint32_t c00, std::uint32_t c01, std::uint
     return (outAg << 8) | outRb;
 }
 
+
+// One texel tinted and blended over `d`, BlitTurned's arithmetic without the sampling.
+inline std::uint32_t Over(std::uint32_t texel, const std::uint32_t tint[4], std::uint32_t d) {
+    const std::uint32_t a = Div255((texel >> 24) * tint[3]);
+    const std::uint32_t r = Div255(Div255(((texel >> 16) & 0xFF) * tint[0]) * a);
+    const std::uint32_t g = Div255(Div255(((texel >> 8) & 0xFF) * tint[1]) * a);
+    const std::uint32_t b = Div255(Div255((texel & 0xFF) * tint[2]) * a);
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t outRb = ((r << 16) | b) + Div255Lanes((d & 0x00FF00FFu) * ia);
+    const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
+    return (outAg << 8) | outRb;
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded on eight 16-bit lanes, each up to 255 · 255.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two texels widened to 16-bit lanes (b, g, r, a each), tinted and blended over two pixels
+// below, widened alike: Over on two pixels at once.
+template <bool Tinted>
+inline __m128i Over2(__m128i texels, __m128i below, __m128i tint) {
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i t = Tinted ? Div255x8(_mm_mullo_epi16(texels, tint)) : texels;
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, k255));
+    const __m128i src = Div255x8(_mm_mullo_epi16(t, by));
+    return _mm_add_epi16(src, Div255x8(_mm_mullo_epi16(below, _mm_sub_epi16(k255, a))));
+}
+
+// Four texels over four pixels at `out`. Four clear texels leave the pixels be; four opaque
+// ones drawn untinted are copied.
+template <bool Tinted>
+inline void Over4(__m128i texels, std::uint32_t* out, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha = _mm_and_si128(texels, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+    if (!Tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), texels);
+        return;
+    }
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i lo = Over2<Tinted>(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(below, zero), tint);
+    const __m128i hi = Over2<Tinted>(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(below, zero), tint);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// One row of a straight draw: pixels [lo, hi) of `out` take texels of `src` from column `sx`
+// (16.16) on, `step` apart.
+template <bool Tinted>
+void StraightRow(const std::uint32_t* src, std::int64_t sx, std::int64_t step, std::uint32_t* out, int lo, int hi,
+                 const std::uint32_t tint[4]) {
+    int px = lo;
+#if defined(__SSE2__)
+    const __m128i tintLanes = _mm_set_epi16(static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                            static_cast<short>(tint[2]), static_cast<short>(tint[3]), static_cast<short>(tint[0]),
+                                            static_cast<short>(tint[1]), static_cast<short>(tint[2]));
+    if (step == 0x10000) {
+        const std::uint32_t* s = src + (sx >> 16);
+        for (; px + 4 <= hi; px += 4, s += 4) Over4<Tinted>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), out + px, tintLanes);
+        sx += static_cast<std::int64_t>(px - lo) << 16;
+    } else {
+        for (; px + 4 <= hi; px += 4, sx += 4 * step) {
+            const __m128i texels =
+                _mm_set_epi32(static_cast<int>(src[(sx + 3 * step) >> 16]), static_cast<int>(src[(sx + 2 * step) >> 16]),
+                              static_cast<int>(src[(sx + step) >> 16]), static_cast<int>(src[sx >> 16]));
+            Over4<Tinted>(texels, out + px, tintLanes);
+        }
+    }
+#endif
+    for (; px < hi; ++px, sx += step) {
+        const std::uint32_t texel = src[sx >> 16];
+        if ((texel >> 24) != 0) out[px] = Over(texel, tint, out[px]);
+    }
+}
+
 }  // namespace
 
 void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1) {
@@ -182,6 +264,43 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
 #else
             row[px] = ShadeScalar(c00, c01, c10, c11, wx, wy, tint, row[px]);
 #endif
+        }
+    }
+}
+
+void BlitStraight(const StraightDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1) {
+    const PixelPart& part = draw.part;
+    if (!part.pixels || part.w <= 0 || part.h <= 0 || !target.pixels || draw.w <= 0 || draw.h <= 0) return;
+    if (draw.tint[3] == 0 && !draw.cover) return;
+    x0 = std::max({x0, 0, draw.x});
+    y0 = std::max({y0, 0, draw.y});
+    x1 = static_cast<int>(std::min<std::int64_t>({x1, target.width, static_cast<std::int64_t>(draw.x) + draw.w}));
+    y1 = static_cast<int>(std::min<std::int64_t>({y1, target.height, static_cast<std::int64_t>(draw.y) + draw.h}));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Texel of column i: (i·kx + kx/2) >> 16, never past the last one ((w − 1)·kx + kx/2 < w·kx).
+    const std::int64_t kx = (static_cast<std::int64_t>(part.w) << 16) / draw.w;
+    const std::int64_t ky = (static_cast<std::int64_t>(part.h) << 16) / draw.h;
+    const std::int64_t sx0 = static_cast<std::int64_t>(x0 - draw.x) * kx + kx / 2;
+    const std::uint32_t tint[4] = {draw.tint[0], draw.tint[1], draw.tint[2], draw.tint[3]};
+    const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
+    for (int py = y0; py < y1; ++py) {
+        const int row = std::min(static_cast<int>((static_cast<std::int64_t>(py - draw.y) * ky + ky / 2) >> 16), part.h - 1);
+        const std::uint32_t* src = part.pixels + static_cast<std::ptrdiff_t>(part.y + row) * part.pitch + part.x;
+        std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
+        if (draw.cover) {
+            if (kx == 0x10000) {
+                std::memcpy(out + x0, src + (sx0 >> 16), static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+            } else {
+                std::int64_t sx = sx0;
+                for (int px = x0; px < x1; ++px, sx += kx) out[px] = src[sx >> 16];
+            }
+            continue;
+        }
+        if (tinted) {
+            StraightRow<true>(src, sx0, kx, out, x0, x1, tint);
+        } else {
+            StraightRow<false>(src, sx0, kx, out, x0, x1, tint);
         }
     }
 }

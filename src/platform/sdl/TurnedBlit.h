@@ -1,7 +1,8 @@
 #pragma once
-// A turned, tinted, faded sprite drawn straight into 32-bit pixels: the software screen's own
-// path for small turning sprites (burst pieces), which SDL's software renderer would draw
-// through a turned temporary copy made for every draw.
+// Tinted, faded sprites drawn straight into 32-bit pixels: the software screen's own path for
+// composed frames. Turned ones (burst pieces) SDL's software renderer would draw through a
+// turned temporary copy made for every draw; straight ones through a stretched copy and its
+// general per-pixel blender.
 #include <cstdint>
 
 #include "platform/Types.h"
@@ -41,5 +42,22 @@ struct TurnedDraw {
 /// nothing but its own position, so a draw cut by any clip gives the same pixels as a whole
 /// one. An empty part, a dst of no positive width and height, or a zero tint alpha draws nothing.
 void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1);
+
+/// What BlitStraight draws: `part` stretched over the whole-pixel rectangle (x, y, w, h), tinted
+/// and faded as a TurnedDraw is. `cover` copies the texels as they are, alpha too, without a
+/// blend (for opaque pictures drawn untinted, where both give the same pixels).
+struct StraightDraw {
+    PixelPart part;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::uint8_t tint[4] = {255, 255, 255, 255};
+    bool cover = false;
+};
+
+/// Blends `draw` over `target` inside the clip [x0, x1) x [y0, y1) (cut to the target). Each
+/// pixel of the rectangle takes its nearest texel: column i of the rectangle samples texel
+/// (i·k + k/2) >> 16 with k = (part.w << 16) / w, rows alike, so a 1:1 draw copies texel for
+/// texel and no clip moves a sample. The blend is BlitTurned's: src·a + dst·(1 − a), a being the
+/// texel's alpha times the tint's. An empty part or rectangle, or a zero tint alpha, draws nothing.
+void BlitStraight(const StraightDraw& draw, const PixelView& target, int x0, int y0, int x1, int y1);
 
 }  // namespace plat::sdl

@@ -241,114 +241,127 @@ TEST_F(HeadlessVideo, DefaultScreenIsPortrait540By960) {
 TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    plat::sdl::SdlVideo::Options options;
-    options.headless = true;
-    options.width = 160;
-    options.height = 120;
-    auto incremental = plat::sdl::SdlVideo::Create(options);
-    auto whole = plat::sdl::SdlVideo::Create(options);
-    ASSERT_TRUE(incremental && whole);
-    ASSERT_TRUE(incremental->Composing());
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "our blitters" : "SDL's blitters");
+        plat::sdl::SdlVideo::Options options;
+        options.headless = true;
+        options.width = 160;
+        options.height = 120;
+        options.directDraws = direct;
+        auto incremental = plat::sdl::SdlVideo::Create(options);
+        auto whole = plat::sdl::SdlVideo::Create(options);
+        ASSERT_TRUE(incremental && whole);
+        ASSERT_TRUE(incremental->Composing());
 
-    // A 7 x 5 texture of distinct, partly translucent texels, so a shifted sample shows.
-    plat::Bitmap pattern(7, 5);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) {
-            std::uint8_t* p = pattern.At(x, y);
-            p[0] = static_cast<std::uint8_t>(30 * x + 10);
-            p[1] = static_cast<std::uint8_t>(50 * y + 5);
-            p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
-            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+        // A 7 x 5 texture of distinct, partly translucent texels, so a shifted sample shows.
+        plat::Bitmap pattern(7, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                std::uint8_t* p = pattern.At(x, y);
+                p[0] = static_cast<std::uint8_t>(30 * x + 10);
+                p[1] = static_cast<std::uint8_t>(50 * y + 5);
+                p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
+                p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+            }
+        plat::Bitmap backdrop(160, 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                std::uint8_t* p = backdrop.At(x, y);
+                p[0] = static_cast<std::uint8_t>(x);
+                p[1] = static_cast<std::uint8_t>(y * 2);
+                p[2] = 90;
+                p[3] = 255;
+            }
+        struct Screen {
+            plat::sdl::SdlVideo* video;
+            plat::TextureId pattern, backdrop;
+        };
+        Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
+                             {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
+        auto frame = [](const Screen& s, int f) {
+            plat::sdl::SdlVideo& v = *s.video;
+            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+            v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
+            for (int i = 0; i < 4; ++i)  // a still row of stretched sprites, one tinted
+                v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0, i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : Color{});
+            // A stretched sprite gliding across the row and back, over everything so far.
+            const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
+            v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
+            v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
+            const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
+            const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            v.DrawGeometry(0, quad, 4, idx, 6);
+            if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
+            // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
+            const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
+            const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
+            const bool flip = (f / 4) % 2 == 1;
+            v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
+            v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
+        };
+        long composed = 0;
+        for (int f = 0; f < 40; ++f) {
+            whole->InvalidateScreen(true);
+            frame(screens[0], f);
+            frame(screens[1], f);
+            const plat::Bitmap a = incremental->ReadPixels(), b = whole->ReadPixels();
+            ASSERT_EQ(a.pixels, b.pixels) << "frame " << f;
+            if (f > 0) composed += incremental->LastComposedPixels();
+            incremental->Present();
+            whole->Present();
         }
-    plat::Bitmap backdrop(160, 120);
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160; ++x) {
-            std::uint8_t* p = backdrop.At(x, y);
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y * 2);
-            p[2] = 90;
-            p[3] = 255;
-        }
-    struct Screen {
-        plat::sdl::SdlVideo* video;
-        plat::TextureId pattern, backdrop;
-    };
-    Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
-                         {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
-    auto frame = [](const Screen& s, int f) {
-        plat::sdl::SdlVideo& v = *s.video;
-        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-        v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
-        for (int i = 0; i < 4; ++i)  // a still row of stretched sprites, one tinted
-            v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0, i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : Color{});
-        // A stretched sprite gliding across the row and back, over everything so far.
-        const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
-        v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
-        v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
-        const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
-        const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        v.DrawGeometry(0, quad, 4, idx, 6);
-        if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
-        // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
-        const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
-        const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
-        const bool flip = (f / 4) % 2 == 1;
-        v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
-        v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
-    };
-    long composed = 0;
-    for (int f = 0; f < 40; ++f) {
-        whole->InvalidateScreen(true);
-        frame(screens[0], f);
-        frame(screens[1], f);
-        const plat::Bitmap a = incremental->ReadPixels(), b = whole->ReadPixels();
-        ASSERT_EQ(a.pixels, b.pixels) << "frame " << f;
-        if (f > 0) composed += incremental->LastComposedPixels();
-        incremental->Present();
-        whole->Present();
+        EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
     }
-    EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
 }
 
-// A sprite growing every frame needs a scaled copy a frame: the copies kept stay within about
-// 4 MiB (here 40 frames of copies would hold 3.7 Mi texels), and a size drawn again after its
-// copy was let go lands on the same bytes as before.
+// Through SDL's blitters a sprite growing every frame needs a scaled copy a frame: the copies
+// kept stay within about 4 MiB (here 40 frames of copies would hold 3.7 Mi texels). Our own
+// blitter stretches as it draws and keeps none. Either way a size drawn again (after its copy
+// was let go) lands on the same bytes as before.
 TEST(ComposedVideo, GrowingSpriteKeepsItsScaledCopiesWithinABudget) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    plat::sdl::SdlVideo::Options options;
-    options.headless = true;
-    options.width = 340;
-    options.height = 340;
-    auto video = plat::sdl::SdlVideo::Create(options);
-    ASSERT_TRUE(video && video->Composing());
-    plat::Bitmap pattern(5, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) {
-            std::uint8_t* p = pattern.At(x, y);
-            p[0] = static_cast<std::uint8_t>(50 * x);
-            p[1] = static_cast<std::uint8_t>(120 * y);
-            p[2] = 200;
-            p[3] = 255;
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "our blitter" : "SDL's blitters");
+        plat::sdl::SdlVideo::Options options;
+        options.headless = true;
+        options.width = 340;
+        options.height = 340;
+        options.directDraws = direct;
+        auto video = plat::sdl::SdlVideo::Create(options);
+        ASSERT_TRUE(video && video->Composing());
+        plat::Bitmap pattern(5, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                std::uint8_t* p = pattern.At(x, y);
+                p[0] = static_cast<std::uint8_t>(50 * x);
+                p[1] = static_cast<std::uint8_t>(120 * y);
+                p[2] = 200;
+                p[3] = 255;
+            }
+        const plat::TextureId tex = video->CreateTexture(pattern);
+        auto draw = [&](int side) {
+            video->BeginFrame(Color{0, 0, 0, 1});
+            video->DrawTexture(tex, RectF{}, RectF{0, 0, static_cast<float>(side), static_cast<float>(side)}, 0, Color{});
+            plat::Bitmap shot = video->ReadPixels();
+            video->Present();
+            return shot;
+        };
+        const plat::Bitmap first = draw(300);
+        std::size_t most = 0;
+        for (int f = 1; f < 40; ++f) {
+            draw(300 + f);
+            most = std::max(most, video->ScaledTexels());
         }
-    const plat::TextureId tex = video->CreateTexture(pattern);
-    auto draw = [&](int side) {
-        video->BeginFrame(Color{0, 0, 0, 1});
-        video->DrawTexture(tex, RectF{}, RectF{0, 0, static_cast<float>(side), static_cast<float>(side)}, 0, Color{});
-        plat::Bitmap shot = video->ReadPixels();
-        video->Present();
-        return shot;
-    };
-    const plat::Bitmap first = draw(300);
-    std::size_t most = 0;
-    for (int f = 1; f < 40; ++f) {
-        draw(300 + f);
-        most = std::max(most, video->ScaledTexels());
+        if (direct) {
+            EXPECT_EQ(most, 0u);
+        } else {
+            EXPECT_GT(most, 300u * 300u);
+            EXPECT_LE(most, (std::size_t{1} << 20) + 340u * 340u);
+        }
+        EXPECT_EQ(draw(300).pixels, first.pixels);
     }
-    EXPECT_GT(most, 300u * 300u);
-    EXPECT_LE(most, (std::size_t{1} << 20) + 340u * 340u);
-    EXPECT_EQ(draw(300).pixels, first.pixels);
 }
 
 // A frame that draws what the last one drew composes nothing; one small move composes a little

@@ -1,5 +1,7 @@
-// Turned sprites drawn straight into pixels: quarter turns land texel for texel, tint and fade
-// blend to hand-worked values, stretches sample between texels, and clips never move a pixel.
+// Sprites drawn straight into pixels. Turned ones: quarter turns land texel for texel, tint and
+// fade blend to hand-worked values, stretches sample between texels, and clips never move a
+// pixel. Straight ones: the same blend as a turned draw, the nearest texel under each pixel,
+// copies that keep alpha, and clips that never move a pixel either.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,10 @@
 namespace {
 
 using plat::RectF;
+using plat::sdl::BlitStraight;
 using plat::sdl::BlitTurned;
 using plat::sdl::PixelView;
+using plat::sdl::StraightDraw;
 using plat::sdl::TurnedDraw;
 
 constexpr std::uint32_t kBack = 0xFF102030u;
@@ -151,6 +155,114 @@ TEST(TurnedBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
     TurnedDraw empty = draw;
     empty.part.w = 0;
     BlitTurned(empty, s.View(), 0, 0, 40, 32);
+    EXPECT_EQ(s.px, untouched);
+}
+
+StraightDraw Straight(const std::vector<std::uint32_t>& tex, int w, int h, int x, int y, int dw, int dh) {
+    StraightDraw d;
+    d.part = plat::sdl::PixelPart{tex.data(), w, 0, 0, w, h};
+    d.x = x;
+    d.y = y;
+    d.w = dw;
+    d.h = dh;
+    return d;
+}
+
+// Drawn 1:1 on whole pixels, a straight draw blends exactly as a turned one that samples texel
+// centres: every tint, over a backdrop of every kind, with widths that leave the four-pixel
+// steps a remainder (translucent, opaque and clear texels mixed).
+TEST(StraightBlit, OneToOneBlendsAsATurnedDrawDoes) {
+    std::vector<std::uint32_t> tex;
+    const int tw = 11, th = 3;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const int kinds[4] = {255, 0, 128, 37};
+            tex.push_back(Argb(23 * x + 5, 70 * y + 11, (x * 41 + y * 7) % 256, kinds[(x + 2 * y) % 4]));
+        }
+    const std::uint8_t tints[][4] = {{255, 255, 255, 255}, {255, 128, 0, 128}, {90, 200, 255, 255}, {255, 255, 255, 17}};
+    for (const auto& tint : tints) {
+        for (const std::uint32_t below : {kBack, Argb(200, 10, 90, 128), Argb(0, 0, 0, 0)}) {
+            SCOPED_TRACE(testing::Message() << "tint " << int(tint[0]) << "," << int(tint[1]) << "," << int(tint[2]) << ","
+                                            << int(tint[3]) << " below " << std::hex << below);
+            StraightDraw straight = Straight(tex, tw, th, 3, 2, tw, th);
+            TurnedDraw turned = Draw(tex, tw, th, RectF{3, 2, static_cast<float>(tw), static_cast<float>(th)}, 0);
+            for (int i = 0; i < 4; ++i) straight.tint[i] = turned.tint[i] = tint[i];
+            Screen a(20, 8, below), b(20, 8, below);
+            BlitStraight(straight, a.View(), 0, 0, 20, 8);
+            BlitTurned(turned, b.View(), 0, 0, 20, 8);
+            EXPECT_EQ(a.px, b.px);
+        }
+    }
+}
+
+// Stretched, each pixel takes the texel under its centre: two texels over five pixels split
+// 3 : 2 (the middle pixel's centre lies on the border and takes the first), three rows over
+// one pixel take the middle row; shrunk, every other texel.
+TEST(StraightBlit, StretchTakesTheTexelUnderEachPixel) {
+    const std::uint32_t r = Argb(255, 0, 0, 255), g = Argb(0, 255, 0, 255), b = Argb(0, 0, 255, 255);
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> tex;
+        int tw, th, dw, dh;
+        std::vector<std::uint32_t> want;  // the row drawn at y = 1 from x = 1
+    };
+    const Case cases[] = {
+        {"two over five", {r, b}, 2, 1, 5, 1, {r, r, r, b, b}},
+        {"three rows over one", {r, r, g, g, b, b}, 2, 3, 2, 1, {g, g}},
+        {"six over three", {r, g, b, r, g, b}, 6, 1, 3, 1, {g, r, b}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Screen s(8, 3);
+        BlitStraight(Straight(k.tex, k.tw, k.th, 1, 1, k.dw, k.dh), s.View(), 0, 0, 8, 3);
+        for (int i = 0; i < k.dw; ++i) EXPECT_EQ(s.At(1 + i, 1), k.want[static_cast<std::size_t>(i)]) << "pixel " << i;
+        EXPECT_EQ(s.At(0, 1), kBack);
+        EXPECT_EQ(s.At(1 + k.dw, 1), kBack);
+        EXPECT_EQ(s.At(1, 0), kBack);
+        EXPECT_EQ(s.At(1, 2), kBack);
+    }
+}
+
+// A cover draw copies texels as they are, alpha too, stretched or not.
+TEST(StraightBlit, CoverCopiesTexelsAlphaToo) {
+    const std::vector<std::uint32_t> tex{Argb(1, 2, 3, 40), Argb(4, 5, 6, 255)};
+    for (int dw : {2, 4}) {
+        Screen s(6, 1);
+        StraightDraw d = Straight(tex, 2, 1, 1, 0, dw, 1);
+        d.cover = true;
+        BlitStraight(d, s.View(), 0, 0, 6, 1);
+        EXPECT_EQ(s.At(1, 0), tex[0]);
+        EXPECT_EQ(s.At(dw, 0), tex[1]);
+        EXPECT_EQ(s.At(dw + 1, 0), kBack);
+    }
+}
+
+// A stretched, tinted, translucent draw hanging off the screen's top-left corner gives the same
+// pixels cut into any grid of clips as in one piece; empty or invisible draws change nothing.
+TEST(StraightBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
+    std::vector<std::uint32_t> tex;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) tex.push_back(Argb(30 * x + 10, 50 * y + 5, (x * y * 37) % 256, (x + y) % 3 == 0 ? 128 : 255));
+    StraightDraw draw = Straight(tex, 7, 5, -6, -3, 37, 23);
+    draw.tint[1] = 200;
+    draw.tint[3] = 180;
+    Screen whole(40, 32), pieces(40, 32);
+    BlitStraight(draw, whole.View(), -5, -5, 100, 100);
+    for (int y = 0; y < 32; y += 5)
+        for (int x = 0; x < 40; x += 7) BlitStraight(draw, pieces.View(), x, y, x + 7, y + 5);
+    EXPECT_EQ(whole.px, pieces.px);
+    EXPECT_NE(whole.px, Screen(40, 32).px);
+
+    const std::vector<std::uint32_t> untouched = Screen(40, 32).px;
+    Screen s(40, 32);
+    BlitStraight(draw, s.View(), 35, 25, 40, 32);  // a clip the sprite does not reach
+    for (auto change : {+[](StraightDraw& d) { d.w = 0; }, +[](StraightDraw& d) { d.h = -3; },
+                        +[](StraightDraw& d) { d.part.w = 0; }, +[](StraightDraw& d) { d.tint[3] = 0; },
+                        +[](StraightDraw& d) { d.part.pixels = nullptr; }}) {
+        StraightDraw bad = draw;
+        change(bad);
+        BlitStraight(bad, s.View(), 0, 0, 40, 32);
+    }
     EXPECT_EQ(s.px, untouched);
 }
 
