@@ -1,5 +1,6 @@
 #pragma once
 // The score pop-up shown where lines clear: the points and, for big clears, a praise word.
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -10,6 +11,10 @@ namespace eng {
 class Animator;
 class SpriteRenderer;
 }  // namespace eng
+
+namespace plat {
+class TextRenderer;
+}  // namespace plat
 
 namespace qm {
 
@@ -28,15 +33,28 @@ public:
     std::vector<eng::SpriteRef> m_TextSprite;
     /// Animation controller with "show" and "hide" (optional).
     eng::Animator* m_Anim = nullptr;
+    /// Where the praise words' pictures come from (optional): `m_Words[i]` rendered by the text
+    /// service at `m_WordPixels` is m_TextSprite[i]'s picture. The service lets a line go while
+    /// no one asks for it (a long game's score lines push it out), so the shown word is asked
+    /// for again each frame it is up; without a service the sprites are drawn as they are.
+    plat::TextRenderer* m_WordSource = nullptr;
+    std::vector<std::string> m_Words;
+    int m_WordPixels = 0;
 
     /// Shows `score`; type 2 → a word drawn from 0..2, 3 → from 3..4, 4 or more → 5, below 2 no
     /// word. Fires "show", then after 1 s "hide", and hides the object 0.5 s later.
     void Show(int score, int type);
+    /// Renders every praise word into its sprite (the scene does it on the second frame, so the
+    /// first big clear finds them ready).
+    void RenderWords();
+    /// Keeps the shown word's picture alive in the text service.
+    void OnFrame() override;
     /// Index of the word last chosen by Show, −1 when none was shown.
     int LastWord() const { return m_LastWord; }
 
 private:
     eng::Sequence coHide();
+    void RenderWord(std::size_t i);
     int m_LastWord = -1;
 };
 

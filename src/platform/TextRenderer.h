@@ -14,7 +14,9 @@ struct TextTexture {
 };
 
 /// Renders UTF-8 text with the game's bold rounded font. Results are cached per (size, string)
-/// by the implementation and stay valid until the renderer is gone; callers never free them.
+/// by the implementation, which may let a line go while no one asks for it (its texture is then
+/// freed): a caller asks again each frame it draws a line (a cache hit is one lookup) and never
+/// frees one.
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;

@@ -8,6 +8,8 @@
 //   tray        y = −3.05, slots at x = −1.85, 0, 1.85; new shapes slide in from the right
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,13 @@ GameObject* Child(eng::Scene& scene, GameObject* parent, const std::string& name
 // ---- templates ---------------------------------------------------------------------------------
 
 // One board cell: background, hover preview, block image, star marker, line glow.
+// Work for the second frame, off the path to the first: queued now, the first frame's drain
+// queues it for the second's.
+void OnSecondFrame(SceneContext& ctx, std::function<void()> job) {
+    eng::Dispatcher& dispatcher = ctx.runtime.dispatcher;
+    dispatcher.Enqueue([&dispatcher, job = std::move(job)]() mutable { dispatcher.Enqueue(std::move(job)); });
+}
+
 eng::Prefab CellPrefab(ArtRef art) {
     return [art](eng::Scene& scene) {
         GameObject* cell = scene.CreateObject("Cell");
@@ -267,19 +276,10 @@ AddScoreEffect* BuildScorePopup(SceneContext& ctx, ArtRef art, GameObject* paren
         words.push_back(s);
     }
     fx->m_TextSprite = words;
-    plat::TextRenderer& text = scene.services().text();
-    eng::Dispatcher& dispatcher = ctx.runtime.dispatcher;
-    // Queued now, the first frame's drain queues the rendering for the second's.
-    dispatcher.Enqueue([&dispatcher, &text, words, px] {
-        dispatcher.Enqueue([&text, words, px] {
-            for (std::size_t i = 0; i < words.size(); ++i) {
-                plat::TextTexture tt = text.Render(kWords[i], px);
-                words[i]->texture = tt.texture;  // owned by the text service's cache
-                words[i]->width = tt.width;
-                words[i]->height = tt.height;
-            }
-        });
-    });
+    fx->m_WordSource = &scene.services().text();
+    fx->m_Words.assign(std::begin(kWords), std::end(kWords));
+    fx->m_WordPixels = px;
+    OnSecondFrame(ctx, [fx] { fx->RenderWords(); });
     auto* anim = root->AddComponent<eng::Animator>();
     auto look = [content, word, scoreColor](float rise, float alpha, float scale) {
         content->transform().SetLocalPosition({0, rise, 0});
@@ -355,6 +355,11 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     bar.newBest = node("TextNewBest", bar.root, {0, -42}, {420, 44});
     text(bar.newBest, "NEW BEST!", 30, Hex(0xFFD45C));
     bar.newBest->SetActive(false);
+    // It first shows in the frame of the move that beats the best score, a line clear's frame
+    // as a rule: its line is rendered into the text cache on the second frame instead.
+    plat::TextRenderer& textService = scene.services().text();
+    const int newBestPx = static_cast<int>(std::lround(30 * (uiScale > 0 ? uiScale : 1)));
+    OnSecondFrame(ctx, [&textService, newBestPx] { textService.Render("NEW BEST!", newBestPx); });
     bestLabel->m_NewBest = bar.newBest;
 
     int pausePx = std::max(8, static_cast<int>(std::lround(104 * uiScale)));

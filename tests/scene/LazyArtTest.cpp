@@ -138,4 +138,60 @@ TEST(LazyArt, PraiseWordsWaitForTheSecondFrame) {
     EXPECT_EQ(fx->m_TextSprite[3]->height, 40);
 }
 
+// A text service that lets its lines go, as the real one does when a long game's score lines
+// fill its cache: each line rendered anew gets a new texture id, and a forgotten id is gone.
+class ForgetfulText : public plat::NullText {
+public:
+    plat::TextTexture Render(const std::string& utf8, int pixelSize) override {
+        ++rendered[utf8];
+        const std::string key = utf8 + "@" + std::to_string(pixelSize);
+        auto found = lines.find(key);
+        if (found != lines.end()) return found->second;
+        plat::TextTexture t = plat::NullText::Render(utf8, pixelSize);
+        t.texture = ++lastId;
+        lines[key] = t;
+        return t;
+    }
+    void ForgetAll() { lines.clear(); }
+    bool Alive(plat::TextureId id) const {
+        for (const auto& [key, t] : lines)
+            if (t.texture == id) return true;
+        return false;
+    }
+    std::map<std::string, int> rendered;
+    std::map<std::string, plat::TextTexture> lines;
+    plat::TextureId lastId = 1000;
+};
+
+// A praise word whose line the text service let go is rendered again when it shows, and kept
+// alive while it is up.
+TEST(LazyArt, PraiseWordLetGoByTheTextServiceIsRenderedAgain) {
+    plat::Services services;
+    auto t = std::make_unique<ForgetfulText>();
+    ForgetfulText* text = t.get();
+    services.SetText(std::move(t));
+    qm::GameApp app(services, qm::GameOptions{});
+    app.Start();
+    for (int i = 0; i < 3; ++i) app.Tick(1.0 / 60);
+    eng::GameObject* popup = app.scene().Find("ScoreEffect");
+    ASSERT_NE(popup, nullptr);
+    auto* fx = popup->GetComponent<qm::AddScoreEffect>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(text->rendered["Unbelievable!"], 1);
+    const plat::TextureId first = fx->m_TextSprite[5]->texture;
+
+    text->ForgetAll();
+    popup->SetActive(true);
+    fx->Show(90, 4);  // a cleared board: "Unbelievable!"
+    ASSERT_EQ(fx->LastWord(), 5);
+    const plat::TextureId shown = fx->m_TextSprite[5]->texture;
+    EXPECT_NE(shown, first);
+    EXPECT_TRUE(text->Alive(shown));
+
+    text->ForgetAll();  // gone again while it is up
+    app.Tick(1.0 / 60);
+    EXPECT_TRUE(text->Alive(fx->m_TextSprite[5]->texture));
+    EXPECT_EQ(text->rendered["Unbelievable!"], 3);
+}
+
 }  // namespace
