@@ -73,6 +73,8 @@ bool GameApp::DrawIfNeeded(bool force) {
     if (drew && m_Options.drawAhead && !m_EffectsAhead && m_Context && m_Context->art) {
         m_EffectsAhead = true;
         m_Context->art->DrawEffectsAhead();
+    } else if (m_EffectsAhead && !m_EffectsUp && m_Context && m_Context->art) {
+        m_EffectsUp = m_Context->art->UploadEffectAhead();  // one a frame, as the worker finishes them
     }
     return drew;
 }

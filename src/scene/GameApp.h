@@ -69,6 +69,7 @@ private:
     long m_Frames = 0;
     bool m_QuitRequested = false;
     bool m_EffectsAhead = false;  // the effects' pictures have been handed to a worker
+    bool m_EffectsUp = false;     // and all of them uploaded
 };
 
 }  // namespace qm

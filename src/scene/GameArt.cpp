@@ -166,10 +166,17 @@ void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
 // bitmap; never asked for, the sprite draws it itself.
 struct GameArt::AheadPicture {
     std::function<plat::Bitmap()> draw;
+    std::weak_ptr<eng::Sprite> sprite;  // the sprite whose first use takes it
     std::mutex m;
     std::condition_variable cv;
     bool asked = false, done = false;
     plat::Bitmap bitmap;
+
+    // True once the worker has made it.
+    bool Done() {
+        std::lock_guard<std::mutex> lock(m);
+        return done;
+    }
 
     // The picture, for the sprite's first use.
     plat::Bitmap Take() {
@@ -244,6 +251,18 @@ void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pict
 void GameArt::DrawFirstScreenAhead() { StartWorker(m_Ahead, m_Worker); }
 
 void GameArt::DrawEffectsAhead() { StartWorker(m_Effects, m_EffectsWorker); }
+
+bool GameArt::UploadEffectAhead() {
+    if (!m_EffectsWorker) return true;
+    for (const auto& pic : m_Effects) {
+        const eng::SpriteRef sprite = pic->sprite.lock();
+        if (!sprite || !sprite->Pending()) continue;
+        if (!pic->Done()) return false;  // still painting: the next frame looks again
+        sprite->Texture();
+        return false;
+    }
+    return true;
+}
 
 Color GameArt::BlockColor(int c) {
     static const unsigned kBase[9] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2,
@@ -484,7 +503,9 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             auto pic = std::make_shared<AheadPicture>();
             pic->draw = std::move(draw);
             list.push_back(pic);
-            return lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+            eng::SpriteRef sprite = lazy(w, h, spritePpu, [pic] { return pic->Take(); });
+            pic->sprite = sprite;
+            return sprite;
         };
     };
     auto ahead = onWorker(a.m_Ahead);     // drawn by DrawFirstScreenAhead

@@ -97,6 +97,10 @@ public:
     /// frame is shown, so the first line clear finds them drawn instead of drawing them inside
     /// its frame. Otherwise as DrawFirstScreenAhead (same pixels, once, nothing without threads).
     void DrawEffectsAhead();
+    /// Uploads one of the effects' pictures the worker has finished (main thread, between
+    /// frames: the app calls it once a frame after DrawEffectsAhead), so the first line clear
+    /// does not upload them inside its frame either. True once none is left to upload.
+    bool UploadEffectAhead();
 
     /// Every sprite above with a name ("blocks3", "meter12"), in a fixed order (benchmarks,
     /// tests, warming the pictures up ahead of their first use).

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/NullServices.h"
@@ -99,6 +100,30 @@ TEST(DrawAhead, TheFirstFrameShowsTheSamePixels) {
     const auto plain = capture(false), early = capture(true);
     ASSERT_EQ(plain.size(), early.size());
     for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_TRUE(plain[i] == early[i]) << "upload " << i;
+}
+
+// Once the worker has painted them, the effects' pictures are uploaded one a call (a frame),
+// and only they: the rest of the art still waits for its first use.
+TEST(DrawAhead, TheEffectsPicturesAreUploadedOneAFrameOnceDrawn) {
+    KeepingRenderer renderer(540, 960);
+    qm::GameArt art = qm::GameArt::Make(renderer, 96);
+    EXPECT_TRUE(art.UploadEffectAhead()) << "nothing handed to a worker, nothing to upload";
+    EXPECT_TRUE(art.ringWave->Pending());
+    art.DrawEffectsAhead();
+    std::size_t uploads = 0;
+    while (!art.UploadEffectAhead()) {
+        const std::size_t now = renderer.kept.size();
+        EXPECT_LE(now, uploads + 1) << "more than one upload in a frame";
+        uploads = now;
+        std::this_thread::yield();  // the worker may still be painting
+    }
+    EXPECT_EQ(renderer.kept.size(), uploads);
+    EXPECT_EQ(uploads, 14u);  // the flying star, spark, burst square, ten gold digits, the ring wave
+    std::vector<eng::SpriteRef> effects = {art.ringWave, art.starFlying, art.sparkle, art.burstSquare};
+    effects.insert(effects.end(), art.digitsGold.begin(), art.digitsGold.end());
+    for (const eng::SpriteRef& sprite : effects) EXPECT_FALSE(sprite->Pending());
+    EXPECT_TRUE(art.background->Pending());
+    EXPECT_TRUE(art.UploadEffectAhead());
 }
 
 }  // namespace
