@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/TurnedBlit.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace plat::sdl {
 namespace {
@@ -192,6 +192,20 @@ bool SdlVideo::Resize(int width, int height) {
                           std::max(1, static_cast<int>(std::lround(height / sy))));
         return true;
     }
+    // A composing screen keeps no copy of its textures' bitmaps: they are read back from the old
+    // renderer's textures (a lock hands out their pixels) for the new one.
+    std::vector<std::pair<TextureId, Bitmap>> readBack;
+    for (auto& [id, t] : m_Textures) {
+        if (!t.source.pixels.empty() || !t.uploaded) continue;
+        Bitmap b(t.width, t.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) continue;
+        const int converted = SDL_ConvertPixels(t.width, t.height, m_Format, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
+                                                b.pixels.data(), t.width * 4);
+        SDL_UnlockTexture(t.uploaded);
+        if (converted == 0) readBack.emplace_back(id, std::move(b));
+    }
     SDL_Renderer* oldRenderer = m_Renderer;
     SDL_Surface* oldSurface = m_Surface;
     m_Renderer = nullptr;
@@ -207,12 +221,24 @@ bool SdlVideo::Resize(int width, int height) {
     ForgetUploads();
     m_Scaled.clear();
     m_ScaledTexels = 0;
+    for (const auto& [id, bitmap] : readBack) Upload(id, &bitmap);
     return true;
 }
 
 void SdlVideo::ForgetUploads() {
     for (auto& entry : m_Textures) entry.second.uploaded = nullptr;
 }
+
+namespace {
+
+// Every alpha 255.
+bool Opaque(const Bitmap& b) {
+    for (std::size_t i = 3; i < b.pixels.size(); i += 4)
+        if (b.pixels[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
 
 SDL_Texture* SdlVideo::Upload(TextureId id, const Bitmap* picture) {
     auto it = m_Textures.find(id);
@@ -236,8 +262,23 @@ SDL_Texture* SdlVideo::Upload(TextureId id, const Bitmap* picture) {
             SDL_DestroyTexture(tex);
             return nullptr;
         }
-        const int converted = SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch,
-                                                m_Format, into, intoPitch);
+        int converted = 0;
+        if (m_Format == SDL_PIXELFORMAT_ARGB8888) {
+            // Our own swap of two bytes a pixel (SDL converts through its general blitter), which
+            // also tells whether the picture is opaque.
+            bool opaque = true;
+            for (int y = 0; y < source.height; ++y) {
+                opaque &= RgbaToArgb(source.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                                     reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(into) +
+                                                                      static_cast<std::ptrdiff_t>(y) * intoPitch),
+                                     static_cast<std::size_t>(source.width));
+            }
+            t.opaque = opaque;
+        } else {
+            converted = SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, m_Format,
+                                          into, intoPitch);
+            t.opaque = Opaque(source);
+        }
         SDL_UnlockTexture(tex);
         if (converted != 0) {
             SDL_DestroyTexture(tex);
@@ -258,12 +299,11 @@ SDL_Texture* SdlVideo::Upload(TextureId id, const Bitmap* picture) {
             SDL_DestroyTexture(tex);
             return nullptr;
         }
+        t.opaque = Opaque(source);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.uploaded = tex;
-    t.opaque = true;
-    for (std::size_t i = 3; i < source.pixels.size() && t.opaque; i += 4) t.opaque = source.pixels[i] == 255;
     return tex;
 }
 
@@ -273,9 +313,10 @@ TextureId SdlVideo::CreateTexture(const Bitmap& bitmap) {
     Texture& t = m_Textures[id];
     t.width = bitmap.width;
     t.height = bitmap.height;
-    // A composing window never makes a new renderer, so it keeps no copy of the bitmap to upload
-    // again; headless and accelerated screens do (a new size or renderer uploads every texture).
-    const bool keep = !(m_Composing && m_Window);
+    // A composing screen keeps no copy of the bitmap: a window never makes a new renderer, and a
+    // headless one reads its textures back for the new one at a resize. Accelerated screens do
+    // keep one (a new renderer uploads every texture again).
+    const bool keep = !m_Composing;
     if (keep) t.source = bitmap;
     if (!Upload(id, keep ? nullptr : &bitmap)) {
         m_Textures.erase(id);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/TurnedBlit.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ using plat::RectF;
 using plat::sdl::BlitStraight;
 using plat::sdl::BlitTurned;
 using plat::sdl::PixelView;
+using plat::sdl::RgbaToArgb;
 using plat::sdl::StraightDraw;
 using plat::sdl::TurnedDraw;
 
@@ -264,6 +265,30 @@ TEST(StraightBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
         BlitStraight(bad, s.View(), 0, 0, 40, 32);
     }
     EXPECT_EQ(s.px, untouched);
+}
+
+// RGBA bytes become 0xAARRGGBB pixels, four at a time and one by one past the last four; the
+// answer says whether every alpha was 255, wherever the one that was not lies.
+TEST(SoftBlit, RgbaBytesBecomeArgbPixelsAndTellWhetherOpaque) {
+    const std::size_t n = 7;
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t px[4] = {static_cast<std::uint8_t>(10 + i), static_cast<std::uint8_t>(100 + i),
+                                    static_cast<std::uint8_t>(200 + i), 255};
+        rgba.insert(rgba.end(), px, px + 4);
+    }
+    std::vector<std::uint32_t> out(n);
+    EXPECT_TRUE(RgbaToArgb(rgba.data(), out.data(), n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = static_cast<int>(i);
+        EXPECT_EQ(out[i], Argb(10 + k, 100 + k, 200 + k, 255)) << i;
+    }
+    for (std::size_t translucent : {std::size_t{1}, std::size_t{6}}) {  // among the first four; past them
+        std::vector<std::uint8_t> some = rgba;
+        some[4 * translucent + 3] = 254;
+        EXPECT_FALSE(RgbaToArgb(some.data(), out.data(), n)) << translucent;
+        EXPECT_EQ(out[translucent] >> 24, 254u);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// Tinted, faded sprites drawn straight into 32-bit pixels: the software screen's own path for
-// composed frames. Turned ones (burst pieces) SDL's software renderer would draw through a
-// turned temporary copy made for every draw; straight ones through a stretched copy and its
-// general per-pixel blender.
+// The software screen's own pixel work for composed frames: pictures converted to its pixel form
+// at upload, and tinted, faded sprites drawn straight into its pixels. Turned ones (burst pieces)
+// SDL's software renderer would draw through a turned temporary copy made for every draw;
+// straight ones through a stretched copy and its general per-pixel blender.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Types.h"
@@ -16,6 +17,10 @@ struct PixelView {
     int width = 0, height = 0;
     int pitch = 0;
 };
+
+/// Converts `count` pixels of RGBA bytes (R, G, B, A in memory) into 0xAARRGGBB pixels; true
+/// when every alpha is 255.
+bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count);
 
 /// A part of a source picture in the same pixel form: the rectangle (x, y, w, h) of pixels.
 struct PixelPart {
