@@ -65,6 +65,34 @@ Color StyleColor(Style s) {
     return col::kSecondary;
 }
 
+// Centres a pill button's icon and label together, which needs the label's width: measured
+// the first time the button is shown (most sit in popups that may never open), not while the
+// scene is built, where measuring every button's text took a good part of the start.
+class PillLayout : public eng::Component {
+public:
+    eng::GameObject* icon = nullptr;  // optional
+    eng::Text* label = nullptr;
+    float iconSize = 0, gap = 0, textY = 0, height = 0;  // reference units
+    float scale = 1;                                    // pixels per reference unit
+    int fontPx = 1;
+
+    void OnActivate() override {
+        if (m_Done || !label) return;
+        m_Done = true;
+        int w = 0, h = 0;
+        scene().services().text().Measure(label->text(), fontPx, w, h);
+        const float textW = w / (scale > 0 ? scale : 1);
+        const float total = icon ? iconSize + gap + textW : textW;
+        const float x0 = -total / 2;
+        if (icon) icon->transform().SetLocalPosition({x0 + iconSize / 2, textY, 0});
+        label->transform().SetLocalPosition({icon ? x0 + iconSize + gap + textW / 2 : 0, textY, 0});
+        if (auto* rect = label->gameObject().GetComponent<eng::UIRect>()) rect->size = {std::max(textW + 8, 10.f), height};
+    }
+
+private:
+    bool m_Done = false;
+};
+
 // Builds UI objects on the play canvas in reference units.
 class InterfaceBuilder {
 public:
@@ -128,13 +156,6 @@ public:
         return o;
     }
 
-    // Text width in reference units, as the text service measures it.
-    float TextWidth(const std::string& text, float size) {
-        int w = 0, h = 0;
-        m_Ctx.scene.services().text().Measure(text, Px(size), w, h);
-        return w / (m_Scale > 0 ? m_Scale : 1);
-    }
-
     // A pill button carrying a UIButton: its face is the button's image; label and optional
     // icon are its children, centred together.
     GameObject* PillButton(GameObject* parent, ButtonName name, const std::string& label, Style style, Vec2 pos, Vec2 size,
@@ -144,14 +165,16 @@ public:
         auto* b = o->AddComponent<eng::Button>();
         b->automationName = ButtonNameText(name);
         o->AddComponent<UIButton>()->m_ButtonName = name;
-        const float iconSize = size.y * 0.5f, gap = 18;
-        float textW = TextWidth(label, kButtonTextSize);
-        float total = icon ? iconSize + gap + textW : textW;
-        float x0 = -total / 2;
-        float textY = size.y * 0.03f;  // the lip at the bottom lowers the face's middle a little
-        if (icon) Icon(o, "Icon", *icon, {x0 + iconSize / 2, textY}, iconSize);
-        Label(o, "Label", label, kButtonTextSize, col::kText, {icon ? x0 + iconSize + gap + textW / 2 : 0, textY},
-              {std::max(textW + 8, 10.f), size.y});
+        auto* layout = o->AddComponent<PillLayout>();
+        layout->iconSize = size.y * 0.5f;
+        layout->gap = 18;
+        layout->textY = size.y * 0.03f;  // the lip at the bottom lowers the face's middle a little
+        layout->height = size.y;
+        layout->scale = m_Scale;
+        layout->fontPx = Px(kButtonTextSize);
+        // Placed where the layout puts them once the label is measured (before the first draw).
+        if (icon) layout->icon = Icon(o, "Icon", *icon, {0, layout->textY}, layout->iconSize);
+        layout->label = Label(o, "Label", label, kButtonTextSize, col::kText, {0, layout->textY}, {size.x, size.y});
         return o;
     }
 

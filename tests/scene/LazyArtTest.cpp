@@ -17,6 +17,7 @@
 #include "platform/NullServices.h"
 #include "platform/Services.h"
 #include "scene/GameApp.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -192,6 +193,50 @@ TEST(LazyArt, PraiseWordLetGoByTheTextServiceIsRenderedAgain) {
     app.Tick(1.0 / 60);
     EXPECT_TRUE(text->Alive(fx->m_TextSprite[5]->texture));
     EXPECT_EQ(text->rendered["Unbelievable!"], 3);
+}
+
+// Counts what the text service was asked to measure.
+class MeasureCountingText : public plat::NullText {
+public:
+    void Measure(const std::string& utf8, int pixelSize, int& width, int& height) override {
+        ++measured[utf8];
+        plat::NullText::Measure(utf8, pixelSize, width, height);
+    }
+    std::map<std::string, int> measured;
+};
+
+// A pill button's label is measured when the button is first shown, not while the scene is
+// built; then its icon and label sit centred together, the gap between them.
+TEST(LazyArt, ButtonLabelsAreMeasuredWhenFirstShown) {
+    plat::Services services;
+    auto t = std::make_unique<MeasureCountingText>();
+    MeasureCountingText* text = t.get();
+    services.SetText(std::move(t));
+    qm::GameApp app(services, qm::GameOptions{});
+    app.Start();
+    app.Tick(1.0 / 60);
+    app.DrawIfNeeded();
+    EXPECT_EQ(text->measured.count("Resume"), 0u) << "measured while the scene was built";
+    qm::UIManager::Instance()->ShowPopup(qm::PopupName::PopupSetting);
+    EXPECT_EQ(text->measured["Resume"], 1);
+    app.Tick(1.0 / 60);
+    qm::UIManager::Instance()->HidePopup(qm::PopupName::PopupSetting);
+    qm::UIManager::Instance()->ShowPopup(qm::PopupName::PopupSetting);
+    EXPECT_EQ(text->measured["Resume"], 1) << "measured again";
+
+    eng::GameObject* resume = nullptr;
+    std::vector<eng::UIRect*> rects;
+    app.scene().Find("CanvasPlay")->GetComponentsInChildren(rects);
+    for (eng::UIRect* r : rects)
+        if (r->gameObject().Name() == "ButtonResume") resume = &r->gameObject();
+    ASSERT_NE(resume, nullptr);
+    eng::GameObject* icon = resume->FindChild("Icon");
+    eng::GameObject* label = resume->FindChild("Label");
+    ASSERT_TRUE(icon && label);
+    const float iconLeft = icon->transform().LocalPosition().x - icon->GetComponent<eng::UIRect>()->size.x / 2;
+    const float labelRight = label->transform().LocalPosition().x + (label->GetComponent<eng::UIRect>()->size.x - 8) / 2;
+    EXPECT_NEAR(iconLeft, -labelRight, 0.01f);
+    EXPECT_LT(iconLeft, 0);
 }
 
 }  // namespace
