@@ -102,21 +102,7 @@ inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c
 }
 #endif
 
-inline std::uint32_t ShadeScalar(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
-                                 std::uint32_t wy, const std::uint32_t tint[4], std::uint32_t d) {
-    const std::uint32_t texel = Lerp(Lerp(c00, c10, wy), Lerp(c01, c11, wy), wx);
-    const std::uint32_t a = Div255((texel >> 24) * tint[3]);  // 0 leaves the pixel as it was
-    const std::uint32_t r = Div255(Div255(((texel >> 16) & 0xFF) * tint[0]) * a);
-    const std::uint32_t g = Div255(Div255(((texel >> 8) & 0xFF) * tint[1]) * a);
-    const std::uint32_t b = Div255(Div255((texel & 0xFF) * tint[2]) * a);
-    const std::uint32_t ia = 255 - a;
-    const std::uint32_t outRb = ((r << 16) | b) + Div255Lanes((d & 0x00FF00FFu) * ia);
-    const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
-    return (outAg << 8) | outRb;
-}
-
-
-// One texel tinted and blended over `d`, BlitTurned's arithmetic without the sampling.
+// One texel tinted and blended over `d` (a zero alpha leaves it as it was).
 inline std::uint32_t Over(std::uint32_t texel, const std::uint32_t tint[4], std::uint32_t d) {
     const std::uint32_t a = Div255((texel >> 24) * tint[3]);
     const std::uint32_t r = Div255(Div255(((texel >> 16) & 0xFF) * tint[0]) * a);
@@ -126,6 +112,11 @@ inline std::uint32_t Over(std::uint32_t texel, const std::uint32_t tint[4], std:
     const std::uint32_t outRb = ((r << 16) | b) + Div255Lanes((d & 0x00FF00FFu) * ia);
     const std::uint32_t outAg = ((a << 16) | g) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * ia);
     return (outAg << 8) | outRb;
+}
+
+inline std::uint32_t ShadeScalar(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
+                                 std::uint32_t wy, const std::uint32_t tint[4], std::uint32_t d) {
+    return Over(Lerp(Lerp(c00, c10, wy), Lerp(c01, c11, wy), wx), tint, d);
 }
 
 #if defined(__SSE2__)

@@ -35,6 +35,14 @@ struct Screen {
     std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
 };
 
+// A 7 x 5 picture of distinct, partly translucent texels, so a shifted sample shows.
+std::vector<std::uint32_t> Pattern() {
+    std::vector<std::uint32_t> tex;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) tex.push_back(Argb(30 * x + 10, 50 * y + 5, (x * y * 37) % 256, (x + y) % 3 == 0 ? 128 : 255));
+    return tex;
+}
+
 TurnedDraw Draw(const std::vector<std::uint32_t>& tex, int w, int h, RectF dst, float angle) {
     TurnedDraw d;
     d.part = plat::sdl::PixelPart{tex.data(), w, 0, 0, w, h};
@@ -131,9 +139,7 @@ TEST(TurnedBlit, StretchSamplesBetweenTexels) {
 // A stretched, turned, translucent sprite drawn through a grid of clips gives the same pixels
 // as one whole draw; a clip outside it, a bad rectangle or a missing part change nothing.
 TEST(TurnedBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
-    std::vector<std::uint32_t> tex;
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) tex.push_back(Argb(30 * x + 10, 50 * y + 5, (x * y * 37) % 256, (x + y) % 3 == 0 ? 128 : 255));
+    const std::vector<std::uint32_t> tex = Pattern();
     TurnedDraw draw = Draw(tex, 7, 5, RectF{9.3f, 6.7f, 20.5f, 13.2f}, 33);
     draw.tint[1] = 200;
     draw.tint[3] = 180;
@@ -241,9 +247,7 @@ TEST(StraightBlit, CoverCopiesTexelsAlphaToo) {
 // A stretched, tinted, translucent draw hanging off the screen's top-left corner gives the same
 // pixels cut into any grid of clips as in one piece; empty or invisible draws change nothing.
 TEST(StraightBlit, ClipsNeverMoveAPixelAndBadDrawsDrawNothing) {
-    std::vector<std::uint32_t> tex;
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) tex.push_back(Argb(30 * x + 10, 50 * y + 5, (x * y * 37) % 256, (x + y) % 3 == 0 ? 128 : 255));
+    const std::vector<std::uint32_t> tex = Pattern();
     StraightDraw draw = Straight(tex, 7, 5, -6, -3, 37, 23);
     draw.tint[1] = 200;
     draw.tint[3] = 180;
