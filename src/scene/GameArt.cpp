@@ -491,7 +491,10 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     // pays only for what it shows, and a picture never shown is never drawn.
     GameArt a;
     a.ppu = ppu;
-    const int cellPx = Px(kCell, ppu);
+    // A cell's picture has the whole pixels the screen gives a cell (its width in pixels cut to
+    // whole ones, as the software screen places a sprite), so cells are copied texel for texel
+    // instead of shrunk by a pixel row and column, 64 times a frame.
+    const int cellPx = std::max(4, static_cast<int>(std::floor(kCell * ppu)));
     const float cellPpu = cellPx / kCell;  // so each cell sprite is exactly one cell wide
     auto lazy = [&renderer](int w, int h, float spritePpu, std::function<plat::Bitmap()> draw) {
         return eng::Sprite::CreateLazy(renderer, w, h, spritePpu, std::move(draw));
