@@ -689,9 +689,9 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             return vid;
         });
     }
-    // Digits for world readouts (a digit is 0.34 units high).
+    // Digits for world readouts (a digit is 0.34 units high), at whole pixels as the cells are.
     {
-        int h = Px(0.34f, ppu);
+        int h = std::max(4, static_cast<int>(std::floor(0.34f * ppu)));
         float dppu = h / 0.34f;
         int w = DigitWidth(h);
         for (int d = 0; d < 10; ++d) {
