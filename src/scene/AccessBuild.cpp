@@ -64,8 +64,9 @@ void AddColorBlindToggle(SceneContext& ctx) {
     const float scale = ctx.playCanvas->ScaleFactor();
     const int px = std::max(8, static_cast<int>(std::lround(kToggleSize * scale)));
     plat::Renderer& renderer = ctx.scene.services().renderer();
-    eng::SpriteRef on = eng::Sprite::Create(renderer, ToggleBitmap(px, true), scale);
-    eng::SpriteRef off = eng::Sprite::Create(renderer, ToggleBitmap(px, false), scale);
+    // Drawn at their first use (the settings popup may never open).
+    eng::SpriteRef on = eng::Sprite::CreateLazy(renderer, px, px, scale, [px] { return ToggleBitmap(px, true); });
+    eng::SpriteRef off = eng::Sprite::CreateLazy(renderer, px, px, scale, [px] { return ToggleBitmap(px, false); });
 
     eng::GameObject* o = ctx.scene.CreateObject("ButtonColorBlind", &panel->transform());
     o->transform().SetLocalPosition({size.x / 2 - 86, size.y / 2 - 84, 0});
@@ -90,10 +91,13 @@ void AddColorBlindToggle(SceneContext& ctx) {
 
 eng::SpriteRef GlyphSprite(plat::Renderer& renderer, int c, float ppu) {
     const int px = std::max(8, static_cast<int>(std::lround(0.3f * ppu)));
-    plat::Bitmap b(px, px);
-    Paint p(b);
-    GameArt::PaintGlyph(p, c, {px / 2.f, px / 2.f}, px / 2.f / 1.6f);
-    return eng::Sprite::Create(renderer, b, ppu);
+    // Shown only in the colour-blind look: drawn at its first use.
+    return eng::Sprite::CreateLazy(renderer, px, px, ppu, [c, px] {
+        plat::Bitmap b(px, px);
+        Paint p(b);
+        GameArt::PaintGlyph(p, c, {px / 2.f, px / 2.f}, px / 2.f / 1.6f);
+        return b;
+    });
 }
 
 void AddAccessAndDesktop(SceneContext& ctx) {

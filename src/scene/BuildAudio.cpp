@@ -53,8 +53,10 @@ void BuildAudio(SceneContext& ctx) {
     const float ppu = px / SettingIcons::kReferenceSize;
     eng::SpriteRef* icons[6] = {&sound->SoundOn,   &sound->SoundOff,  &sound->MusicOn,
                                 &sound->MusicOff,  &sound->VibrateOn, &sound->VibrateOff};
+    // Shown in the settings popup only: drawn at their first use.
     for (int type = 1; type <= 6; ++type)
-        *icons[type - 1] = eng::Sprite::Create(services.renderer(), SettingIcons::Draw(type, px), ppu);
+        *icons[type - 1] =
+            eng::Sprite::CreateLazy(services.renderer(), px, px, ppu, [type, px] { return SettingIcons::Draw(type, px); });
 
     if (eng::GameObject* push = ctx.scene.Find("NotificationScheduler"))
         sound->m_Push = push->GetComponent<NotificationScheduler>();
