@@ -237,7 +237,8 @@ TEST_F(HeadlessVideo, DefaultScreenIsPortrait540By960) {
 
 // Frames composed from the tiles that changed against the same frames drawn whole (a second
 // screen told to redraw everything each frame): every byte must agree, through moves, stretches,
-// turns, fades, draws that come and go and two overlapping sprites that swap their order.
+// turns, fades, draws that come and go, a change among the draws that lie under everything else
+// and two overlapping sprites that swap their order.
 TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
@@ -282,8 +283,12 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
             plat::sdl::SdlVideo& v = *s.video;
             v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
             v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
-            for (int i = 0; i < 4; ++i)  // a still row of stretched sprites, one tinted
-                v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0, i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : Color{});
+            // A still row of stretched sprites, one tinted, one fading in and out every seventh
+            // frame (what stays the same from the start of the frame changes length).
+            const Color blink = (f / 7) % 2 == 1 ? Color{1, 1, 1, 0.4f} : Color{};
+            for (int i = 0; i < 4; ++i)
+                v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0,
+                              i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : i == 1 ? blink : Color{});
             // A stretched sprite gliding across the row and back, over everything so far.
             const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
             v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
