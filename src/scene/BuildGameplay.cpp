@@ -87,7 +87,6 @@ GameObject* Child(eng::Scene& scene, GameObject* parent, const std::string& name
 
 // ---- templates ---------------------------------------------------------------------------------
 
-// One board cell: background, hover preview, block image, star marker, line glow.
 // Work for the second frame, off the path to the first: queued now, the first frame's drain
 // queues it for the second's.
 void OnSecondFrame(SceneContext& ctx, std::function<void()> job) {
@@ -95,6 +94,7 @@ void OnSecondFrame(SceneContext& ctx, std::function<void()> job) {
     dispatcher.Enqueue([&dispatcher, job = std::move(job)]() mutable { dispatcher.Enqueue(std::move(job)); });
 }
 
+// One board cell: background, hover preview, block image, star marker, line glow.
 eng::Prefab CellPrefab(ArtRef art) {
     return [art](eng::Scene& scene) {
         GameObject* cell = scene.CreateObject("Cell");
@@ -269,13 +269,11 @@ AddScoreEffect* BuildScorePopup(SceneContext& ctx, ArtRef art, GameObject* paren
     // clears, so they are rendered on the second frame, off the path to the first.
     static const char* const kWords[6] = {"Good!", "Great!", "Nice!", "Excellent!", "Amazing!", "Unbelievable!"};
     int px = std::max(8, static_cast<int>(0.42f * ctx.artPixelsPerUnit));
-    std::vector<eng::SpriteRef> words;
     for (int i = 0; i < 6; ++i) {
         auto s = std::make_shared<eng::Sprite>();
         s->pixelsPerUnit = ctx.artPixelsPerUnit;
-        words.push_back(s);
+        fx->m_TextSprite.push_back(s);
     }
-    fx->m_TextSprite = words;
     fx->m_WordSource = &scene.services().text();
     fx->m_Words.assign(std::begin(kWords), std::end(kWords));
     fx->m_WordPixels = px;

@@ -454,14 +454,11 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     if (!tex) return;
     auto found = m_Textures.find(id);
     const SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
     // (the same pixels, without the per-pixel blend).
     const bool cover = m_Composing && found != m_Textures.end() && found->second.opaque && c.r == 255 && c.g == 255 &&
                        c.b == 255 && c.a == 255;
     const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_SetTextureBlendMode(tex, blend);
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
     if (src.w > 0 && src.h > 0) {
@@ -473,6 +470,11 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         std::isfinite(dst.h) && DrawStraight(tex, srcPtr, dst, c, cover)) {
         return;
     }
+    if (m_Composing && angle != 0.0f && DrawTurned(tex, srcPtr, dst, angle, c)) return;
+    // Through SDL: its texture state first (our blitters take tint and blend as arguments).
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, blend);
     if (m_Composing && angle == 0.0f) {
         // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
         // to (it truncates the destination to whole pixels), so a clip does not move its samples.
@@ -490,7 +492,6 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
             }
         }
     }
-    if (m_Composing && angle != 0.0f && DrawTurned(tex, srcPtr, dst, angle, c)) return;
     const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
     if (angle == 0.0f) {
         SDL_RenderCopyF(m_Renderer, tex, srcPtr, &dstRect);
