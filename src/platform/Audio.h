@@ -13,8 +13,9 @@ public:
     virtual ~Audio() = default;
     /// True when a real output device is open.
     virtual bool Available() const = 0;
-    /// Makes a clip from mono 16-bit samples at `sampleRate` Hz. Returns 0 on failure.
-    virtual ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) = 0;
+    /// Makes a clip from mono 16-bit samples at `sampleRate` Hz. Returns 0 on failure. The
+    /// samples are handed over: a service may keep them as the clip's own (a tune is megabytes).
+    virtual ClipId CreateClip(std::vector<std::int16_t> samples, int sampleRate) = 0;
     /// Starts the music channel with a clip (replacing any), looping when `loop`, volume 0..1.
     virtual void PlayMusic(ClipId clip, bool loop, float volume) = 0;
     /// Stops the music channel.

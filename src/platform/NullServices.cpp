@@ -47,7 +47,7 @@ void NullText::Measure(const std::string& utf8, int pixelSize, int& width, int& 
     height = size;
 }
 
-ClipId NullAudio::CreateClip(const std::vector<std::int16_t>&, int) { return m_NextId++; }
+ClipId NullAudio::CreateClip(std::vector<std::int16_t>, int) { return m_NextId++; }
 
 void NullAudio::PlayMusic(ClipId clip, bool, float) { m_MusicPlaying = clip != 0; }
 

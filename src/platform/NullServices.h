@@ -81,7 +81,7 @@ public:
     /// Always false: there is no device.
     bool Available() const override { return false; }
     /// A fresh nonzero id, so callers see success; the samples are dropped.
-    ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;
+    ClipId CreateClip(std::vector<std::int16_t> samples, int sampleRate) override;
     /// Marks the (silent) music channel as playing when `clip` is nonzero.
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     /// Clears the music flag.

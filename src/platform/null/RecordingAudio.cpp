@@ -1,15 +1,17 @@
 #include "platform/null/RecordingAudio.h"
 
+#include <utility>
+
 namespace plat {
 
-ClipId RecordingAudio::CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) {
+ClipId RecordingAudio::CreateClip(std::vector<std::int16_t> samples, int sampleRate) {
     Call call;
     call.kind = Call::Kind::CreateClip;
     call.sampleRate = sampleRate;
     call.sampleCount = samples.size();
     if (!samples.empty() && sampleRate > 0) {
         call.clip = m_NextId++;
-        m_Clips[call.clip] = samples;
+        m_Clips[call.clip] = std::move(samples);
     }
     m_Calls.push_back(call);
     return call.clip;

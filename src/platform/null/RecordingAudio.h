@@ -30,7 +30,7 @@ public:
     /// Changes what Available() reports.
     void SetAvailable(bool available) { m_Available = available; }
     /// Keeps the samples and returns the next id (1, 2, ...); empty samples or a rate <= 0 give 0.
-    ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;
+    ClipId CreateClip(std::vector<std::int16_t> samples, int sampleRate) override;
     /// Records the call; music counts as playing until StopMusic when `clip` is a known clip.
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     /// Records the call and stops the music flag.

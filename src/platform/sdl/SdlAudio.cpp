@@ -149,13 +149,20 @@ void SdlAudio::Start(int c, const Clip* clip, bool loop, float volume) {
     ch.volume = MixVolume(volume);
 }
 
-ClipId SdlAudio::CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) {
+ClipId SdlAudio::CreateClip(std::vector<std::int16_t> samples, int sampleRate) {
     if (samples.empty() || sampleRate < 1 || sampleRate > kMaxClipRate) return 0;
     auto clip = std::make_unique<Clip>();
     if (m_Open) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sampleRate, m_Format, static_cast<Uint8>(m_Channels), m_Rate) < 0) {
-            return 0;
+        const int plan = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sampleRate, m_Format, static_cast<Uint8>(m_Channels), m_Rate);
+        if (plan < 0) return 0;
+        if (plan == 0) {
+            // Mono 16-bit at the device's rate is what the device plays: kept as it is (copying
+            // the tune into a fresh buffer cost a few milliseconds of the frame it arrived in).
+            clip->data = std::move(samples);
+            const ClipId id = m_NextId++;
+            m_Clips[id] = std::move(clip);
+            return id;
         }
         const std::size_t bytes = samples.size() * sizeof(std::int16_t);
         if (bytes > static_cast<std::size_t>(SDL_MAX_SINT32) / static_cast<std::size_t>(std::max(1, cvt.len_mult))) {

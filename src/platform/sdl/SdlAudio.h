@@ -42,9 +42,10 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool Available() const override { return m_Open; }
-    /// Converts the samples to the device's format once. Returns 0 for no samples or a rate
-    /// outside 1..384000 Hz.
-    ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;
+    /// Converts the samples to the device's format once; samples already in it (the device's
+    /// rate: every clip of the game's) become the clip as they are, with no copy. Returns 0 for
+    /// no samples or a rate outside 1..384000 Hz.
+    ClipId CreateClip(std::vector<std::int16_t> samples, int sampleRate) override;
     /// Unknown clip ids stop the music and play nothing.
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     void StopMusic() override;

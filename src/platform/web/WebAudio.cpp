@@ -51,7 +51,7 @@ WebAudio::~WebAudio() {
 
 bool WebAudio::Running() const { return m_Available && qm_audio_running() != 0; }
 
-ClipId WebAudio::CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) {
+ClipId WebAudio::CreateClip(std::vector<std::int16_t> samples, int sampleRate) {
     if (samples.empty() || sampleRate < 3000 || sampleRate > 384000) return 0;
     const ClipId id = m_NextId++;
     if (!qm_audio_clip(id, samples.data(), static_cast<int>(samples.size()), sampleRate)) return 0;

@@ -24,7 +24,7 @@ public:
     /// True when the browser has WebAudio (the context may still wait for the first touch).
     bool Available() const override { return m_Available; }
     /// 0 for no samples or a rate outside 3000..384000 Hz (WebAudio's range).
-    ClipId CreateClip(const std::vector<std::int16_t>& samples, int sampleRate) override;
+    ClipId CreateClip(std::vector<std::int16_t> samples, int sampleRate) override;
     /// Unknown clip ids stop the music and play nothing. Volume is clamped to 0..1.
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     void StopMusic() override;
