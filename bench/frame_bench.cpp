@@ -7,7 +7,7 @@
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
-// --trace prints every frame's CPU time and the pixels the software renderer composed for it.
+// --trace prints every frame's CPU time and the pixels and draws the software renderer composed for it.
 // --window plays it in a window with the software renderer at 60 frames a second of real time
 // (compare its process CPU with bare_loop's); --autoplay N then lets the bot play N whole games
 // in that screen, drawing every frame, and prints the resident memory after them. --whole draws
@@ -179,7 +179,10 @@ int main(int argc, char** argv) {
     session.onFrameStart = [&] { frameStart = ThreadCpuMs(); };
     session.onFrameEnd = [&] {
         double ms = ThreadCpuMs() - frameStart;
-        if (trace) std::printf("frame %zu %s %.3f ms, %ld pixels composed\n", all.size(), mark.c_str(), ms, videoPtr->LastComposedPixels());
+        if (trace) {
+            std::printf("frame %zu %s %.3f ms, %ld pixels and %ld draws composed\n", all.size(), mark.c_str(), ms,
+                        videoPtr->LastComposedPixels(), videoPtr->LastComposedDraws());
+        }
         all.push_back(ms);
         if (mark != "all") windows[mark].push_back(ms);
         if (window && paced) {

@@ -47,6 +47,13 @@ int CeilPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 
 bool SameColor(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
 bool SameRect(const RectF& a, const RectF& b) { return std::memcmp(&a, &b, sizeof(RectF)) == 0; }
 
+// The whole pixels a straight draw covers where SDL's software renderer would put it: the
+// rectangle's numbers cut to whole pixels.
+SDL_Rect StraightPixels(const RectF& dst) {
+    return SDL_Rect{static_cast<int>(std::clamp(dst.x, -1e9f, 1e9f)), static_cast<int>(std::clamp(dst.y, -1e9f, 1e9f)),
+                    static_cast<int>(std::clamp(dst.w, 0.0f, 1e9f)), static_cast<int>(std::clamp(dst.h, 0.0f, 1e9f))};
+}
+
 bool ValidBitmap(const Bitmap& b) {
     return b.width > 0 && b.height > 0 &&
            b.pixels.size() == static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
@@ -500,13 +507,20 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     }
 }
 
-bool SdlVideo::DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part) {
-    if (!m_Clipping || !m_Options.directDraws) return false;
+SDL_Surface* SdlVideo::DirectSurface() const {
+    if (!m_Options.directDraws) return nullptr;
     SDL_Surface* target = m_Window ? SDL_GetWindowSurface(m_Window) : m_Surface;
     if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
-        return false;
+        return nullptr;
     }
+    return target;
+}
+
+bool SdlVideo::DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part) {
+    if (!m_Clipping) return false;
+    SDL_Surface* target = DirectSurface();
+    if (!target) return false;
     Uint32 format = 0;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -552,11 +566,11 @@ bool SdlVideo::DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& 
     StraightDraw draw;
     PixelView view;
     if (!DirectTarget(tex, src, view, draw.part)) return false;
-    // Where SDL's software renderer puts it: the rectangle's numbers cut to whole pixels.
-    draw.x = static_cast<int>(std::clamp(dst.x, -1e9f, 1e9f));
-    draw.y = static_cast<int>(std::clamp(dst.y, -1e9f, 1e9f));
-    draw.w = static_cast<int>(std::clamp(dst.w, 0.0f, 1e9f));
-    draw.h = static_cast<int>(std::clamp(dst.h, 0.0f, 1e9f));
+    const SDL_Rect at = StraightPixels(dst);
+    draw.x = at.x;
+    draw.y = at.y;
+    draw.w = at.w;
+    draw.h = at.h;
     draw.tint[0] = tint.r;
     draw.tint[1] = tint.g;
     draw.tint[2] = tint.b;
@@ -709,6 +723,33 @@ void SdlVideo::DrawCommand(const Command& cmd, const std::vector<Vertex>& vertic
     }
     const int* idx = cmd.indexCount > 0 ? indices.data() + cmd.firstIndex : nullptr;
     ApplyGeometry(cmd.texture, vertices.data() + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
+}
+
+std::size_t SdlVideo::TopCover(const SDL_Rect& r) {
+    const std::size_t none = m_Commands.size();
+    if (!DirectSurface()) return none;
+    for (std::size_t i = m_Commands.size(); i-- > 0;) {
+        const Command& c = m_Commands[i];
+        if (c.geometry || c.angle != 0.0f) continue;
+        const RectF& d = c.dst;
+        if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.w) && std::isfinite(d.h))) continue;
+        const SDL_Rect at = StraightPixels(d);
+        if (at.x > r.x || at.y > r.y || static_cast<long>(at.x) + at.w < static_cast<long>(r.x) + r.w ||
+            static_cast<long>(at.y) + at.h < static_cast<long>(r.y) + r.h) {
+            continue;
+        }
+        const SDL_Color t = ToSdl(c.tint);
+        if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255 || !Upload(c.texture)) continue;
+        const Texture& tex = m_Textures.find(c.texture)->second;
+        if (!tex.opaque) continue;
+        if (c.src.w > 0 && c.src.h > 0) {
+            // A part reaching past the picture is cut (and may draw nothing): only whole parts count.
+            const long sx = std::lround(c.src.x), sy = std::lround(c.src.y), sw = std::lround(c.src.w), sh = std::lround(c.src.h);
+            if (sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx + sw > tex.width || sy + sh > tex.height) continue;
+        }
+        return i;
+    }
+    return none;
 }
 
 void SdlVideo::Compose() {
@@ -864,7 +905,7 @@ void SdlVideo::Compose() {
     if (m_DirtyAll) m_Dirty.assign(1, SDL_Rect{0, 0, width, height});
 
     const SDL_Color clear = ToSdl(m_Clear);
-    long pixels = 0;
+    long pixels = 0, draws = 0;
     for (const SDL_Rect& r : m_Dirty) {
         pixels += static_cast<long>(r.w) * r.h;
         SDL_RenderSetClipRect(m_Renderer, &r);
@@ -873,18 +914,27 @@ void SdlVideo::Compose() {
         m_Clip[2] = r.x + r.w;
         m_Clip[3] = r.y + r.h;
         m_Clipping = true;
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(m_Renderer, &r);
+        // Nothing under an opaque picture that covers the whole rectangle shows (the screen's
+        // background, a panel): the rectangle is drawn from the last such picture up, not cleared first.
+        const std::size_t top = TopCover(r);
+        const bool covered = top < m_Commands.size();
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(m_Renderer, &r);
+        }
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-        for (const Command& c : m_Commands) {
+        for (std::size_t i = covered ? top : 0; i < m_Commands.size(); ++i) {
+            const Command& c = m_Commands[i];
             if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
             DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
+            ++draws;
         }
     }
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_Clipping = false;
     m_LastComposedPixels = pixels;
+    m_LastComposedDraws = draws;
     m_LastCommands = m_Commands;
     m_LastVertices = m_RecordedVertices;
     m_LastIndices = m_RecordedIndices;

@@ -96,6 +96,10 @@ public:
     /// Pixels cleared and drawn again by the last composed frame (0 when nothing changed; the
     /// whole screen's area on a full redraw). For benchmarks and tests.
     long LastComposedPixels() const { return m_LastComposedPixels; }
+    /// Draws made by the last composed frame, one for each rectangle a draw crosses; what lies
+    /// under an opaque picture covering a whole rectangle is not drawn there. For benchmarks
+    /// and tests.
+    long LastComposedDraws() const { return m_LastComposedDraws; }
     /// Texels held by the scaled copies of stretched sprites (composing only; 0 otherwise).
     /// For benchmarks and tests.
     std::size_t ScaledTexels() const { return m_ScaledTexels; }
@@ -117,6 +121,11 @@ private:
     // The screen's pixels and a texture's locked part for a draw straight into a composed frame
     // (false where the screen or texture is of another form; then SDL draws it).
     bool DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part);
+    // The screen's surface when our blitters may draw into it (nullptr where SDL must draw).
+    SDL_Surface* DirectSurface() const;
+    // The last of this frame's draws that our blitter copies over the whole of `r` (an opaque
+    // picture drawn untinted), or the number of draws when there is none.
+    std::size_t TopCover(const SDL_Rect& r);
     bool DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
     bool DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
@@ -197,6 +206,7 @@ private:
     int m_Clip[4] = {0, 0, 0, 0};
     bool m_DirtyAll = false;
     long m_LastComposedPixels = 0;
+    long m_LastComposedDraws = 0;
     long m_Frame = 0;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> m_Scaled;
     std::size_t m_ScaledTexels = 0;  // of the scaled copies, kept within a budget

@@ -282,6 +282,7 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
         auto frame = [](const Screen& s, int f) {
             plat::sdl::SdlVideo& v = *s.video;
             v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+            v.DrawTexture(s.pattern, RectF{}, RectF{static_cast<float>(f % 5), 3, 20, 20}, 0, Color{});  // hidden
             v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
             // A still row of stretched sprites, one tinted, one fading in and out every seventh
             // frame (what stays the same from the start of the frame changes length).
@@ -293,6 +294,11 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
             const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
             v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
             v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
+            // A sprite moving under an opaque lid that covers all of its place, and a turning one
+            // the lid covers in part.
+            v.DrawTexture(s.pattern, RectF{}, RectF{100.0f + static_cast<float>(f % 4) * 3, 20, 9, 8}, 0, Color{});
+            v.DrawTexture(s.pattern, RectF{}, RectF{120, 60, 20, 12}, -11.0f * static_cast<float>(f), Color{});
+            v.DrawTexture(s.backdrop, RectF{10, 20, 30, 25}, RectF{96.4f, 0.2f, 48, 57.3f}, 0, Color{});
             const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
             const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
             const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -394,6 +400,38 @@ TEST_F(HeadlessVideo, OnlyTheChangedPlacesAreComposed) {
     ASSERT_TRUE(video().Resize(80, 40));
     draw(40);
     EXPECT_EQ(video().LastComposedPixels(), 80L * 40L);
+}
+
+// Under an opaque picture drawn untinted over the whole of a changed place nothing is drawn
+// there, not even the clear colour; a picture that covers it in part, or a translucent one,
+// leaves what is below to be drawn.
+TEST_F(HeadlessVideo, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
+    const plat::TextureId lid = Quadrants(4);
+    plat::Bitmap glass(4, 4);
+    for (std::size_t i = 0; i < glass.pixels.size(); ++i) glass.pixels[i] = i % 4 == 3 ? 200 : 90;
+    const plat::TextureId pane = video().CreateTexture(glass);
+    auto draw = [&](float x, RectF over, plat::TextureId top) {
+        video().BeginFrame(Color{0, 0, 0, 1});
+        video().DrawTexture(lid, RectF{}, RectF{x, 10, 6, 6}, 0.0f, Color{});
+        video().DrawTexture(top, RectF{}, over, 0.0f, Color{});
+        plat::Bitmap shot = video().ReadPixels();
+        video().Present();
+        return shot;
+    };
+    const RectF whole{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    const plat::Bitmap first = draw(4, whole, lid);
+    EXPECT_EQ(video().LastComposedDraws(), 1);  // the screen-wide lid alone, nothing under it
+    EXPECT_EQ(draw(20, whole, lid).pixels, first.pixels);
+    EXPECT_GT(video().LastComposedPixels(), 0);
+    EXPECT_EQ(video().LastComposedDraws(), 1);
+
+    const RectF part{0, 0, 24, 24};  // the mover's old place, not its new one
+    draw(4, part, lid);
+    draw(30, part, lid);
+    EXPECT_GE(video().LastComposedDraws(), 2);
+    draw(4, whole, pane);
+    draw(30, whole, pane);
+    EXPECT_EQ(video().LastComposedDraws(), 2);
 }
 
 }  // namespace
