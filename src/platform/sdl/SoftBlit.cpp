@@ -250,6 +250,9 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
             const std::uint32_t* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
             const std::uint32_t* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
             const std::uint32_t c00 = r0[i0], c01 = r0[i1], c10 = r1[i0], c11 = r1[i1];
+            // Four clear texels mix to a clear one, which leaves the pixel exactly as it was
+            // (the clear margins of a star or a spark).
+            if (((c00 | c01 | c10 | c11) >> 24) == 0) continue;
 #if defined(__SSE2__)
             row[px] = Shade(c00, c01, c10, c11, wx, wy, tintLanes, row[px]);
 #else
