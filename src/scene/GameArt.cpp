@@ -648,13 +648,24 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             return gl;
         });
 
-        // The meter's frames share one track, drawn with the first frame that needs it.
+        // The meter's frames share one track, drawn with the first frame that needs it. They are
+        // painted with the effects, away from the frames: the meter fills through a new frame
+        // every frame after a star lands, and painting one cost up to half a millisecond.
         int m = Px(1.02f, ppu);
-        auto track = std::make_shared<plat::Bitmap>();
+        struct Track {
+            std::mutex m;
+            plat::Bitmap bitmap;
+        };
+        auto track = std::make_shared<Track>();
         for (int i = 0; i < kMeterFrames; ++i)
-            a.meter.push_back(lazy(m, m, ppu, [=] {
-                if (track->width != m) *track = DrawMeter(m, 0);
-                return DrawMeterOver(*track, m, static_cast<float>(i) / (kMeterFrames - 1));
+            a.meter.push_back(effect(m, m, ppu, [=] {
+                plat::Bitmap under;
+                {
+                    std::lock_guard<std::mutex> lock(track->m);  // the worker's or a sprite's
+                    if (track->bitmap.width != m) track->bitmap = DrawMeter(m, 0);
+                    under = track->bitmap;
+                }
+                return DrawMeterOver(under, m, static_cast<float>(i) / (kMeterFrames - 1));
             }));
 
         int hs = Px(0.44f, ppu);

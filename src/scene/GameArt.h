@@ -93,7 +93,7 @@ public:
     /// pixels as drawing at first use. Once per art; without threads it does nothing.
     void DrawFirstScreenAhead();
     /// Starts drawing the effects' pictures (burst pieces, sparks, the ring wave, the flying
-    /// star, the score pop-up's digits) on a worker thread: the app calls it once the first
+    /// star, the score pop-up's digits, the rotate meter's frames) on a worker thread: the app calls it once the first
     /// frame is shown, so the first line clear finds them drawn instead of drawing them inside
     /// its frame. Otherwise as DrawFirstScreenAhead (same pixels, once, nothing without threads).
     void DrawEffectsAhead();

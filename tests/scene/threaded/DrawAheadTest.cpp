@@ -118,9 +118,11 @@ TEST(DrawAhead, TheEffectsPicturesAreUploadedOneAFrameOnceDrawn) {
         std::this_thread::yield();  // the worker may still be painting
     }
     EXPECT_EQ(renderer.kept.size(), uploads);
-    EXPECT_EQ(uploads, 14u);  // the flying star, spark, burst square, ten gold digits, the ring wave
+    // The flying star, spark, burst square, ten gold digits, the ring wave, the meter's frames.
+    EXPECT_EQ(uploads, 14u + qm::GameArt::kMeterFrames);
     std::vector<eng::SpriteRef> effects = {art.ringWave, art.starFlying, art.sparkle, art.burstSquare};
     effects.insert(effects.end(), art.digitsGold.begin(), art.digitsGold.end());
+    effects.insert(effects.end(), art.meter.begin(), art.meter.end());
     for (const eng::SpriteRef& sprite : effects) EXPECT_FALSE(sprite->Pending());
     EXPECT_TRUE(art.background->Pending());
     EXPECT_TRUE(art.UploadEffectAhead());
