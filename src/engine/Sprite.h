@@ -50,7 +50,7 @@ struct Sprite {
         if (m_Draw) {
             auto draw = std::move(m_Draw);
             m_Draw = nullptr;
-            texture = renderer->CreateTexture(draw());
+            texture = renderer->AdoptTexture(draw());
         }
         return texture;
     }

@@ -23,6 +23,10 @@ public:
     virtual int OutputHeight() const = 0;
     /// Uploads a bitmap as a texture (linear filtering, alpha blending). Returns 0 on failure.
     virtual TextureId CreateTexture(const Bitmap& bitmap) = 0;
+    /// As CreateTexture, for a bitmap the caller is done with: a renderer may keep its pixels as
+    /// the texture's own instead of copying them (a picture painted on a worker is then taken
+    /// over without touching fresh memory). `bitmap` is left empty or as it was.
+    virtual TextureId AdoptTexture(Bitmap&& bitmap) { return CreateTexture(bitmap); }
     /// Frees a texture; 0 or an unknown id is ignored.
     virtual void DestroyTexture(TextureId id) = 0;
     /// Starts a frame by clearing to a colour.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace plat::sdl {
 namespace {
@@ -94,11 +95,12 @@ TextTexture SdlText::Render(const std::string& utf8, int pixelSize) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
-    TextTexture result{m_Renderer.CreateTexture(bitmap), bitmap.width, bitmap.height};
+    const int width = bitmap.width, height = bitmap.height;
+    TextTexture result{m_Renderer.AdoptTexture(std::move(bitmap)), width, height};
     if (result.texture == 0) return {};
     // Big lines (a score in large type, changing every move) would otherwise fill memory long
     // before the count of lines does.
-    const std::size_t texels = static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     while (!m_Lines.empty() && (m_Lines.size() >= m_Capacity || m_CachedPixels + texels > m_PixelBudget)) {
         const TextTexture& old = m_Lines.back().texture;
         m_CachedPixels -= static_cast<std::size_t>(old.width) * static_cast<std::size_t>(old.height);

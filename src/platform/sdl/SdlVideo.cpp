@@ -200,7 +200,8 @@ bool SdlVideo::Resize(int width, int height) {
         return true;
     }
     // A composing screen keeps no copy of its textures' bitmaps: they are read back from the old
-    // renderer's textures (a lock hands out their pixels) for the new one.
+    // renderer's textures (a lock hands out their pixels) for the new one. Adopted pictures keep
+    // their own pixels, whatever the renderer.
     std::vector<std::pair<TextureId, Bitmap>> readBack;
     for (auto& [id, t] : m_Textures) {
         if (!t.source.pixels.empty() || !t.uploaded) continue;
@@ -252,6 +253,27 @@ SDL_Texture* SdlVideo::Upload(TextureId id, const Bitmap* picture) {
     if (it == m_Textures.end()) return nullptr;
     Texture& t = it->second;
     if (t.uploaded) return t.uploaded;
+    if (!t.own.empty()) {
+        // SDL must draw an adopted picture: it becomes an SDL texture, its own pixels let go.
+        SDL_Texture* tex = SDL_CreateTexture(m_Renderer, m_Format, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+        void* into = nullptr;
+        int intoPitch = 0;
+        if (!tex || SDL_LockTexture(tex, nullptr, &into, &intoPitch) != 0) {
+            if (tex) SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        const std::size_t row = static_cast<std::size_t>(t.width) * 4;
+        for (int y = 0; y < t.height; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(into) + static_cast<std::ptrdiff_t>(y) * intoPitch,
+                        t.own.data() + static_cast<std::size_t>(y) * row, row);
+        }
+        SDL_UnlockTexture(tex);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        std::vector<std::uint8_t>().swap(t.own);
+        t.uploaded = tex;
+        return tex;
+    }
     const Bitmap& source = picture ? *picture : t.source;
     if (source.pixels.empty()) return nullptr;  // given up after its upload
     // Composing, a texture is a surface the scaled copies are made from (a lock hands out its
@@ -329,6 +351,19 @@ TextureId SdlVideo::CreateTexture(const Bitmap& bitmap) {
         m_Textures.erase(id);
         return 0;
     }
+    return id;
+}
+
+TextureId SdlVideo::AdoptTexture(Bitmap&& bitmap) {
+    if (!m_Composing || m_Format != SDL_PIXELFORMAT_ARGB8888 || !DirectSurface()) return CreateTexture(bitmap);
+    if (!ValidBitmap(bitmap)) return 0;
+    const TextureId id = m_NextId++;
+    Texture& t = m_Textures[id];
+    t.width = bitmap.width;
+    t.height = bitmap.height;
+    t.opaque = RgbaToArgbInPlace(bitmap.pixels.data(), bitmap.pixels.size() / 4);
+    t.own = std::move(bitmap.pixels);
+    bitmap = Bitmap();
     return id;
 }
 
@@ -457,14 +492,14 @@ void SdlVideo::DrawTexture(TextureId id, RectF src, RectF dst, float angleDegree
 }
 
 void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint) {
-    SDL_Texture* tex = Upload(id);
-    if (!tex) return;
     auto found = m_Textures.find(id);
+    if (found == m_Textures.end()) return;
+    Texture& t = found->second;
+    if (t.own.empty() && !Upload(id)) return;
     const SDL_Color c = ToSdl(tint);
     // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
     // (the same pixels, without the per-pixel blend).
-    const bool cover = m_Composing && found != m_Textures.end() && found->second.opaque && c.r == 255 && c.g == 255 &&
-                       c.b == 255 && c.a == 255;
+    const bool cover = m_Composing && t.opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
@@ -474,11 +509,13 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         srcPtr = &srcRect;
     }
     if (m_Composing && angle == 0.0f && std::isfinite(dst.x) && std::isfinite(dst.y) && std::isfinite(dst.w) &&
-        std::isfinite(dst.h) && DrawStraight(tex, srcPtr, dst, c, cover)) {
+        std::isfinite(dst.h) && DrawStraight(t, srcPtr, dst, c, cover)) {
         return;
     }
-    if (m_Composing && angle != 0.0f && DrawTurned(tex, srcPtr, dst, angle, c)) return;
+    if (m_Composing && angle != 0.0f && DrawTurned(t, srcPtr, dst, angle, c)) return;
     // Through SDL: its texture state first (our blitters take tint and blend as arguments).
+    SDL_Texture* tex = Upload(id);
+    if (!tex) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_SetTextureBlendMode(tex, blend);
@@ -486,8 +523,8 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
         // to (it truncates the destination to whole pixels), so a clip does not move its samples.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-        const int sw = srcPtr ? srcRect.w : found->second.width;
-        const int sh = srcPtr ? srcRect.h : found->second.height;
+        const int sw = srcPtr ? srcRect.w : t.width;
+        const int sh = srcPtr ? srcRect.h : t.height;
         if (w > 0 && h > 0 && (w != sw || h != sh)) {
             if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
                 SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
@@ -517,17 +554,25 @@ SDL_Surface* SdlVideo::DirectSurface() const {
     return target;
 }
 
-bool SdlVideo::DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part) {
+bool SdlVideo::DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, PixelPart& part, bool& locked) {
+    locked = false;
     if (!m_Clipping) return false;
     SDL_Surface* target = DirectSurface();
     if (!target) return false;
-    Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;  // the software renderer's own pixels
-    part = PixelPart{static_cast<const std::uint32_t*>(pixels), pitch / 4, 0, 0, tw, th};
+    const int tw = t.width, th = t.height;
+    if (!t.own.empty()) {
+        part = PixelPart{reinterpret_cast<const AliasedPixel*>(t.own.data()), tw, 0, 0, tw, th};
+    } else {
+        Uint32 format = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!t.uploaded || SDL_QueryTexture(t.uploaded, &format, nullptr, nullptr, nullptr) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) {
+            return false;  // a lock hands out the software renderer's own pixels
+        }
+        locked = true;
+        part = PixelPart{static_cast<const AliasedPixel*>(pixels), pitch / 4, 0, 0, tw, th};
+    }
     if (src) {
         // The part SDL would draw: the source rectangle cut to the texture.
         const int x0 = std::max(src->x, 0), y0 = std::max(src->y, 0);
@@ -542,13 +587,14 @@ bool SdlVideo::DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& vi
     return true;
 }
 
-bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
+bool SdlVideo::DrawTurned(Texture& t, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
     // SDL's software renderer turns a sprite through a temporary copy made for every draw; a
     // composed frame's turned sprites are drawn straight into the screen's pixels instead.
     if (!(dst.w > 0 && dst.h > 0)) return false;
     TurnedDraw draw;
     PixelView view;
-    if (!DirectTarget(tex, src, view, draw.part)) return false;
+    bool locked = false;
+    if (!DirectTarget(t, src, view, draw.part, locked)) return false;
     draw.dst = dst;
     draw.angleDegrees = angle;
     draw.tint[0] = tint.r;
@@ -556,16 +602,17 @@ bool SdlVideo::DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& ds
     draw.tint[2] = tint.b;
     draw.tint[3] = tint.a;
     BlitTurned(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
-    SDL_UnlockTexture(tex);
+    if (locked) SDL_UnlockTexture(t.uploaded);
     return true;
 }
 
-bool SdlVideo::DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover) {
+bool SdlVideo::DrawStraight(Texture& t, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover) {
     // SDL's software renderer stretches through a scaled copy and blends a tinted sprite in its
     // general per-pixel blitter; a composed frame's sprites are drawn straight into its pixels.
     StraightDraw draw;
     PixelView view;
-    if (!DirectTarget(tex, src, view, draw.part)) return false;
+    bool locked = false;
+    if (!DirectTarget(t, src, view, draw.part, locked)) return false;
     const SDL_Rect at = StraightPixels(dst);
     draw.x = at.x;
     draw.y = at.y;
@@ -577,7 +624,7 @@ bool SdlVideo::DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& 
     draw.tint[3] = tint.a;
     draw.cover = cover;
     BlitStraight(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
-    SDL_UnlockTexture(tex);
+    if (locked) SDL_UnlockTexture(t.uploaded);
     return true;
 }
 
@@ -739,8 +786,10 @@ std::size_t SdlVideo::TopCover(const SDL_Rect& r) {
             continue;
         }
         const SDL_Color t = ToSdl(c.tint);
-        if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255 || !Upload(c.texture)) continue;
-        const Texture& tex = m_Textures.find(c.texture)->second;
+        if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
+        auto found = m_Textures.find(c.texture);
+        if (found == m_Textures.end() || (found->second.own.empty() && !Upload(c.texture))) continue;
+        const Texture& tex = found->second;
         if (!tex.opaque) continue;
         if (c.src.w > 0 && c.src.h > 0) {
             // A part reaching past the picture is cut (and may draw nothing): only whole parts count.

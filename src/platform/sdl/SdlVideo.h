@@ -62,6 +62,10 @@ public:
     int OutputWidth() const override;
     int OutputHeight() const override;
     TextureId CreateTexture(const Bitmap& bitmap) override;
+    /// Composing with our own blitters, the bitmap's buffer becomes the texture's pixels (turned
+    /// to the screen's form where it lies): no SDL texture is made until SDL itself must draw it.
+    /// Otherwise as CreateTexture.
+    TextureId AdoptTexture(Bitmap&& bitmap) override;
     void DestroyTexture(TextureId id) override;
     void BeginFrame(Color clear) override;
     void DrawTexture(TextureId id, RectF src, RectF dst, float angleDegrees, Color tint) override;
@@ -120,14 +124,15 @@ private:
     // inside the rectangle being composed; false (nothing drawn) where SDL must draw it.
     // The screen's pixels and a texture's locked part for a draw straight into a composed frame
     // (false where the screen or texture is of another form; then SDL draws it).
-    bool DirectTarget(SDL_Texture* tex, const SDL_Rect* src, PixelView& view, PixelPart& part);
+    struct Texture;
+    bool DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, PixelPart& part, bool& locked);
     // The screen's surface when our blitters may draw into it (nullptr where SDL must draw).
     SDL_Surface* DirectSurface() const;
     // The last of this frame's draws that our blitter copies over the whole of `r` (an opaque
     // picture drawn untinted), or the number of draws when there is none.
     std::size_t TopCover(const SDL_Rect& r);
-    bool DrawTurned(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
-    bool DrawStraight(SDL_Texture* tex, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
+    bool DrawTurned(Texture& t, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
+    bool DrawStraight(Texture& t, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
     void Compose();
@@ -139,6 +144,9 @@ private:
         int width = 0, height = 0;
         SDL_Texture* uploaded = nullptr;
         bool opaque = false;  // every texel's alpha is 255
+        // An adopted bitmap's buffer, 0xAARRGGBB pixels: what our blitters draw from until SDL
+        // needs a texture of it (then uploaded and let go).
+        std::vector<std::uint8_t> own;
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {

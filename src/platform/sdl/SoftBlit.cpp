@@ -161,7 +161,7 @@ inline void Over4(__m128i texels, std::uint32_t* out, __m128i tint) {
 // One row of a straight draw: pixels [lo, hi) of `out` take texels of `src` from column `sx`
 // (16.16) on, `step` apart.
 template <bool Tinted>
-void StraightRow(const std::uint32_t* src, std::int64_t sx, std::int64_t step, std::uint32_t* out, int lo, int hi,
+void StraightRow(const AliasedPixel* src, std::int64_t sx, std::int64_t step, std::uint32_t* out, int lo, int hi,
                  const std::uint32_t tint[4]) {
     int px = lo;
 #if defined(__SSE2__)
@@ -169,7 +169,7 @@ void StraightRow(const std::uint32_t* src, std::int64_t sx, std::int64_t step, s
                                             static_cast<short>(tint[2]), static_cast<short>(tint[3]), static_cast<short>(tint[0]),
                                             static_cast<short>(tint[1]), static_cast<short>(tint[2]));
     if (step == 0x10000) {
-        const std::uint32_t* s = src + (sx >> 16);
+        const AliasedPixel* s = src + (sx >> 16);
         for (; px + 4 <= hi; px += 4, s += 4) Over4<Tinted>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), out + px, tintLanes);
         sx += static_cast<std::int64_t>(px - lo) << 16;
     } else {
@@ -247,8 +247,8 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
             std::uint32_t wx, wy;
             Tap(u - 0x8000, uLast, i0, i1, wx);
             Tap(v - 0x8000, vLast, j0, j1, wy);
-            const std::uint32_t* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
-            const std::uint32_t* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
+            const AliasedPixel* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
+            const AliasedPixel* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
             const std::uint32_t c00 = r0[i0], c01 = r0[i1], c10 = r1[i0], c11 = r1[i1];
             // Four clear texels mix to a clear one, which leaves the pixel exactly as it was
             // (the clear margins of a star or a spark).
@@ -280,7 +280,7 @@ void BlitStraight(const StraightDraw& draw, const PixelView& target, int x0, int
     const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
     for (int py = y0; py < y1; ++py) {
         const int row = std::min(static_cast<int>((static_cast<std::int64_t>(py - draw.y) * ky + ky / 2) >> 16), part.h - 1);
-        const std::uint32_t* src = part.pixels + static_cast<std::ptrdiff_t>(part.y + row) * part.pitch + part.x;
+        const AliasedPixel* src = part.pixels + static_cast<std::ptrdiff_t>(part.y + row) * part.pitch + part.x;
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
         if (draw.cover) {
             if (kx == 0x10000) {
@@ -297,6 +297,34 @@ void BlitStraight(const StraightDraw& draw, const PixelView& target, int x0, int
             StraightRow<false>(src, sx0, kx, out, x0, x1, tint);
         }
     }
+}
+
+bool RgbaToArgbInPlace(std::uint8_t* pixels, std::size_t count) {
+    std::uint32_t alphas = 0xFFFFFFFFu;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ga = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    __m128i all = _mm_set1_epi32(-1);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + 4 * i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i swapped = _mm_or_si128(_mm_srli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x00FF0000)), 16),
+                                             _mm_slli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x000000FF)), 16));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(p, ga), swapped));
+        all = _mm_and_si128(all, p);
+    }
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
+    alphas = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < count; ++i) {
+        std::uint8_t* p = pixels + 4 * i;
+        const std::uint32_t argb = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                                   (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+        alphas &= argb;
+        std::memcpy(p, &argb, sizeof argb);
+    }
+    return (alphas >> 24) == 0xFF;
 }
 
 bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count) {

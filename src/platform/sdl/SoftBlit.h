@@ -22,9 +22,21 @@ struct PixelView {
 /// when every alpha is 255.
 bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count);
 
+/// A 32-bit pixel read where the memory may have been written as bytes (a bitmap's buffer a
+/// texture took over).
+#if defined(__GNUC__)
+using AliasedPixel = std::uint32_t __attribute__((__may_alias__));
+#else
+using AliasedPixel = std::uint32_t;
+#endif
+
+/// Turns `count` pixels of RGBA bytes into 0xAARRGGBB pixels where they lie; true when every
+/// alpha is 255.
+bool RgbaToArgbInPlace(std::uint8_t* pixels, std::size_t count);
+
 /// A part of a source picture in the same pixel form: the rectangle (x, y, w, h) of pixels.
 struct PixelPart {
-    const std::uint32_t* pixels = nullptr;
+    const AliasedPixel* pixels = nullptr;
     int pitch = 0;  ///< pixels from one row to the next
     int x = 0, y = 0, w = 0, h = 0;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "SdlTestSupport.h"
 
@@ -323,6 +324,77 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
             whole->Present();
         }
         EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
+    }
+}
+
+// A picture handed over (its bitmap's buffer becomes the texture's pixels on a composing
+// screen) draws exactly as one uploaded from a copy: straight, stretched, tinted, a part, turned,
+// as a textured triangle (SDL draws it, from a texture made of it then), and after a resize.
+TEST(ComposedVideo, AdoptedPicturesDrawAsUploadedOnes) {
+    plat::sdl::SdlContext sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "our blitters" : "SDL's blitters");
+        plat::sdl::SdlVideo::Options options;
+        options.headless = true;
+        options.width = 120;
+        options.height = 90;
+        options.directDraws = direct;
+        auto copied = plat::sdl::SdlVideo::Create(options);
+        auto adopted = plat::sdl::SdlVideo::Create(options);
+        ASSERT_TRUE(copied && adopted);
+        plat::Bitmap pattern(7, 5), backdrop(120, 90);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                std::uint8_t* p = pattern.At(x, y);
+                p[0] = static_cast<std::uint8_t>(30 * x + 10);
+                p[1] = static_cast<std::uint8_t>(50 * y + 5);
+                p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
+                p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+            }
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                std::uint8_t* p = backdrop.At(x, y);
+                p[0] = static_cast<std::uint8_t>(2 * x);
+                p[1] = static_cast<std::uint8_t>(y);
+                p[2] = 70;
+                p[3] = 255;
+            }
+        struct Screen {
+            plat::sdl::SdlVideo* video;
+            plat::TextureId pattern, backdrop;
+        };
+        plat::Bitmap handed = pattern, handedBackdrop = backdrop;
+        Screen screens[2] = {{copied.get(), copied->CreateTexture(pattern), copied->CreateTexture(backdrop)},
+                             {adopted.get(), adopted->AdoptTexture(std::move(handed)), adopted->AdoptTexture(std::move(handedBackdrop))}};
+        ASSERT_NE(screens[1].pattern, 0u);
+        if (direct) {
+            EXPECT_TRUE(handed.pixels.empty()) << "the buffer was copied, not taken over";
+        }
+        auto frame = [](const Screen& s, int f) {
+            plat::sdl::SdlVideo& v = *s.video;
+            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+            v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 120, 90}, 0, Color{});
+            v.DrawTexture(s.pattern, RectF{}, RectF{3, 4, 7, 5}, 0, Color{});
+            v.DrawTexture(s.pattern, RectF{}, RectF{10.0f + static_cast<float>(f), 20, 33.3f, 21.7f}, 0, Color{1, 0.5f, 0.2f, 0.8f});
+            v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{50, 10, 20, 15}, 0, Color{});
+            v.DrawTexture(s.pattern, RectF{}, RectF{60, 50, 28, 20}, 13.0f * static_cast<float>(f + 1), Color{});
+            const Color white{1, 1, 1, 1};
+            const Vertex quad[4] = {{5, 55, white, 0, 0}, {40, 58, white, 1, 0}, {38, 85, white, 1, 1}, {4, 80, white, 0, 1}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            if (f >= 2) v.DrawGeometry(s.pattern, quad, 4, idx, 6);
+        };
+        for (int f = 0; f < 5; ++f) {
+            if (f == 3) {
+                ASSERT_TRUE(copied->Resize(100, 80));
+                ASSERT_TRUE(adopted->Resize(100, 80));
+            }
+            frame(screens[0], f);
+            frame(screens[1], f);
+            ASSERT_EQ(copied->ReadPixels().pixels, adopted->ReadPixels().pixels) << "frame " << f;
+            copied->Present();
+            adopted->Present();
+        }
     }
 }
 
