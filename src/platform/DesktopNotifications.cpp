@@ -19,7 +19,10 @@ void DesktopNotifications::CancelAll() {
     if (!files.Remove(path)) files.WriteAtomic(path, "[]\n", false);
 }
 
-void DesktopNotifications::Schedule(const NotificationRequest& request) {
+void DesktopNotifications::Schedule(const NotificationRequest& request) { ScheduleAll({request}); }
+
+void DesktopNotifications::ScheduleAll(const std::vector<NotificationRequest>& requests) {
+    if (requests.empty()) return;
     FileSystem& files = m_Services.files();
     const std::string path = Path();
     const std::int64_t now = m_Services.wallClock().Now().ToSeconds();
@@ -39,13 +42,15 @@ void DesktopNotifications::Schedule(const NotificationRequest& request) {
         }
     }
 
-    const std::int64_t delay = std::max<std::int64_t>(0, request.delaySeconds);
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-    entry["title"] = request.title;
-    entry["text"] = request.text;
-    entry["delaySeconds"] = delay;
-    entry["due"] = LocalDateTime::FromSeconds(now + delay).ToIso();
-    list.push_back(std::move(entry));
+    for (const NotificationRequest& request : requests) {
+        const std::int64_t delay = std::max<std::int64_t>(0, request.delaySeconds);
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        entry["title"] = request.title;
+        entry["text"] = request.text;
+        entry["delaySeconds"] = delay;
+        entry["due"] = LocalDateTime::FromSeconds(now + delay).ToIso();
+        list.push_back(std::move(entry));
+    }
     files.WriteAtomic(path, list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", false);
 }
 

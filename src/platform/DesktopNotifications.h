@@ -24,6 +24,8 @@ public:
     /// Appends one entry to the still pending ones of the file and rewrites it; an unreadable or
     /// malformed file is replaced by a list holding only the new entry.
     void Schedule(const NotificationRequest& request) override;
+    /// As Schedule for each, with one read and one write of the file.
+    void ScheduleAll(const std::vector<NotificationRequest>& requests) override;
 
     /// The file's path: the data folder followed by "/notifications.json".
     std::string Path() const;

@@ -2,6 +2,7 @@
 // The local-notification seam: reminders delivered after a delay, also when the app is closed.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -30,6 +31,10 @@ public:
     virtual void CancelAll() = 0;
     /// Adds one notification to the pending ones (earlier ones stay).
     virtual void Schedule(const NotificationRequest& request) = 0;
+    /// Adds several, in order, as that many Schedule calls would; a service may do it in one go.
+    virtual void ScheduleAll(const std::vector<NotificationRequest>& requests) {
+        for (const NotificationRequest& r : requests) Schedule(r);
+    }
 };
 
 }  // namespace plat

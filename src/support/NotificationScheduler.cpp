@@ -24,7 +24,8 @@ void NotificationScheduler::OnStart() {
 }
 
 void NotificationScheduler::RegisterPush() {
-    plat::Notifications& service = scene().services().notifications();
+    // Handed over together: the desktop's file is then written once, not once a reminder.
+    std::vector<plat::NotificationRequest> requests;
     for (std::int64_t delay : kDelaysSeconds) {
         plat::NotificationRequest request;
         request.title = kTitle;
@@ -33,7 +34,10 @@ void NotificationScheduler::RegisterPush() {
         request.smallIconColor = kSmallIconColor;
         request.smallIcon = kSmallIcon;
         request.largeAppIcon = true;
-        service.Schedule(request);
+        requests.push_back(request);
+    }
+    scene().services().notifications().ScheduleAll(requests);
+    for (std::int64_t delay : kDelaysSeconds) {
         scene().PushEvent("notification",
                           {{"action", "schedule"}, {"title", kTitle}, {"text", kText}, {"delaySeconds", delay}});
     }

@@ -232,6 +232,20 @@ TEST(DesktopNotifications, KeepsWhatIsStillPendingAndSurvivesBadFiles) {
     EXPECT_EQ(list[0]["due"], "2026-05-01T12:00:00");
     EXPECT_EQ(list[0]["title"], "bad \xEF\xBF\xBD title");
 
+    // Several at once: one write, in order, after what is still pending (the one due now counts
+    // as delivered).
+    desk.Schedule({"kept", "z", 30});
+    const int writes = files.writes;
+    desk.ScheduleAll({{"a", "x", 60}, {"b", "y", 120}});
+    EXPECT_EQ(files.writes, writes + 1);
+    list = json::parse(files.files[kFile], nullptr, false);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]["title"], "kept");
+    EXPECT_EQ(list[1]["title"], "a");
+    EXPECT_EQ(list[2]["due"], "2026-05-01T12:02:00");
+    desk.ScheduleAll({});
+    EXPECT_EQ(files.writes, writes + 1) << "nothing to add, nothing written";
+
     desk.CancelAll();
     EXPECT_FALSE(files.files.count(kFile));
     desk.CancelAll();  // nothing there: still fine
