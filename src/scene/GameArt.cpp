@@ -36,7 +36,7 @@ void PaintInBands(plat::Bitmap& b, const std::function<void(Paint&)>& paint) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     band(0, b.height);
 #else
-    const int n = b.height < 256 ? 1 : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    const int n = b.height < 256 ? 1 : static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     std::vector<std::thread> workers;
     for (int i = 1; i < n; ++i) {
         const int y0 = b.height * i / n, y1 = b.height * (i + 1) / n;
