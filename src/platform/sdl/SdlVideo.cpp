@@ -23,6 +23,11 @@ SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToB
 constexpr int kTile = 16;
 // Two dirty rectangles are drawn as their joint box when it adds at most this many tiles.
 constexpr int kMergeSlackTiles = 12;
+// Pictures smaller than this on a side have no opaque middle worth finding.
+constexpr int kCoreSide = 64;
+// A changed rectangle that a picture's opaque middle crosses over at least this many pixels is
+// drawn in parts, inside and around it.
+constexpr long kSplitPixels = 64 * 64;
 // Above this share of the screen a frame is composed whole (one rectangle).
 constexpr double kWholeShare = 0.7;
 // A scaled copy not drawn for this many frames is freed.
@@ -772,33 +777,148 @@ void SdlVideo::DrawCommand(const Command& cmd, const std::vector<Vertex>& vertic
     ApplyGeometry(cmd.texture, vertices.data() + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
 }
 
+SDL_Rect SdlVideo::OpaqueCore(Texture& t) {
+    auto known = [&t] { return SDL_Rect{t.core[0], t.core[1], t.core[2], t.core[3]}; };
+    if (t.coreKnown) return known();
+    t.coreKnown = true;
+    auto keep = [&t](int x, int y, int w, int h) {
+        t.core[0] = x;
+        t.core[1] = y;
+        t.core[2] = w;
+        t.core[3] = h;
+    };
+    if (t.opaque) {
+        keep(0, 0, t.width, t.height);
+        return known();
+    }
+    if (t.width < kCoreSide || t.height < kCoreSide) return known();
+    const AliasedPixel* px = nullptr;
+    int pitch = 0;
+    if (!t.own.empty()) {
+        px = reinterpret_cast<const AliasedPixel*>(t.own.data());
+        pitch = t.width;
+    } else {
+        void* pixels = nullptr;
+        if (!t.uploaded || SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) return known();
+        px = static_cast<const AliasedPixel*>(pixels);
+        pitch /= 4;
+    }
+    auto opaqueAt = [&](int x, int y) { return (px[static_cast<std::ptrdiff_t>(y) * pitch + x] >> 24) == 0xFF; };
+    const int w = t.width, h = t.height, cx = w / 2, cy = h / 2;
+    if (opaqueAt(cx, cy)) {
+        // The opaque run through the middle column, and each of its rows' run through it.
+        int top = cy, bottom = cy + 1;
+        while (top > 0 && opaqueAt(cx, top - 1)) --top;
+        while (bottom < h && opaqueAt(cx, bottom)) ++bottom;
+        std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+        for (int y = top; y < bottom; ++y) {
+            int l = cx, r = cx + 1;
+            while (l > 0 && opaqueAt(l - 1, y)) --l;
+            while (r < w && opaqueAt(r, y)) ++r;
+            left[static_cast<std::size_t>(y)] = l;
+            right[static_cast<std::size_t>(y)] = r;
+        }
+        // Rows added one at a time from the middle out, on the side that keeps the wider span.
+        int y0 = cy, y1 = cy + 1, l = left[static_cast<std::size_t>(cy)], r = right[static_cast<std::size_t>(cy)];
+        long best = static_cast<long>(r - l);
+        keep(l, y0, r - l, 1);
+        while (y0 > top || y1 < bottom) {
+            const int upL = y0 > top ? std::max(l, left[static_cast<std::size_t>(y0 - 1)]) : 0;
+            const int upR = y0 > top ? std::min(r, right[static_cast<std::size_t>(y0 - 1)]) : 0;
+            const int downL = y1 < bottom ? std::max(l, left[static_cast<std::size_t>(y1)]) : 0;
+            const int downR = y1 < bottom ? std::min(r, right[static_cast<std::size_t>(y1)]) : 0;
+            if (y0 > top && (y1 >= bottom || upR - upL >= downR - downL)) {
+                --y0;
+                l = upL;
+                r = upR;
+            } else {
+                ++y1;
+                l = downL;
+                r = downR;
+            }
+            if (r <= l) break;
+            const long area = static_cast<long>(r - l) * (y1 - y0);
+            if (area > best) {
+                best = area;
+                keep(l, y0, r - l, y1 - y0);
+            }
+        }
+    }
+    if (t.own.empty()) SDL_UnlockTexture(t.uploaded);
+    return known();
+}
+
+SDL_Rect SdlVideo::CoreOnScreen(const Command& c) {
+    const SDL_Rect none{0, 0, 0, 0};
+    if (c.geometry || c.angle != 0.0f) return none;
+    const RectF& d = c.dst;
+    if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.w) && std::isfinite(d.h))) return none;
+    const SDL_Color tint = ToSdl(c.tint);
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return none;
+    auto found = m_Textures.find(c.texture);
+    if (found == m_Textures.end() || (found->second.own.empty() && !Upload(c.texture))) return none;
+    Texture& tex = found->second;
+    long sx = 0, sy = 0, sw = tex.width, sh = tex.height;
+    if (c.src.w > 0 && c.src.h > 0) {
+        // A part reaching past the picture is cut (and may draw nothing): only whole parts count.
+        sx = std::lround(c.src.x), sy = std::lround(c.src.y), sw = std::lround(c.src.w), sh = std::lround(c.src.h);
+        if (sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx + sw > tex.width || sy + sh > tex.height) return none;
+    }
+    const SDL_Rect core = OpaqueCore(tex);
+    // The core's texels within the part drawn, counted from the part's corner.
+    const long c0x = std::max<long>(core.x, sx) - sx, c1x = std::min<long>(core.x + core.w, sx + sw) - sx;
+    const long c0y = std::max<long>(core.y, sy) - sy, c1y = std::min<long>(core.y + core.h, sy + sh) - sy;
+    const SDL_Rect at = StraightPixels(d);
+    if (c0x >= c1x || c0y >= c1y || at.w <= 0 || at.h <= 0) return none;
+    // The pixels whose nearest texel is in the core, sampled as BlitStraight samples: column i
+    // takes texel (i·k + k/2) >> 16.
+    const long kx = (sw << 16) / at.w, ky = (sh << 16) / at.h;
+    if (kx <= 0 || ky <= 0) return none;
+    auto first = [](long texel, long k) {
+        const long n = (texel << 16) - k / 2;
+        return n <= 0 ? 0 : (n + k - 1) / k;
+    };
+    const long x0 = first(c0x, kx), x1 = std::min<long>(first(c1x, kx), at.w);
+    const long y0 = first(c0y, ky), y1 = std::min<long>(first(c1y, ky), at.h);
+    if (x0 >= x1 || y0 >= y1) return none;
+    return SDL_Rect{static_cast<int>(at.x + x0), static_cast<int>(at.y + y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
 std::size_t SdlVideo::TopCover(const SDL_Rect& r) {
     const std::size_t none = m_Commands.size();
-    if (!DirectSurface()) return none;
     for (std::size_t i = m_Commands.size(); i-- > 0;) {
         const Command& c = m_Commands[i];
-        if (c.geometry || c.angle != 0.0f) continue;
-        const RectF& d = c.dst;
-        if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.w) && std::isfinite(d.h))) continue;
-        const SDL_Rect at = StraightPixels(d);
-        if (at.x > r.x || at.y > r.y || static_cast<long>(at.x) + at.w < static_cast<long>(r.x) + r.w ||
-            static_cast<long>(at.y) + at.h < static_cast<long>(r.y) + r.h) {
-            continue;
+        if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+        const SDL_Rect core = CoreOnScreen(c);
+        if (core.x <= r.x && core.y <= r.y && static_cast<long>(core.x) + core.w >= static_cast<long>(r.x) + r.w &&
+            static_cast<long>(core.y) + core.h >= static_cast<long>(r.y) + r.h && core.w > 0) {
+            return i;
         }
-        const SDL_Color t = ToSdl(c.tint);
-        if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
-        auto found = m_Textures.find(c.texture);
-        if (found == m_Textures.end() || (found->second.own.empty() && !Upload(c.texture))) continue;
-        const Texture& tex = found->second;
-        if (!tex.opaque) continue;
-        if (c.src.w > 0 && c.src.h > 0) {
-            // A part reaching past the picture is cut (and may draw nothing): only whole parts count.
-            const long sx = std::lround(c.src.x), sy = std::lround(c.src.y), sw = std::lround(c.src.w), sh = std::lround(c.src.h);
-            if (sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx + sw > tex.width || sy + sh > tex.height) continue;
-        }
-        return i;
     }
     return none;
+}
+
+void SdlVideo::ComposeRect(const SDL_Rect& r, std::size_t from, long& draws) {
+    SDL_RenderSetClipRect(m_Renderer, &r);
+    m_Clip[0] = r.x;
+    m_Clip[1] = r.y;
+    m_Clip[2] = r.x + r.w;
+    m_Clip[3] = r.y + r.h;
+    m_Clipping = true;
+    const bool covered = from < m_Commands.size();
+    if (!covered) {
+        const SDL_Color clear = ToSdl(m_Clear);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(m_Renderer, &r);
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = covered ? from : 0; i < m_Commands.size(); ++i) {
+        const Command& c = m_Commands[i];
+        if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+        DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
+        ++draws;
+    }
 }
 
 void SdlVideo::Compose() {
@@ -953,31 +1073,49 @@ void SdlVideo::Compose() {
     }
     if (m_DirtyAll) m_Dirty.assign(1, SDL_Rect{0, 0, width, height});
 
-    const SDL_Color clear = ToSdl(m_Clear);
     long pixels = 0, draws = 0;
+    const bool direct = DirectSurface() != nullptr;
+    const std::size_t none = m_Commands.size();
     for (const SDL_Rect& r : m_Dirty) {
         pixels += static_cast<long>(r.w) * r.h;
-        SDL_RenderSetClipRect(m_Renderer, &r);
-        m_Clip[0] = r.x;
-        m_Clip[1] = r.y;
-        m_Clip[2] = r.x + r.w;
-        m_Clip[3] = r.y + r.h;
-        m_Clipping = true;
-        // Nothing under an opaque picture that covers the whole rectangle shows (the screen's
-        // background, a panel): the rectangle is drawn from the last such picture up, not cleared first.
-        const std::size_t top = TopCover(r);
-        const bool covered = top < m_Commands.size();
-        if (!covered) {
-            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderFillRect(m_Renderer, &r);
+        if (!direct) {
+            ComposeRect(r, none, draws);
+            continue;
         }
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = covered ? top : 0; i < m_Commands.size(); ++i) {
+        // Nothing under the opaque middle of a picture shows there (the screen's background,
+        // the board's well): a rectangle inside one is drawn from that picture up, not cleared
+        // first; one that a big opaque middle crosses is drawn in parts, inside and around it.
+        std::size_t top = none, split = none;
+        SDL_Rect inner{0, 0, 0, 0};
+        for (std::size_t i = m_Commands.size(); i-- > 0;) {
             const Command& c = m_Commands[i];
             if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
-            DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
-            ++draws;
+            const SDL_Rect core = CoreOnScreen(c);
+            SDL_Rect in;
+            if (core.w <= 0 || !SDL_IntersectRect(&core, &r, &in)) continue;
+            if (in.x == r.x && in.y == r.y && in.w == r.w && in.h == r.h) {
+                top = i;
+                break;
+            }
+            if (static_cast<long>(in.w) * in.h >= kSplitPixels) {
+                split = i;
+                inner = in;
+                break;
+            }
+        }
+        if (split == none) {
+            ComposeRect(r, top, draws);
+            continue;
+        }
+        ComposeRect(inner, split, draws);
+        const SDL_Rect around[4] = {
+            {r.x, r.y, r.w, inner.y - r.y},
+            {r.x, inner.y + inner.h, r.w, r.y + r.h - inner.y - inner.h},
+            {r.x, inner.y, inner.x - r.x, inner.h},
+            {inner.x + inner.w, inner.y, r.x + r.w - inner.x - inner.w, inner.h},
+        };
+        for (const SDL_Rect& part : around) {
+            if (part.w > 0 && part.h > 0) ComposeRect(part, TopCover(part), draws);
         }
     }
     SDL_RenderSetClipRect(m_Renderer, nullptr);

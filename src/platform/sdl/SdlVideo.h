@@ -128,9 +128,19 @@ private:
     bool DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, PixelPart& part, bool& locked);
     // The screen's surface when our blitters may draw into it (nullptr where SDL must draw).
     SDL_Surface* DirectSurface() const;
-    // The last of this frame's draws that our blitter copies over the whole of `r` (an opaque
-    // picture drawn untinted), or the number of draws when there is none.
+    // The biggest opaque rectangle about the middle of a picture, in its texels (all of an
+    // opaque one; none for small ones), found at its first use.
+    SDL_Rect OpaqueCore(Texture& t);
+    // The screen pixels that draw `c` sets to opaque texels of its picture whatever lies below
+    // (our blitter, untinted), or an empty rectangle.
+    struct Command;
+    SDL_Rect CoreOnScreen(const Command& c);
+    // The last of this frame's draws whose opaque core covers the whole of `r`, or the number
+    // of draws when there is none.
     std::size_t TopCover(const SDL_Rect& r);
+    // Draws the draws from `from` on inside `r` (from the clear colour up when `from` is past
+    // the last draw); counts them in `draws`.
+    void ComposeRect(const SDL_Rect& r, std::size_t from, long& draws);
     bool DrawTurned(Texture& t, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
     bool DrawStraight(Texture& t, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
@@ -147,6 +157,8 @@ private:
         // An adopted bitmap's buffer, 0xAARRGGBB pixels: what our blitters draw from until SDL
         // needs a texture of it (then uploaded and let go).
         std::vector<std::uint8_t> own;
+        int core[4] = {0, 0, 0, 0};  // x, y, w, h: see OpaqueCore
+        bool coreKnown = false;
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {

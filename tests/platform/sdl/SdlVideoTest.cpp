@@ -327,6 +327,66 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
     }
 }
 
+// A changed place that a big picture's opaque middle crosses is drawn in parts, inside and
+// around it; a place inside it from that picture up. Either way the pixels are a whole
+// redraw's: here sprites move under a board-like picture (translucent rim, rounded corners),
+// one inside its middle, one across its rim, one across a corner, drawn stretched.
+TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
+    plat::sdl::SdlContext sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    plat::sdl::SdlVideo::Options options;
+    options.headless = true;
+    options.width = 320;
+    options.height = 240;
+    auto incremental = plat::sdl::SdlVideo::Create(options);
+    auto whole = plat::sdl::SdlVideo::Create(options);
+    ASSERT_TRUE(incremental && whole);
+    plat::Bitmap pattern(7, 5), well(90, 70);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            std::uint8_t* p = pattern.At(x, y);
+            p[0] = static_cast<std::uint8_t>(30 * x + 10);
+            p[1] = static_cast<std::uint8_t>(50 * y + 5);
+            p[2] = 77;
+            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+        }
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 90; ++x) {
+            std::uint8_t* p = well.At(x, y);
+            const bool rim = std::min({x, y, 89 - x, 69 - y}) < 9;
+            const bool corner = std::min(x, 89 - x) < 14 && std::min(y, 69 - y) < 14;
+            p[0] = static_cast<std::uint8_t>(40 + x);
+            p[1] = static_cast<std::uint8_t>(60 + y);
+            p[2] = 120;
+            p[3] = static_cast<std::uint8_t>(rim || corner ? 100 : 255);
+        }
+    plat::sdl::SdlVideo* screens[2] = {incremental.get(), whole.get()};
+    plat::TextureId tex[2][2];
+    for (int i = 0; i < 2; ++i) {
+        tex[i][0] = screens[i]->CreateTexture(pattern);
+        tex[i][1] = screens[i]->CreateTexture(well);
+    }
+    long composed = 0;
+    for (int f = 0; f < 24; ++f) {
+        whole->InvalidateScreen(true);
+        for (int i = 0; i < 2; ++i) {
+            plat::sdl::SdlVideo& v = *screens[i];
+            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+            const float k = static_cast<float>(f % 6);
+            v.DrawTexture(tex[i][0], RectF{}, RectF{140 + 4 * k, 140, 24, 18}, 0, Color{});  // inside
+            v.DrawTexture(tex[i][0], RectF{}, RectF{10 + 6 * k, 120, 90, 70}, 0, Color{});   // across the rim
+            v.DrawTexture(tex[i][0], RectF{}, RectF{240 - k, 36 + k, 28, 20}, 0, Color{});   // a corner
+            v.DrawTexture(tex[i][1], RectF{}, RectF{50.4f, 41.4f, 217, 168.8f}, 0, Color{});
+            v.DrawTexture(tex[i][0], RectF{}, RectF{120, 80 + k, 20, 16}, 0, Color{1, 1, 1, 0.7f});  // over it
+        }
+        ASSERT_EQ(incremental->ReadPixels().pixels, whole->ReadPixels().pixels) << "frame " << f;
+        if (f > 0) composed += incremental->LastComposedPixels();
+        incremental->Present();
+        whole->Present();
+    }
+    EXPECT_LT(composed, 23L * 320L * 240L) << "every frame was drawn whole";
+}
+
 // A picture handed over (its bitmap's buffer becomes the texture's pixels on a composing
 // screen) draws exactly as one uploaded from a copy: straight, stretched, tinted, a part, turned,
 // as a textured triangle (SDL draws it, from a texture made of it then), and after a resize.
@@ -503,6 +563,23 @@ TEST_F(HeadlessVideo, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
     EXPECT_GE(video().LastComposedDraws(), 2);
     draw(4, whole, pane);
     draw(30, whole, pane);
+    EXPECT_EQ(video().LastComposedDraws(), 2);
+
+    // A big picture opaque but for a translucent rim hides a mover under its middle.
+    plat::Bitmap rimmed(2 * kWidth, 2 * kHeight);  // drawn at half size
+    for (int y = 0; y < rimmed.height; ++y)
+        for (int x = 0; x < rimmed.width; ++x) {
+            std::uint8_t* p = rimmed.At(x, y);
+            p[0] = 200;
+            p[1] = 100;
+            p[2] = 50;
+            p[3] = std::min({x, y, rimmed.width - 1 - x, rimmed.height - 1 - y}) < 6 ? 128 : 255;
+        }
+    const plat::TextureId board = video().CreateTexture(rimmed);
+    const plat::Bitmap still = draw(20, whole, board);
+    EXPECT_EQ(draw(24, whole, board).pixels, still.pixels);
+    // The changed tiles reach the rim: the board is drawn in the part inside its middle and in
+    // the strip along the rim, the mover in neither.
     EXPECT_EQ(video().LastComposedDraws(), 2);
 }
 
