@@ -504,7 +504,8 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     const SDL_Color c = ToSdl(tint);
     // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
     // (the same pixels, without the per-pixel blend).
-    const bool cover = m_Composing && t.opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool cover =
+        m_Composing && (t.opaque || (m_CoverClip && m_Clipping)) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
@@ -916,7 +917,11 @@ void SdlVideo::ComposeRect(const SDL_Rect& r, std::size_t from, long& draws) {
     for (std::size_t i = covered ? from : 0; i < m_Commands.size(); ++i) {
         const Command& c = m_Commands[i];
         if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+        // The picture the rectangle starts from is opaque all over it: its texels are copied
+        // (what a blend of opaque texels gives), not blended over what the last frame left.
+        m_CoverClip = covered && i == from;
         DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
+        m_CoverClip = false;
         ++draws;
     }
 }

@@ -223,6 +223,7 @@ private:
     std::vector<int> m_LastIndices;
     std::vector<SDL_Rect> m_Dirty;   // the rectangles composed this frame
     bool m_Clipping = false;         // Compose is drawing the rectangle [x0, x1) x [y0, y1) of m_Clip
+    bool m_CoverClip = false;        // the next draw's opaque middle covers the whole clip: copied
     int m_Clip[4] = {0, 0, 0, 0};
     bool m_DirtyAll = false;
     long m_LastComposedPixels = 0;
