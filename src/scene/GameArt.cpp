@@ -248,7 +248,10 @@ void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pict
 #endif
 }
 
-void GameArt::DrawFirstScreenAhead() { StartWorker(m_Ahead, m_Worker); }
+void GameArt::DrawFirstScreenAhead() {
+    StartWorker(m_Ahead, m_Worker);
+    StartWorker(m_AheadSmall, m_SmallWorker);
+}
 
 void GameArt::DrawEffectsAhead() { StartWorker(m_Effects, m_EffectsWorker); }
 
@@ -512,7 +515,9 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         };
     };
     auto ahead = onWorker(a.m_Ahead);     // drawn by DrawFirstScreenAhead
+    auto aheadSmall = onWorker(a.m_AheadSmall);  // beside it, on a second worker
     auto effect = onWorker(a.m_Effects);  // drawn by DrawEffectsAhead
+    auto cellAhead = [&](std::function<plat::Bitmap()> draw) { return aheadSmall(cellPx, cellPx, cellPpu, std::move(draw)); };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -541,7 +546,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         float units = 8 * kCell + 0.3f;
         int shadow = Px(0.18f, ppu);
         int s = Px(units, ppu) + 2 * shadow;
-        a.boardWell = ahead(s, s, ppu, [=] {
+        a.boardWell = aheadSmall(s, s, ppu, [=] {  // beside the background, not after it
             plat::Bitmap b(s, s);
             PaintInBands(b, [&](Paint& p) {
                 float m = static_cast<float>(shadow);
@@ -555,12 +560,12 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             return b;
         });
     }
-    a.cell = cellSprite([=] { return DrawCell(cellPx); });
-    for (int c = 1; c <= 9; ++c) a.blocks.push_back(cellSprite([=] { return DrawBlock(cellPx, BlockColor(c)); }));
+    a.cell = cellAhead([=] { return DrawCell(cellPx); });
+    for (int c = 1; c <= 9; ++c) a.blocks.push_back(cellAhead([=] { return DrawBlock(cellPx, BlockColor(c)); }));
     a.blockLose = cellSprite([=] { return DrawBlock(cellPx, Hex(0x5B6178)); });
     a.blockMagic = cellSprite([=] { return DrawMagicBlock(cellPx, 0); });
     a.blockMagicBright = cellSprite([=] { return DrawMagicBlock(cellPx, 1); });
-    a.starMarker = cellSprite([=] { return DrawStarMarker(cellPx); });
+    a.starMarker = cellAhead([=] { return DrawStarMarker(cellPx); });
 
     // Flying star: a little larger than the marker, brighter glow.
     {
@@ -617,7 +622,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     // Rotate button: a disc with the turn arrows; the lit overlay; glow; hint; badges; meter.
     {
         int s = Px(0.8f, ppu);
-        a.rotateButton = lazy(s, s, ppu, [=] {
+        a.rotateButton = aheadSmall(s, s, ppu, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             Vec2 c{s * 0.5f, s * 0.5f};
@@ -658,7 +663,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         };
         auto track = std::make_shared<Track>();
         for (int i = 0; i < kMeterFrames; ++i)
-            a.meter.push_back(effect(m, m, ppu, [=] {
+            a.meter.push_back((i == 0 ? aheadSmall : effect)(m, m, ppu, [=] {  // the empty one is on the first screen
                 plat::Bitmap under;
                 {
                     std::lock_guard<std::mutex> lock(track->m);  // the worker's or a sprite's
@@ -743,7 +748,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     };
     const Vec2 corner{cellPx * 0.71f, cellPx * 0.71f};
     for (int c = 1; c <= 9; ++c) {
-        a.blocksStar.push_back(cellSprite([=] { return blockWithStar(c); }));
+        a.blocksStar.push_back(cellAhead([=] { return blockWithStar(c); }));
         a.blocksGlyph.push_back(cellSprite([=] {
             plat::Bitmap g = DrawBlock(cellPx, BlockColor(c));
             Paint pg(g);
@@ -759,7 +764,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     }
     {
         int s = Px(0.7f, ppu);
-        a.hand = lazy(s, s, ppu, [=] { return DrawHand(s); });
+        a.hand = aheadSmall(s, s, ppu, [=] { return DrawHand(s); });
     }
     return a;
 }

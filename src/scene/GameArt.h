@@ -87,8 +87,11 @@ public:
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
 
-    /// Starts drawing the first screen's large pictures (background, board well, tray panel) on a
-    /// worker thread, so they are drawn while the rest of the scene is built; each sprite's first
+    /// Starts drawing the first screen's pictures on two worker threads, the background and the
+    /// tray panel on one, the board well and the small ones (the cell, the blocks plain and with
+    /// a star, the star marker, the rotate button and its empty meter, the tutorial's hand) on
+    /// the other, so they are drawn while the
+    /// rest of the scene is built; each sprite's first
     /// use takes its picture from the worker (waiting for it if it is not finished). The same
     /// pixels as drawing at first use. Once per art; without threads it does nothing.
     void DrawFirstScreenAhead();
@@ -118,6 +121,8 @@ private:
                             std::shared_ptr<AheadWorker>& worker);
     std::vector<std::shared_ptr<AheadPicture>> m_Ahead;  ///< what DrawFirstScreenAhead draws, in order
     std::shared_ptr<AheadWorker> m_Worker;              ///< joined when the last copy of the art goes
+    std::vector<std::shared_ptr<AheadPicture>> m_AheadSmall;  ///< the first screen's small pictures
+    std::shared_ptr<AheadWorker> m_SmallWorker;               ///< as m_Worker
     std::vector<std::shared_ptr<AheadPicture>> m_Effects;  ///< what DrawEffectsAhead draws, in order
     std::shared_ptr<AheadWorker> m_EffectsWorker;          ///< as m_Worker
 };

@@ -118,13 +118,15 @@ TEST(DrawAhead, TheEffectsPicturesAreUploadedOneAFrameOnceDrawn) {
         std::this_thread::yield();  // the worker may still be painting
     }
     EXPECT_EQ(renderer.kept.size(), uploads);
-    // The flying star, spark, burst square, ten gold digits, the ring wave, the meter's frames.
-    EXPECT_EQ(uploads, 14u + qm::GameArt::kMeterFrames);
+    // The flying star, spark, burst square, ten gold digits, the ring wave, the meter's frames
+    // but the empty one (it is on the first screen).
+    EXPECT_EQ(uploads, 14u + qm::GameArt::kMeterFrames - 1);
     std::vector<eng::SpriteRef> effects = {art.ringWave, art.starFlying, art.sparkle, art.burstSquare};
     effects.insert(effects.end(), art.digitsGold.begin(), art.digitsGold.end());
-    effects.insert(effects.end(), art.meter.begin(), art.meter.end());
+    effects.insert(effects.end(), art.meter.begin() + 1, art.meter.end());
     for (const eng::SpriteRef& sprite : effects) EXPECT_FALSE(sprite->Pending());
     EXPECT_TRUE(art.background->Pending());
+    EXPECT_TRUE(art.meter[0]->Pending());
     EXPECT_TRUE(art.UploadEffectAhead());
 }
 
