@@ -299,35 +299,11 @@ void BlitStraight(const StraightDraw& draw, const PixelView& target, int x0, int
     }
 }
 
-bool RgbaToArgbInPlace(std::uint8_t* pixels, std::size_t count) {
-    std::uint32_t alphas = 0xFFFFFFFFu;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i ga = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
-    __m128i all = _mm_set1_epi32(-1);
-    for (; i + 4 <= count; i += 4) {
-        __m128i* at = reinterpret_cast<__m128i*>(pixels + 4 * i);
-        const __m128i p = _mm_loadu_si128(at);
-        const __m128i swapped = _mm_or_si128(_mm_srli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x00FF0000)), 16),
-                                             _mm_slli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x000000FF)), 16));
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(p, ga), swapped));
-        all = _mm_and_si128(all, p);
-    }
-    alignas(16) std::uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
-    alphas = lanes[0] & lanes[1] & lanes[2] & lanes[3];
-#endif
-    for (; i < count; ++i) {
-        std::uint8_t* p = pixels + 4 * i;
-        const std::uint32_t argb = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-                                   (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-        alphas &= argb;
-        std::memcpy(p, &argb, sizeof argb);
-    }
-    return (alphas >> 24) == 0xFF;
-}
+namespace {
 
-bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count) {
+// RGBA bytes to 0xAARRGGBB pixels in native order, from `in` to `out` (which may be `in`: each
+// pixel is read before it is written); true when every alpha is 255.
+bool SwapToArgb(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
     std::uint32_t alphas = 0xFFFFFFFFu;
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -335,10 +311,10 @@ bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count)
     __m128i all = _mm_set1_epi32(-1);
     for (; i + 4 <= count; i += 4) {
         // Each pixel 0xAABBGGRR as a number: R and B swap places, G and A stay.
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
         const __m128i swapped = _mm_or_si128(_mm_srli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x00FF0000)), 16),
                                              _mm_slli_epi32(_mm_and_si128(p, _mm_set1_epi32(0x000000FF)), 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(p, ga), swapped));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_or_si128(_mm_and_si128(p, ga), swapped));
         all = _mm_and_si128(all, p);
     }
     alignas(16) std::uint32_t lanes[4];
@@ -346,12 +322,21 @@ bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count)
     alphas = lanes[0] & lanes[1] & lanes[2] & lanes[3];
 #endif
     for (; i < count; ++i) {
-        const std::uint8_t* p = rgba + 4 * i;
-        out[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-                 (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-        alphas &= out[i];
+        const std::uint8_t* p = in + 4 * i;
+        const std::uint32_t argb = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                                   (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+        alphas &= argb;
+        std::memcpy(out + 4 * i, &argb, sizeof argb);
     }
     return (alphas >> 24) == 0xFF;
+}
+
+}  // namespace
+
+bool RgbaToArgbInPlace(std::uint8_t* pixels, std::size_t count) { return SwapToArgb(pixels, pixels, count); }
+
+bool RgbaToArgb(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count) {
+    return SwapToArgb(rgba, reinterpret_cast<std::uint8_t*>(out), count);
 }
 
 }  // namespace plat::sdl

@@ -13,6 +13,20 @@ using plat::Color;
 using plat::RectF;
 using plat::Vertex;
 
+// A 7 x 5 picture of distinct, partly translucent texels, so a shifted sample shows.
+plat::Bitmap Pattern() {
+    plat::Bitmap pattern(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            std::uint8_t* p = pattern.At(x, y);
+            p[0] = static_cast<std::uint8_t>(30 * x + 10);
+            p[1] = static_cast<std::uint8_t>(50 * y + 5);
+            p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
+            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
+        }
+    return pattern;
+}
+
 class HeadlessVideo : public HeadlessSdl {
 protected:
     // Red top-left, green top-right, blue bottom-left, white bottom-right; `n` x `n` texels.
@@ -255,16 +269,7 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
         ASSERT_TRUE(incremental && whole);
         ASSERT_TRUE(incremental->Composing());
 
-        // A 7 x 5 texture of distinct, partly translucent texels, so a shifted sample shows.
-        plat::Bitmap pattern(7, 5);
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) {
-                std::uint8_t* p = pattern.At(x, y);
-                p[0] = static_cast<std::uint8_t>(30 * x + 10);
-                p[1] = static_cast<std::uint8_t>(50 * y + 5);
-                p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
-                p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
-            }
+        const plat::Bitmap pattern = Pattern();
         plat::Bitmap backdrop(160, 120);
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x) {
@@ -341,15 +346,8 @@ TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
     auto incremental = plat::sdl::SdlVideo::Create(options);
     auto whole = plat::sdl::SdlVideo::Create(options);
     ASSERT_TRUE(incremental && whole);
-    plat::Bitmap pattern(7, 5), well(90, 70);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) {
-            std::uint8_t* p = pattern.At(x, y);
-            p[0] = static_cast<std::uint8_t>(30 * x + 10);
-            p[1] = static_cast<std::uint8_t>(50 * y + 5);
-            p[2] = 77;
-            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
-        }
+    const plat::Bitmap pattern = Pattern();
+    plat::Bitmap well(90, 70);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 90; ++x) {
             std::uint8_t* p = well.At(x, y);
@@ -403,15 +401,8 @@ TEST(ComposedVideo, AdoptedPicturesDrawAsUploadedOnes) {
         auto copied = plat::sdl::SdlVideo::Create(options);
         auto adopted = plat::sdl::SdlVideo::Create(options);
         ASSERT_TRUE(copied && adopted);
-        plat::Bitmap pattern(7, 5), backdrop(120, 90);
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) {
-                std::uint8_t* p = pattern.At(x, y);
-                p[0] = static_cast<std::uint8_t>(30 * x + 10);
-                p[1] = static_cast<std::uint8_t>(50 * y + 5);
-                p[2] = static_cast<std::uint8_t>((x * y * 37) % 256);
-                p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
-            }
+        const plat::Bitmap pattern = Pattern();
+        plat::Bitmap backdrop(120, 90);
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 120; ++x) {
                 std::uint8_t* p = backdrop.At(x, y);
