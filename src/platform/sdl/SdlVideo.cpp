@@ -26,7 +26,7 @@ constexpr int kMergeSlackTiles = 12;
 // Pictures smaller than this on a side have no opaque middle worth finding.
 constexpr int kCoreSide = 64;
 // A changed rectangle that a picture's opaque middle crosses over at least this many pixels is
-// drawn in parts, inside and around it.
+// drawn in pieces, inside and around it.
 constexpr long kSplitPixels = 64 * 64;
 // Above this share of the screen a frame is composed whole (one rectangle).
 constexpr double kWholeShare = 0.7;
@@ -1089,7 +1089,7 @@ void SdlVideo::Compose() {
         }
         // Nothing under the opaque middle of a picture shows there (the screen's background,
         // the board's well): a rectangle inside one is drawn from that picture up, not cleared
-        // first; one that a big opaque middle crosses is drawn in parts, inside and around it.
+        // first; one that a big opaque middle crosses is drawn in pieces, inside and around it.
         std::size_t top = none, split = none;
         SDL_Rect inner{0, 0, 0, 0};
         for (std::size_t i = m_Commands.size(); i-- > 0;) {

@@ -332,7 +332,7 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
     }
 }
 
-// A changed place that a big picture's opaque middle crosses is drawn in parts, inside and
+// A changed place that a big picture's opaque middle crosses is drawn in pieces, inside and
 // around it; a place inside it from that picture up. Either way the pixels are a whole
 // redraw's: here sprites move under a board-like picture (translucent rim, rounded corners),
 // one inside its middle, one across its rim, one across a corner, drawn stretched.
@@ -569,7 +569,7 @@ TEST_F(HeadlessVideo, WhatAnOpaquePictureCoversIsNotDrawnUnderIt) {
     const plat::TextureId board = video().CreateTexture(rimmed);
     const plat::Bitmap still = draw(20, whole, board);
     EXPECT_EQ(draw(24, whole, board).pixels, still.pixels);
-    // The changed tiles reach the rim: the board is drawn in the part inside its middle and in
+    // The changed tiles reach the rim: the board is drawn in the piece inside its middle and in
     // the strip along the rim, the mover in neither.
     EXPECT_EQ(video().LastComposedDraws(), 2);
 }
