@@ -505,7 +505,7 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
     // (the same pixels, without the per-pixel blend).
     const bool cover =
-        m_Composing && (t.opaque || (m_CoverClip && m_Clipping)) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        m_Composing && (t.opaque || m_CoverClip) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect srcRect;
     const SDL_Rect* srcPtr = nullptr;
@@ -885,18 +885,20 @@ SDL_Rect SdlVideo::CoreOnScreen(const Command& c) {
     return SDL_Rect{static_cast<int>(at.x + x0), static_cast<int>(at.y + y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
-std::size_t SdlVideo::TopCover(const SDL_Rect& r) {
-    const std::size_t none = m_Commands.size();
+std::size_t SdlVideo::TopCover(const SDL_Rect& r, SDL_Rect* inside) {
     for (std::size_t i = m_Commands.size(); i-- > 0;) {
         const Command& c = m_Commands[i];
         if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
         const SDL_Rect core = CoreOnScreen(c);
-        if (core.x <= r.x && core.y <= r.y && static_cast<long>(core.x) + core.w >= static_cast<long>(r.x) + r.w &&
-            static_cast<long>(core.y) + core.h >= static_cast<long>(r.y) + r.h && core.w > 0) {
+        SDL_Rect in;
+        if (core.w <= 0 || !SDL_IntersectRect(&core, &r, &in)) continue;
+        const bool all = in.x == r.x && in.y == r.y && in.w == r.w && in.h == r.h;
+        if (all || (inside && static_cast<long>(in.w) * in.h >= kSplitPixels)) {
+            if (inside) *inside = in;
             return i;
         }
     }
-    return none;
+    return m_Commands.size();
 }
 
 void SdlVideo::ComposeRect(const SDL_Rect& r, std::size_t from, long& draws) {
@@ -1090,29 +1092,13 @@ void SdlVideo::Compose() {
         // Nothing under the opaque middle of a picture shows there (the screen's background,
         // the board's well): a rectangle inside one is drawn from that picture up, not cleared
         // first; one that a big opaque middle crosses is drawn in pieces, inside and around it.
-        std::size_t top = none, split = none;
-        SDL_Rect inner{0, 0, 0, 0};
-        for (std::size_t i = m_Commands.size(); i-- > 0;) {
-            const Command& c = m_Commands[i];
-            if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
-            const SDL_Rect core = CoreOnScreen(c);
-            SDL_Rect in;
-            if (core.w <= 0 || !SDL_IntersectRect(&core, &r, &in)) continue;
-            if (in.x == r.x && in.y == r.y && in.w == r.w && in.h == r.h) {
-                top = i;
-                break;
-            }
-            if (static_cast<long>(in.w) * in.h >= kSplitPixels) {
-                split = i;
-                inner = in;
-                break;
-            }
-        }
-        if (split == none) {
+        SDL_Rect inner = r;
+        const std::size_t top = TopCover(r, &inner);
+        if (top == none || (inner.x == r.x && inner.y == r.y && inner.w == r.w && inner.h == r.h)) {
             ComposeRect(r, top, draws);
             continue;
         }
-        ComposeRect(inner, split, draws);
+        ComposeRect(inner, top, draws);
         const SDL_Rect around[4] = {
             {r.x, r.y, r.w, inner.y - r.y},
             {r.x, inner.y + inner.h, r.w, r.y + r.h - inner.y - inner.h},

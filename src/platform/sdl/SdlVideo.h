@@ -135,9 +135,10 @@ private:
     // (our blitter, untinted), or an empty rectangle.
     struct Command;
     SDL_Rect CoreOnScreen(const Command& c);
-    // The last of this frame's draws whose opaque core covers the whole of `r`, or the number
-    // of draws when there is none.
-    std::size_t TopCover(const SDL_Rect& r);
+    // The last of this frame's draws whose opaque middle covers the whole of `r`, or, given
+    // `inside`, the last one whose middle covers all of it or a big piece of it (that piece goes
+    // to `inside`); the number of draws when there is none.
+    std::size_t TopCover(const SDL_Rect& r, SDL_Rect* inside = nullptr);
     // Draws the draws from `from` on inside `r` (from the clear colour up when `from` is past
     // the last draw); counts them in `draws`.
     void ComposeRect(const SDL_Rect& r, std::size_t from, long& draws);
