@@ -3,7 +3,7 @@
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
 //   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--whole]
-//                [--autoplay N] [--maps]
+//                [--autoplay N] [--maps] [--helpers N]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
@@ -13,6 +13,9 @@
 // in that screen, drawing every frame, and prints the resident memory after them. --whole draws
 // every frame whole, as the renderer did before it composed only what changed. --maps breaks
 // that resident memory down by kind of mapping (heap, malloc arenas, stacks, libraries, ...).
+// --helpers N sets the threads that draw a big frame's bands beside the main one (0: none; the
+// default, one for each spare core up to three, is the game's). Each frame's CPU is the main
+// thread's; the scenario's process CPU line counts every thread.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
-                     "[--whole] [--autoplay N] [--maps]\n");
+                     "[--whole] [--autoplay N] [--maps] [--helpers N]\n");
         return 2;
     }
     std::string scenario = argv[1];
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     bool whole = false;     // every frame drawn whole
     bool maps = false;      // resident memory by kind of mapping
     long autoplay = 0;      // whole games the bot plays after the scenario
+    int helpers = -1;       // compose helper threads (-1: the game's choice)
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--maps") {
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
         if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         if (a == "--prefs") prefsFile = argv[i + 1];
         if (a == "--autoplay") autoplay = std::strtol(argv[i + 1], nullptr, 10);
+        if (a == "--helpers") helpers = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
         ++i;
     }
     std::ifstream in(scenario);
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
     vo.headless = !window;
     vo.software = window;
     vo.composeChanges = !whole;
+    vo.composeHelpers = helpers;
     vo.width = w;
     vo.height = h;
     std::string error;

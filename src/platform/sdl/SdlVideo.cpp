@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/sdl/SoftBlit.h"
+#include "platform/sdl/WorkCrew.h"
 
 namespace plat::sdl {
 namespace {
@@ -28,6 +30,12 @@ constexpr int kCoreSide = 64;
 // A changed rectangle that a picture's opaque middle crosses over at least this many pixels is
 // drawn in pieces, inside and around it.
 constexpr long kSplitPixels = 64 * 64;
+// A frame with at least this many pixels to draw is shared out among the helper threads, in
+// bands of about kBandPixels (and at least kBandMinRows rows): fewer are quicker drawn alone
+// than handed out.
+constexpr long kSharedPixels = 40000;
+constexpr long kBandPixels = 16384;
+constexpr int kBandMinRows = 8;
 // Above this share of the screen a frame is composed whole (one rectangle).
 constexpr double kWholeShare = 0.7;
 // A scaled copy not drawn for this many frames is freed.
@@ -79,6 +87,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const Options& options, std::string* 
 SdlVideo::SdlVideo(const Options& options) : m_Options(options) {}
 
 SdlVideo::~SdlVideo() {
+    m_Crew.reset();
     // The renderer frees the textures made on it.
     m_Textures.clear();
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
@@ -514,12 +523,7 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
                            static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
         srcPtr = &srcRect;
     }
-    if (m_Composing && angle == 0.0f && std::isfinite(dst.x) && std::isfinite(dst.y) && std::isfinite(dst.w) &&
-        std::isfinite(dst.h) && DrawStraight(t, srcPtr, dst, c, cover)) {
-        return;
-    }
-    if (m_Composing && angle != 0.0f && DrawTurned(t, srcPtr, dst, angle, c)) return;
-    // Through SDL: its texture state first (our blitters take tint and blend as arguments).
+    // Through SDL: its texture state first.
     SDL_Texture* tex = Upload(id);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -560,24 +564,26 @@ SDL_Surface* SdlVideo::DirectSurface() const {
     return target;
 }
 
-bool SdlVideo::DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, PixelPart& part, bool& locked) {
-    locked = false;
-    if (!m_Clipping) return false;
-    SDL_Surface* target = DirectSurface();
-    if (!target) return false;
+bool SdlVideo::PartOf(Texture& t, const SDL_Rect* src, PixelPart& part) {
     const int tw = t.width, th = t.height;
     if (!t.own.empty()) {
         part = PixelPart{reinterpret_cast<const AliasedPixel*>(t.own.data()), tw, 0, 0, tw, th};
     } else {
-        Uint32 format = 0;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!t.uploaded || SDL_QueryTexture(t.uploaded, &format, nullptr, nullptr, nullptr) != 0 ||
-            format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) {
-            return false;  // a lock hands out the software renderer's own pixels
+        if (!t.lockedPixels) {
+            // Locked once for the whole compose (a lock hands out the software renderer's own
+            // pixels), let go when it ends.
+            Uint32 format = 0;
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (!t.uploaded || SDL_QueryTexture(t.uploaded, &format, nullptr, nullptr, nullptr) != 0 ||
+                format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) {
+                return false;
+            }
+            t.lockedPixels = static_cast<const AliasedPixel*>(pixels);
+            t.lockedPitch = pitch / 4;
+            m_Locked.push_back(&t);
         }
-        locked = true;
-        part = PixelPart{static_cast<const AliasedPixel*>(pixels), pitch / 4, 0, 0, tw, th};
+        part = PixelPart{t.lockedPixels, t.lockedPitch, 0, 0, tw, th};
     }
     if (src) {
         // The part SDL would draw: the source rectangle cut to the texture.
@@ -588,50 +594,85 @@ bool SdlVideo::DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, Pi
         part.w = std::max(0, x1 - x0);
         part.h = std::max(0, y1 - y0);
     }
-    SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
-    view = PixelView{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
     return true;
 }
 
-bool SdlVideo::DrawTurned(Texture& t, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint) {
-    // SDL's software renderer turns a sprite through a temporary copy made for every draw; a
-    // composed frame's turned sprites are drawn straight into the screen's pixels instead.
-    if (!(dst.w > 0 && dst.h > 0)) return false;
-    TurnedDraw draw;
-    PixelView view;
-    bool locked = false;
-    if (!DirectTarget(t, src, view, draw.part, locked)) return false;
-    draw.dst = dst;
-    draw.angleDegrees = angle;
-    draw.tint[0] = tint.r;
-    draw.tint[1] = tint.g;
-    draw.tint[2] = tint.b;
-    draw.tint[3] = tint.a;
-    BlitTurned(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
-    if (locked) SDL_UnlockTexture(t.uploaded);
-    return true;
+void SdlVideo::Prepare() {
+    // SDL's software renderer turns a sprite through a temporary copy made for every draw, and
+    // stretches through a scaled copy and its general per-pixel blender: a composed frame's
+    // sprites are drawn by our own blitters straight into the screen's pixels instead. What
+    // they need is found here once a frame, not once for every rectangle a draw crosses.
+    m_Prepared.assign(m_Commands.size(), Prepared{});
+    // The draws SDL must make get their SDL textures first: an adopted picture's own pixels go
+    // then, and must not go while our blitters draw from them.
+    auto sdlDraws = [](const Command& c) {
+        const RectF& d = c.dst;
+        if (c.geometry) return true;
+        if (c.angle == 0.0f) return !(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.w) && std::isfinite(d.h));
+        return !(d.w > 0 && d.h > 0);
+    };
+    for (const Command& c : m_Commands)
+        if (sdlDraws(c) && c.texture != 0) Upload(c.texture);
+    for (std::size_t i = 0; i < m_Commands.size(); ++i) {
+        const Command& c = m_Commands[i];
+        Prepared& p = m_Prepared[i];
+        if (sdlDraws(c)) continue;
+        auto found = m_Textures.find(c.texture);
+        if (found == m_Textures.end() || (found->second.own.empty() && !Upload(c.texture))) {
+            p.kind = Prepared::Kind::Nothing;
+            continue;
+        }
+        Texture& t = found->second;
+        const SDL_Color tint = ToSdl(c.tint);
+        SDL_Rect srcRect;
+        const SDL_Rect* src = nullptr;
+        if (c.src.w > 0 && c.src.h > 0) {
+            srcRect = SDL_Rect{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
+                               static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
+            src = &srcRect;
+        }
+        const std::uint8_t bytes[4] = {tint.r, tint.g, tint.b, tint.a};
+        p.untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        if (c.angle == 0.0f) {
+            if (!PartOf(t, src, p.straight.part)) continue;
+            const SDL_Rect at = StraightPixels(c.dst);
+            p.straight.x = at.x;
+            p.straight.y = at.y;
+            p.straight.w = at.w;
+            p.straight.h = at.h;
+            std::copy(bytes, bytes + 4, p.straight.tint);
+            // An opaque sprite drawn untinted and unfaded covers what is below: copied, not
+            // blended (the same pixels, without the per-pixel blend).
+            p.straight.cover = t.opaque && p.untinted;
+            p.kind = Prepared::Kind::Straight;
+        } else {
+            if (!PartOf(t, src, p.turned.part)) continue;
+            p.turned.dst = c.dst;
+            p.turned.angleDegrees = c.angle;
+            std::copy(bytes, bytes + 4, p.turned.tint);
+            p.kind = Prepared::Kind::Turned;
+        }
+    }
 }
 
-bool SdlVideo::DrawStraight(Texture& t, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover) {
-    // SDL's software renderer stretches through a scaled copy and blends a tinted sprite in its
-    // general per-pixel blitter; a composed frame's sprites are drawn straight into its pixels.
-    StraightDraw draw;
-    PixelView view;
-    bool locked = false;
-    if (!DirectTarget(t, src, view, draw.part, locked)) return false;
-    const SDL_Rect at = StraightPixels(dst);
-    draw.x = at.x;
-    draw.y = at.y;
-    draw.w = at.w;
-    draw.h = at.h;
-    draw.tint[0] = tint.r;
-    draw.tint[1] = tint.g;
-    draw.tint[2] = tint.b;
-    draw.tint[3] = tint.a;
-    draw.cover = cover;
-    BlitStraight(draw, view, m_Clip[0], m_Clip[1], m_Clip[2], m_Clip[3]);
-    if (locked) SDL_UnlockTexture(t.uploaded);
-    return true;
+WorkCrew* SdlVideo::Crew() {
+    if (!m_Crew) {
+        int helpers = m_Options.composeHelpers;
+        if (helpers < 0) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            helpers = cores > 1 ? static_cast<int>(std::min(3u, cores - 1)) : 0;
+        }
+        m_Crew = std::make_unique<WorkCrew>(helpers);
+    }
+    return m_Crew->Helpers() > 0 ? m_Crew.get() : nullptr;
+}
+
+void SdlVideo::Unlock() {
+    for (Texture* t : m_Locked) {
+        SDL_UnlockTexture(t->uploaded);
+        t->lockedPixels = nullptr;
+    }
+    m_Locked.clear();
 }
 
 void SdlVideo::DrawGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices,
@@ -901,14 +942,53 @@ std::size_t SdlVideo::TopCover(const SDL_Rect& r, SDL_Rect* inside) {
     return m_Commands.size();
 }
 
-void SdlVideo::ComposeRect(const SDL_Rect& r, std::size_t from, long& draws) {
+void SdlVideo::DrawPrepared(std::size_t i, bool start, int x0, int y0, int x1, int y1) const {
+    const Prepared& d = m_Prepared[i];
+    if (d.kind == Prepared::Kind::Turned) {
+        BlitTurned(d.turned, m_View, x0, y0, x1, y1);
+    } else if (d.kind == Prepared::Kind::Straight) {
+        // The picture a rectangle starts from is opaque all over it: its texels are copied (what
+        // a blend of opaque texels gives), not blended over what the last frame left there.
+        if (start && !d.straight.cover) {
+            StraightDraw copy = d.straight;
+            copy.cover = true;
+            BlitStraight(copy, m_View, x0, y0, x1, y1);
+        } else {
+            BlitStraight(d.straight, m_View, x0, y0, x1, y1);
+        }
+    }
+}
+
+long SdlVideo::ComposeDirect(const Piece& p) const {
+    // Only our own code runs here, reading what Prepare made: helper threads run it for their
+    // rectangles while others draw theirs.
+    const int x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
+    const bool covered = p.from < m_Commands.size();
+    if (!covered) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* row = m_View.pixels + static_cast<std::ptrdiff_t>(y) * m_View.pitch;
+            std::fill(row + x0, row + x1, m_ClearPixel);
+        }
+    }
+    long draws = 0;
+    for (std::size_t i = covered ? p.from : 0; i < m_Commands.size(); ++i) {
+        const Command& c = m_Commands[i];
+        if (c.x1 <= x0 || c.x0 >= x1 || c.y1 <= y0 || c.y0 >= y1) continue;
+        DrawPrepared(i, covered && i == p.from, x0, y0, x1, y1);
+        ++draws;
+    }
+    return draws;
+}
+
+void SdlVideo::ComposeRect(const Piece& p, long& draws) {
+    if (!p.sdl) {
+        draws += ComposeDirect(p);
+        return;
+    }
+    // Some draw here needs SDL: it draws in the rectangle as its clip, ours between its own.
+    const SDL_Rect r{p.x, p.y, p.w, p.h};
     SDL_RenderSetClipRect(m_Renderer, &r);
-    m_Clip[0] = r.x;
-    m_Clip[1] = r.y;
-    m_Clip[2] = r.x + r.w;
-    m_Clip[3] = r.y + r.h;
-    m_Clipping = true;
-    const bool covered = from < m_Commands.size();
+    const bool covered = p.from < m_Commands.size();
     if (!covered) {
         const SDL_Color clear = ToSdl(m_Clear);
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
@@ -916,15 +996,22 @@ void SdlVideo::ComposeRect(const SDL_Rect& r, std::size_t from, long& draws) {
         SDL_RenderFillRect(m_Renderer, &r);
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    for (std::size_t i = covered ? from : 0; i < m_Commands.size(); ++i) {
+    bool queued = !covered;  // SDL holds draws not yet on the screen's pixels
+    for (std::size_t i = covered ? p.from : 0; i < m_Commands.size(); ++i) {
         const Command& c = m_Commands[i];
         if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
-        // The picture the rectangle starts from is opaque all over it: its texels are copied
-        // (what a blend of opaque texels gives), not blended over what the last frame left.
-        m_CoverClip = covered && i == from;
+        ++draws;
+        const bool start = covered && i == p.from;
+        if (!m_Prepared.empty() && m_Prepared[i].kind != Prepared::Kind::Sdl) {
+            if (queued) SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
+            queued = false;
+            DrawPrepared(i, start, p.x, p.y, p.x + p.w, p.y + p.h);
+            continue;
+        }
+        m_CoverClip = start;
         DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
         m_CoverClip = false;
-        ++draws;
+        queued = true;
     }
 }
 
@@ -1081,12 +1168,30 @@ void SdlVideo::Compose() {
     if (m_DirtyAll) m_Dirty.assign(1, SDL_Rect{0, 0, width, height});
 
     long pixels = 0, draws = 0;
-    const bool direct = DirectSurface() != nullptr;
+    SDL_Surface* direct = DirectSurface();
     const std::size_t none = m_Commands.size();
+    m_Pieces.clear();
+    m_Prepared.clear();
+    if (direct) {
+        SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below our blitters' pixels
+        m_View = PixelView{static_cast<std::uint32_t*>(direct->pixels), direct->w, direct->h, direct->pitch / 4};
+        const SDL_Color clear = ToSdl(m_Clear);
+        m_ClearPixel = SDL_MapRGBA(direct->format, clear.r, clear.g, clear.b, clear.a);
+        Prepare();
+    }
+    auto piece = [&](const SDL_Rect& r, std::size_t from) {
+        Piece p{r.x, r.y, r.w, r.h, from, !direct};
+        for (std::size_t i = from < none ? from : 0; i < none && !p.sdl; ++i) {
+            const Command& c = m_Commands[i];
+            if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+            p.sdl = m_Prepared[i].kind == Prepared::Kind::Sdl;
+        }
+        m_Pieces.push_back(p);
+    };
     for (const SDL_Rect& r : m_Dirty) {
         pixels += static_cast<long>(r.w) * r.h;
         if (!direct) {
-            ComposeRect(r, none, draws);
+            piece(r, none);
             continue;
         }
         // Nothing under the opaque middle of a picture shows there (the screen's background,
@@ -1095,10 +1200,10 @@ void SdlVideo::Compose() {
         SDL_Rect inner = r;
         const std::size_t top = TopCover(r, &inner);
         if (top == none || (inner.x == r.x && inner.y == r.y && inner.w == r.w && inner.h == r.h)) {
-            ComposeRect(r, top, draws);
+            piece(r, top);
             continue;
         }
-        ComposeRect(inner, top, draws);
+        piece(inner, top);
         const SDL_Rect around[4] = {
             {r.x, r.y, r.w, inner.y - r.y},
             {r.x, inner.y + inner.h, r.w, r.y + r.h - inner.y - inner.h},
@@ -1106,11 +1211,33 @@ void SdlVideo::Compose() {
             {inner.x + inner.w, inner.y, r.x + r.w - inner.x - inner.w, inner.h},
         };
         for (const SDL_Rect& part : around) {
-            if (part.w > 0 && part.h > 0) ComposeRect(part, TopCover(part), draws);
+            if (part.w > 0 && part.h > 0) piece(part, TopCover(part));
         }
     }
+    if (direct && pixels >= kSharedPixels && Crew()) {
+        // A big frame (a burst, the first screen) is drawn in bands of its rectangles on the
+        // helpers and this thread side by side: the bands do not overlap, and a pixel comes
+        // out the same whatever clip it is drawn in. The draws are counted by rectangle.
+        m_Bands.clear();
+        for (const Piece& p : m_Pieces) {
+            if (p.sdl) continue;
+            const int rows = std::max(kBandMinRows, static_cast<int>(kBandPixels / std::max(1, p.w)));
+            for (int y = p.y; y < p.y + p.h; y += rows) {
+                m_Bands.push_back(Piece{p.x, y, p.w, std::min(rows, p.y + p.h - y), p.from, false});
+            }
+            for (std::size_t i = p.from < none ? p.from : 0; i < none; ++i) {
+                const Command& c = m_Commands[i];
+                if (!(c.x1 <= p.x || c.x0 >= p.x + p.w || c.y1 <= p.y || c.y0 >= p.y + p.h)) ++draws;
+            }
+        }
+        m_Crew->Run(m_Bands.size(), [this](std::size_t i) { ComposeDirect(m_Bands[i]); });
+        for (const Piece& p : m_Pieces)
+            if (p.sdl) ComposeRect(p, draws);
+    } else {
+        for (const Piece& p : m_Pieces) ComposeRect(p, draws);
+    }
     SDL_RenderSetClipRect(m_Renderer, nullptr);
-    m_Clipping = false;
+    Unlock();
     m_LastComposedPixels = pixels;
     m_LastComposedDraws = draws;
     m_LastCommands = m_Commands;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Renderer.h"
+#include "platform/sdl/SoftBlit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,8 +21,7 @@ struct SDL_Color;
 
 namespace plat::sdl {
 
-struct PixelView;
-struct PixelPart;
+class WorkCrew;
 
 /// The game's screen. Window mode: a resizable HiDPI-aware window titled "Quillmere" with an
 /// accelerated renderer (vsync when the driver offers it, software as the last resort).
@@ -35,7 +35,8 @@ struct PixelPart;
 /// and only those are sent to the window. Stretched sprites are drawn from a scaled copy made
 /// once per size, so a clipped draw lands on the same pixels as a whole one; the copies not
 /// drawn in the current frame are kept within a budget of about 1 Mi texels, least recently
-/// drawn out first.
+/// drawn out first. Where our own blitters draw into the screen's pixels, a frame with much to
+/// draw is drawn in bands on a few helper threads beside the caller's.
 class SdlVideo : public Renderer {
 public:
     struct Options {
@@ -48,6 +49,9 @@ public:
         /// Composing: sprites are blended straight into the screen's pixels by our own blitters
         /// (false: through SDL's, stretched sprites from scaled copies; for comparisons).
         bool directDraws = true;
+        /// Composing with our own blitters: threads that draw a big frame's bands beside the
+        /// caller (-1: one for each spare core, at most three; 0: none).
+        int composeHelpers = -1;
         std::string title = "Quillmere";
     };
 
@@ -120,12 +124,14 @@ private:
     // Uploads texture id from `picture`, or else from the bitmap it keeps.
     SDL_Texture* Upload(TextureId id, const Bitmap* picture = nullptr);
     void ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst, float angle, const Color& tint);
-    // Draws a turned sprite of the frame being composed straight into the screen's pixels,
-    // inside the rectangle being composed; false (nothing drawn) where SDL must draw it.
-    // The screen's pixels and a texture's locked part for a draw straight into a composed frame
-    // (false where the screen or texture is of another form; then SDL draws it).
     struct Texture;
-    bool DirectTarget(Texture& t, const SDL_Rect* src, PixelView& view, PixelPart& part, bool& locked);
+    // `t`'s pixels (the part `src` of them, when given) for our blitters, locked until Unlock
+    // where SDL holds them; false where the texture is of another form (then SDL draws it).
+    bool PartOf(Texture& t, const SDL_Rect* src, PixelPart& part);
+    // Makes each draw of the frame ready for our blitters (m_Prepared), where they can draw it.
+    void Prepare();
+    // Lets go of the textures PartOf locked.
+    void Unlock();
     // The screen's surface when our blitters may draw into it (nullptr where SDL must draw).
     SDL_Surface* DirectSurface() const;
     // The biggest opaque rectangle about the middle of a picture, in its texels (all of an
@@ -139,11 +145,22 @@ private:
     // `inside`, the last one whose middle covers all of it or a big piece of it (that piece goes
     // to `inside`); the number of draws when there is none.
     std::size_t TopCover(const SDL_Rect& r, SDL_Rect* inside = nullptr);
-    // Draws the draws from `from` on inside `r` (from the clear colour up when `from` is past
-    // the last draw); counts them in `draws`.
-    void ComposeRect(const SDL_Rect& r, std::size_t from, long& draws);
-    bool DrawTurned(Texture& t, const SDL_Rect* src, const RectF& dst, float angle, const SDL_Color& tint);
-    bool DrawStraight(Texture& t, const SDL_Rect* src, const RectF& dst, const SDL_Color& tint, bool cover);
+    // A rectangle of the screen to draw from draw `from` on (from the clear colour up when
+    // `from` is past the last draw); `sdl` when a draw crossing it needs SDL.
+    struct Piece {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::size_t from = 0;
+        bool sdl = false;
+    };
+    // Draws `p`'s draws inside it; counts them in `draws`.
+    void ComposeRect(const Piece& p, long& draws);
+    // The same for a piece whose draws our blitters make, touching nothing but the pixels inside
+    // it (helper threads run it); returns the draws made.
+    long ComposeDirect(const Piece& p) const;
+    // Prepared draw `i` inside [x0, x1) x [y0, y1); `start` when it starts the rectangle (copied).
+    void DrawPrepared(std::size_t i, bool start, int x0, int y0, int x1, int y1) const;
+    // The helper threads, started at their first use; nullptr when there are none.
+    WorkCrew* Crew();
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
     void Compose();
@@ -160,6 +177,17 @@ private:
         std::vector<std::uint8_t> own;
         int core[4] = {0, 0, 0, 0};  // x, y, w, h: see OpaqueCore
         bool coreKnown = false;
+        const AliasedPixel* lockedPixels = nullptr;  // while a compose holds SDL's texture locked
+        int lockedPitch = 0;
+    };
+    // A draw of the frame being composed as our blitters make it (Sdl: SDL draws it; Nothing:
+    // its picture is gone), ready for any rectangle.
+    struct Prepared {
+        enum class Kind : std::uint8_t { Sdl, Nothing, Straight, Turned };
+        Kind kind = Kind::Sdl;
+        StraightDraw straight;  // its `cover` set for an opaque picture drawn untinted
+        TurnedDraw turned;
+        bool untinted = false;
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {
@@ -223,9 +251,15 @@ private:
     std::vector<Vertex> m_LastVertices;
     std::vector<int> m_LastIndices;
     std::vector<SDL_Rect> m_Dirty;   // the rectangles composed this frame
-    bool m_Clipping = false;         // Compose is drawing the rectangle [x0, x1) x [y0, y1) of m_Clip
-    bool m_CoverClip = false;        // the next draw's opaque middle covers the whole clip: copied
-    int m_Clip[4] = {0, 0, 0, 0};
+    bool m_CoverClip = false;        // the next SDL draw's opaque middle covers the whole clip: copied
+    // The compose under way: the screen's pixels, the clear colour in their form, each draw
+    // made ready, the textures locked for it, its rectangles and their bands.
+    PixelView m_View;
+    std::uint32_t m_ClearPixel = 0;
+    std::vector<Prepared> m_Prepared;
+    std::vector<Texture*> m_Locked;
+    std::vector<Piece> m_Pieces, m_Bands;
+    std::unique_ptr<WorkCrew> m_Crew;
     bool m_DirtyAll = false;
     long m_LastComposedPixels = 0;
     long m_LastComposedDraws = 0;
