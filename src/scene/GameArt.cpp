@@ -207,16 +207,17 @@ struct GameArt::AheadPicture {
 // Stopped when the last copy of the art goes (the app may end right after its first frame):
 // pictures not drawn by then are left to their sprites.
 struct GameArt::AheadWorker {
-    std::thread thread;
+    std::vector<std::thread> threads;
     std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     ~AheadWorker() {
         stop->store(true);
-        if (thread.joinable()) thread.join();
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
     }
 };
 
 void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pictures,
-                          std::shared_ptr<AheadWorker>& slot) {
+                          std::shared_ptr<AheadWorker>& slot, int threads) {
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
     if (slot || pictures.empty()) return;
     for (const auto& pic : pictures) {
@@ -224,17 +225,26 @@ void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pict
         pic->asked = true;
     }
     auto worker = std::make_shared<AheadWorker>();
-    try {
-        worker->thread = std::thread([pictures, stop = worker->stop] {
-            for (const auto& pic : pictures) {
-                if (stop->load()) {
-                    pic->LetGo();
-                } else {
-                    pic->Make();
-                }
+    // Each thread takes the next picture of the list, so they come out about in its order.
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    auto work = [pictures, next, stop = worker->stop] {
+        for (std::size_t i; (i = next->fetch_add(1)) < pictures.size();) {
+            if (stop->load()) {
+                pictures[i]->LetGo();
+            } else {
+                pictures[i]->Make();
             }
-        });
-    } catch (const std::system_error&) {
+        }
+    };
+    const int n = std::max(1, std::min(threads, static_cast<int>(pictures.size())));
+    for (int i = 0; i < n; ++i) {
+        try {
+            worker->threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (worker->threads.empty()) {
         for (const auto& pic : pictures) {  // no thread to be had: each sprite draws its own
             std::lock_guard<std::mutex> lock(pic->m);
             pic->asked = false;
@@ -245,15 +255,19 @@ void GameArt::StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pict
 #else
     (void)pictures;
     (void)slot;
+    (void)threads;
 #endif
 }
 
 void GameArt::DrawFirstScreenAhead() {
-    StartWorker(m_Ahead, m_Worker);
-    StartWorker(m_AheadSmall, m_SmallWorker);
+    StartWorker(m_Ahead, m_Worker, 1);
+    // The twenty-odd small pictures on a few threads: one alone took longer than the rest of
+    // the start.
+    const unsigned cores = std::thread::hardware_concurrency();
+    StartWorker(m_AheadSmall, m_SmallWorker, cores > 2 ? static_cast<int>(std::min(3u, cores - 1)) : 1);
 }
 
-void GameArt::DrawEffectsAhead() { StartWorker(m_Effects, m_EffectsWorker); }
+void GameArt::DrawEffectsAhead() { StartWorker(m_Effects, m_EffectsWorker, 1); }
 
 bool GameArt::UploadEffectAhead() {
     if (!m_EffectsWorker) return true;
@@ -515,7 +529,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         };
     };
     auto ahead = onWorker(a.m_Ahead);     // drawn by DrawFirstScreenAhead
-    auto aheadSmall = onWorker(a.m_AheadSmall);  // beside it, on a second worker
+    auto aheadSmall = onWorker(a.m_AheadSmall);  // beside it, on workers of their own
     auto effect = onWorker(a.m_Effects);  // drawn by DrawEffectsAhead
     auto cellAhead = [&](std::function<plat::Bitmap()> draw) { return aheadSmall(cellPx, cellPx, cellPpu, std::move(draw)); };
 

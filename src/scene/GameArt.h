@@ -87,13 +87,13 @@ public:
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
 
-    /// Starts drawing the first screen's pictures on two worker threads, the background and the
+    /// Starts drawing the first screen's pictures on worker threads, the background and the
     /// tray panel on one, the board well and the small ones (the cell, the blocks plain and with
     /// a star, the star marker, the rotate button and its empty meter, the tutorial's hand) on
-    /// the other, so they are drawn while the
-    /// rest of the scene is built; each sprite's first
-    /// use takes its picture from the worker (waiting for it if it is not finished). The same
-    /// pixels as drawing at first use. Once per art; without threads it does nothing.
+    /// up to three others sharing them in that order, so they are drawn while the rest of the
+    /// scene is built; each sprite's first use takes its picture from the worker (waiting for it
+    /// if it is not finished). The same pixels as drawing at first use. Once per art; without
+    /// threads it does nothing.
     void DrawFirstScreenAhead();
     /// Starts drawing the effects' pictures (burst pieces, sparks, the ring wave, the flying
     /// star, the score pop-up's digits, the rotate meter's frames) on a worker thread: the app calls it once the first
@@ -117,8 +117,9 @@ public:
 
 private:
     struct AheadWorker;
+    // Draws `pictures` on `threads` threads of `worker` (started here, unless it runs already).
     static void StartWorker(const std::vector<std::shared_ptr<AheadPicture>>& pictures,
-                            std::shared_ptr<AheadWorker>& worker);
+                            std::shared_ptr<AheadWorker>& worker, int threads);
     std::vector<std::shared_ptr<AheadPicture>> m_Ahead;  ///< what DrawFirstScreenAhead draws, in order
     std::shared_ptr<AheadWorker> m_Worker;              ///< joined when the last copy of the art goes
     std::vector<std::shared_ptr<AheadPicture>> m_AheadSmall;  ///< the first screen's small pictures
