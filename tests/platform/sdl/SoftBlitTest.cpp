@@ -177,14 +177,15 @@ StraightDraw Straight(const std::vector<std::uint32_t>& tex, int w, int h, int x
 
 // Drawn 1:1 on whole pixels, a straight draw blends exactly as a turned one that samples texel
 // centres: every tint, over a backdrop of every kind, with widths that leave the four-pixel
-// steps a remainder (translucent, opaque and clear texels mixed).
+// steps a remainder (translucent, opaque and clear texels mixed, and a clear band three texels
+// wide, whose pixels the turned draw leaves alone beside ones it blends).
 TEST(StraightBlit, OneToOneBlendsAsATurnedDrawDoes) {
     std::vector<std::uint32_t> tex;
     const int tw = 11, th = 3;
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
             const int kinds[4] = {255, 0, 128, 37};
-            tex.push_back(Argb(23 * x + 5, 70 * y + 11, (x * 41 + y * 7) % 256, kinds[(x + 2 * y) % 4]));
+            tex.push_back(Argb(23 * x + 5, 70 * y + 11, (x * 41 + y * 7) % 256, x >= 5 && x <= 7 ? 0 : kinds[(x + 2 * y) % 4]));
         }
     const std::uint8_t tints[][4] = {{255, 255, 255, 255}, {255, 128, 0, 128}, {90, 200, 255, 255}, {255, 255, 255, 17}};
     for (const auto& tint : tints) {
