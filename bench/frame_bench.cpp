@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     qm::GameOptions options;
     options.seed = seed;
     options.drawAhead = true;  // as the game itself starts
+    options.backgroundSaves = true;
     qm::GameApp app(services, options);
     app.Start();
     double startupMs = ThreadCpuMs() - startMs;

@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
     qm::GameOptions options;
     options.seed = cl.seed;
     options.drawAhead = true;  // the first frame follows the start at once
+    options.backgroundSaves = true;  // no frame waits for the disk
     qm::GameApp app(services, options);
     app.Start();
 

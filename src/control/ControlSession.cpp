@@ -86,6 +86,9 @@ std::string ControlSession::HandleLine(const std::string& line) {
     } else {
         answer = Handle(request);
     }
+    // What the command saved is on the disk before it is answered: a script may kill the game
+    // the moment it reads the answer and find that move in the saved game.
+    m_App.prefs().Settle();
     if (!answer.contains("frame")) answer["frame"] = m_App.Frame();
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <cstdint>
 #include <utility>
+#include <vector>
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace eng {
 namespace {
@@ -188,6 +194,7 @@ void Prefs::Change(const std::string& key, Json value) {
 }
 
 void Prefs::EndOfFrame() {
+    TakeOutcomes();
     if (m_Dirty) Write(false);
 }
 
@@ -210,18 +217,126 @@ std::string Prefs::Encode() const {
     return out;
 }
 
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+// The store's writer thread: one text waiting at most (a newer one replaces it), written in
+// order; what came of each write waits for the main thread.
+struct Prefs::Background {
+    struct Outcome {
+        bool ok, sync;
+    };
+    std::mutex m;
+    std::condition_variable wake, idle;
+    bool stop = false;
+    bool waiting = false, busy = false;
+    std::string text;
+    bool sync = false;
+    std::vector<Outcome> outcomes;
+    std::thread thread;
+
+    Background(plat::FileSystem& fs, const std::string& path) {
+        thread = std::thread([this, &fs, path] {
+            std::unique_lock<std::mutex> lock(m);
+            for (;;) {
+                wake.wait(lock, [this] { return stop || waiting; });
+                if (!waiting) return;  // stopped, and nothing left to write
+                const std::string bytes = std::move(text);
+                const bool flush = sync;
+                waiting = false;
+                busy = true;
+                lock.unlock();
+                const bool ok = fs.WriteAtomic(path, bytes, flush);
+                lock.lock();
+                busy = false;
+                outcomes.push_back(Outcome{ok, flush});
+                idle.notify_all();
+            }
+        });
+    }
+    ~Background() {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+};
+
+void Prefs::WriteInBackground() {
+    if (!m_Background) m_Background = std::make_unique<Background>(m_Files, m_Path);
+}
+
+void Prefs::TakeOutcomes() {
+    if (!m_Background) return;
+    std::vector<Background::Outcome> done;
+    {
+        std::lock_guard<std::mutex> lock(m_Background->m);
+        done.swap(m_Background->outcomes);
+    }
+    for (const Background::Outcome& o : done) {
+        if (!o.ok) {
+            // The store was taken as written when the text was handed over.
+            m_Dirty = true;
+            if (o.sync) m_Unsynced = true;  // the next Save() flushes again
+        }
+        Written(o.ok);
+    }
+}
+
+bool Prefs::Settle() {
+    if (m_Background) {
+        std::unique_lock<std::mutex> lock(m_Background->m);
+        m_Background->idle.wait(lock, [this] { return !m_Background->waiting && !m_Background->busy; });
+    }
+    TakeOutcomes();
+    return !m_Dirty;
+}
+#else
+struct Prefs::Background {};
+void Prefs::WriteInBackground() {}
+void Prefs::TakeOutcomes() {}
+bool Prefs::Settle() { return !m_Dirty; }
+#endif
+
+Prefs::~Prefs() = default;
+
 bool Prefs::Write(bool sync) {
-    if (!m_Files.WriteAtomic(m_Path, Encode(), sync)) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    if (m_Background) {
+        std::string text = Encode();
+        bool flush = sync;
+        {
+            std::lock_guard<std::mutex> lock(m_Background->m);
+            flush = sync || (m_Background->waiting && m_Background->sync);
+            m_Background->sync = flush;
+            m_Background->text = std::move(text);
+            m_Background->waiting = true;
+        }
+        m_Background->wake.notify_one();
+        // Handed over: a failure comes back as a dirty store.
+        m_Dirty = false;
+        m_Unsynced = !flush;
+        return true;
+    }
+#endif
+    const bool ok = m_Files.WriteAtomic(m_Path, Encode(), sync);
+    if (ok) {
+        m_Dirty = false;
+        m_Unsynced = !sync;
+    }
+    Written(ok);
+    return ok;
+}
+
+void Prefs::Written(bool ok) {
+    if (!ok) {
         if (!m_Failing) m_Log(fmt::format("prefs: could not write {}; trying again next frame", m_Path));
         m_Failing = true;
-        return false;
+        return;
     }
     if (m_Failing) m_Log(fmt::format("prefs: {} written again", m_Path));
     m_Failing = false;
-    m_Dirty = false;
-    m_Unsynced = !sync;
     if (onWrite) onWrite();
-    return true;
 }
 
 }  // namespace eng

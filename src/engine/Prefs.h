@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: ints, floats and texts by key, kept in one JSON file in the data folder.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace eng {
 /// a float a JSON number that always shows a fractional part ("3.0"), a text a JSON string.
 /// Changes mark the store dirty; EndOfFrame() writes them together, atomically, once a frame;
 /// Save() also flushes to the disk. Values of other JSON types found in the file are kept and
-/// written back as they were. Main thread only.
+/// written back as they were. Main thread only (the writes may go to a thread of the store's
+/// own: WriteInBackground).
 class Prefs {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -23,6 +25,10 @@ public:
     /// must outlive the store. `log` receives one line per problem (empty: standard error).
     /// Starts empty; call Load() to read the file.
     Prefs(plat::FileSystem& fs, std::string path, LogFn log = {});
+    /// Finishes the writes handed to the background (their outcome is not taken in).
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     /// Replaces the contents with the file's. A missing file gives an empty store (true). A file
     /// that cannot be read or is not a JSON object is renamed aside to "<path>.corrupt" (or
@@ -57,7 +63,18 @@ public:
     /// dirty, or when the last write was not flushed. True when the file is now up to date on disk.
     bool Save();
 
-    /// True when there are changes not yet written.
+    /// From now on the file is written on a thread of the store's own, so no frame waits for the
+    /// disk: EndOfFrame() and Save() hand the text over and return (a write handed over while
+    /// another is waiting to start replaces it, flushing to the disk if either would). What came
+    /// of each write is taken in on this thread at the next EndOfFrame() or Settle(): a failed
+    /// one is logged and the store is dirty again, onWrite runs for each that succeeded. `fs`
+    /// must take writes from another thread. Does nothing where there are no threads.
+    void WriteInBackground();
+    /// Waits until every write handed over is done and takes in what came of them (at once when
+    /// nothing is written in the background). True when no change is left unwritten.
+    bool Settle();
+
+    /// True when there are changes not yet written (or handed over).
     bool Dirty() const { return m_Dirty; }
     /// The file path given at construction.
     const std::string& Path() const { return m_Path; }
@@ -70,7 +87,12 @@ public:
     std::function<void()> onWrite;
 
 private:
+    struct Background;
     bool Write(bool sync);
+    // What came of the background writes finished since the last call.
+    void TakeOutcomes();
+    // Logs a write's outcome (a streak of failures once) and tells onWrite of a success.
+    void Written(bool ok);
     void MoveAside(const std::optional<std::string>& bytes);
     void Change(const std::string& key, nlohmann::json value);
 
@@ -81,6 +103,7 @@ private:
     bool m_Dirty = false;
     bool m_Unsynced = false;  // the last successful write had no disk flush
     bool m_Failing = false;   // inside a streak of failed writes (logged once)
+    std::unique_ptr<Background> m_Background;
 };
 
 }  // namespace eng

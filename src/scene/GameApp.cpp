@@ -17,6 +17,7 @@ GameApp::GameApp(plat::Services& services, GameOptions options) : m_Services(ser
     m_Runtime = std::make_unique<eng::Runtime>(services, *m_Prefs, options.seed);
     eng::Runtime* rt = m_Runtime.get();
     m_Prefs->onWrite = [this, rt] { rt->events.Push(m_Scene ? m_Scene->clock().FrameCount() : 0, "save"); };
+    if (options.backgroundSaves) m_Prefs->WriteInBackground();
     g_App = this;
 }
 
@@ -57,7 +58,10 @@ void GameApp::Start() {
 }
 
 void GameApp::Queue(const plat::InputEvent& e) {
-    if (e.kind == plat::InputEvent::Kind::Pause && e.flag) m_Prefs->Save();
+    if (e.kind == plat::InputEvent::Kind::Pause && e.flag) {
+        m_Prefs->Save();
+        m_Prefs->Settle();  // on the disk before the system may stop us
+    }
     m_Scene->input().Queue(e);
 }
 
@@ -83,6 +87,7 @@ plat::Bitmap GameApp::Capture() { return m_Scene->Capture(); }
 
 void GameApp::Quit() {
     m_Prefs->Save();
+    m_Prefs->Settle();
 }
 
 }  // namespace qm

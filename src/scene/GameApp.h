@@ -19,6 +19,9 @@ struct GameOptions {
     /// scene is built, and the effects' pictures once the first frame is drawn (the desktop
     /// app, whose first frame follows at once).
     bool drawAhead = false;
+    /// When true, the preference store writes its file on a thread of its own, so no frame
+    /// waits for the disk (the desktop app, over the real disk); a pause and Quit() wait for it.
+    bool backgroundSaves = false;
 };
 
 /// Owns the preference store, the runtime and the play scene. The platform's loop drives it:
