@@ -1172,7 +1172,7 @@ void SdlVideo::Compose() {
     const std::size_t none = m_Commands.size();
     m_Pieces.clear();
     m_Prepared.clear();
-    if (direct) {
+    if (direct && !m_Dirty.empty()) {  // a still frame draws nothing
         SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below our blitters' pixels
         m_View = PixelView{static_cast<std::uint32_t*>(direct->pixels), direct->w, direct->h, direct->pitch / 4};
         const SDL_Color clear = ToSdl(m_Clear);
