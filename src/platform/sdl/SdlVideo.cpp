@@ -33,7 +33,7 @@ constexpr long kSplitPixels = 64 * 64;
 // A frame with at least this many pixels to draw is shared out among the helper threads, in
 // bands of about kBandPixels (and at least kBandMinRows rows): fewer are quicker drawn alone
 // than handed out.
-constexpr long kSharedPixels = 40000;
+constexpr long kSharedPixels = 20000;
 constexpr long kBandPixels = 16384;
 constexpr int kBandMinRows = 8;
 // Above this share of the screen a frame is composed whole (one rectangle).
