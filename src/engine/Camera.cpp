@@ -33,11 +33,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 px) const {
     return {c.x + (px.x - w / 2) / ppu, c.y + (h / 2 - px.y) / ppu, 0};
 }
 
-Vec2 Camera::WorldToScreenPoint(Vec3 p) const {
-    float ppu = PixelsPerUnit();
-    Vec3 c = transform().Position();
-    float w = static_cast<float>(scene().ScreenWidth()), h = static_cast<float>(scene().ScreenHeight());
-    return {w / 2 + (p.x - c.x) * ppu, h / 2 - (p.y - c.y) * ppu};
+Vec2 Camera::WorldToScreenPoint(Vec3 p) const { return ToScreen()(p); }
+
+Camera::ScreenMap Camera::ToScreen() const {
+    const Vec3 c = transform().Position();
+    const float w = static_cast<float>(scene().ScreenWidth()), h = static_cast<float>(scene().ScreenHeight());
+    return ScreenMap{PixelsPerUnit(), c.x, c.y, w / 2, h / 2};
 }
 
 }  // namespace eng

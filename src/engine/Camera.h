@@ -22,6 +22,13 @@ public:
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
     /// World point to screen pixel (origin top-left).
     Vec2 WorldToScreenPoint(Vec3 world) const;
+    /// WorldToScreenPoint as it stands now, for many points at once (a frame's sprites): the
+    /// screen's size and the camera's place are read once.
+    struct ScreenMap {
+        float ppu = 1, camX = 0, camY = 0, halfW = 0, halfH = 0;
+        Vec2 operator()(Vec3 p) const { return {halfW + (p.x - camX) * ppu, halfH - (p.y - camY) * ppu}; }
+    };
+    ScreenMap ToScreen() const;
     /// Visible half width in world units.
     float HalfWidth() const;
 

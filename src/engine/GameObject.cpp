@@ -21,6 +21,7 @@ GameObject::~GameObject() {
 void GameObject::RefreshHierarchy() {
     const Transform* parent = m_Transform.Parent();
     m_ActiveInHierarchy = m_Active && (!parent || parent->gameObject().m_ActiveInHierarchy);
+    m_Scene.NoteAwake(*this);
     for (Transform* child : m_Transform.Children()) child->gameObject().RefreshHierarchy();
 }
 

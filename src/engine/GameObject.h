@@ -88,6 +88,7 @@ private:
     bool m_Active = true;
     bool m_ActiveInHierarchy = true;
     bool m_Destroyed = false;
+    std::size_t m_Index = 0;  // its place among the scene's objects
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 

@@ -54,6 +54,8 @@ Scene* Scene::Current() { return g_Current; }
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* obj = m_Objects.back().get();
+    obj->m_Index = m_Objects.size() - 1;
+    m_Awake.push_back(1);
     if (parent) obj->transform().SetParent(parent, false);
     MarkDirty();
     return obj;
@@ -131,13 +133,21 @@ void Scene::Start() {
     DestroyPending();
 }
 
+void Scene::NoteAwake(const GameObject& obj) {
+    // Not yet (or no longer) in the list: CreateObject and DestroyNow set its byte.
+    if (obj.m_Index >= m_Awake.size() || m_Objects[obj.m_Index].get() != &obj) return;
+    m_Awake[obj.m_Index] = obj.m_ActiveInHierarchy && !obj.m_Destroyed;
+}
+
 void Scene::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
-    std::size_t count = m_Objects.size();
-    std::vector<GameObject*> objs;
-    objs.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) objs.push_back(m_Objects[i].get());
-    for (GameObject* o : objs) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    // Objects made during the walk are left for the next one, and none goes during it (its
+    // destruction waits, as inside a frame), so each keeps its place.
+    const bool inFrame = m_InFrame;
+    m_InFrame = true;
+    const std::size_t count = m_Objects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!m_Awake[i]) continue;
+        GameObject* o = m_Objects[i].get();
         for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
             Component* c = o->m_Components[i].get();
             if (!c->enabled || !c->m_SceneStarted || !c->m_Started) continue;
@@ -145,6 +155,8 @@ void Scene::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
             if (!o->ActiveInHierarchy()) break;
         }
     }
+    m_InFrame = inFrame;
+    if (!inFrame) DestroyPending();
 }
 
 void Scene::RunFrame(double dt) {
@@ -303,6 +315,7 @@ void Scene::ScheduleDestroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->m_Destroyed = true;
+        NoteAwake(*o);
         for (Transform* c : o->transform().Children()) stack.push_back(&c->gameObject());
     }
     m_PendingDestroy.push_back(obj);
@@ -341,6 +354,13 @@ void Scene::DestroyNow(GameObject* root) {
         GameObject* o = *it;
         auto pos = std::find_if(m_Objects.begin(), m_Objects.end(), [o](const auto& p) { return p.get() == o; });
         if (pos != m_Objects.end()) m_Objects.erase(pos);
+    }
+    // The objects after them moved up.
+    m_Awake.resize(m_Objects.size());
+    for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+        GameObject& o = *m_Objects[i];
+        o.m_Index = i;
+        m_Awake[i] = o.m_ActiveInHierarchy && !o.m_Destroyed;
     }
     MarkDirty();
 }
@@ -469,11 +489,12 @@ void Scene::DrawWorld(Renderer2D& r2) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
     });
-    float ppu = cam->PixelsPerUnit();
+    const Camera::ScreenMap toScreen = cam->ToScreen();
+    const float ppu = toScreen.ppu;
     for (SpriteRenderer* s : visible) {
         Vec2 size = s->DrawnSize();
         if (size.x == 0 || size.y == 0 || s->color().a <= 0) continue;
-        Vec2 c = cam->WorldToScreenPoint(s->transform().Position());
+        Vec2 c = toScreen(s->transform().Position());
         float w = std::abs(size.x) * ppu, h = std::abs(size.y) * ppu;
         r2.Sprite(s->sprite(), {c.x - w / 2, c.y - h / 2, w, h}, -s->transform().Rotation(), s->color());
     }

@@ -126,6 +126,8 @@ public:
     void ComponentAdded(Component* c);
     void ActivationChanged(GameObject& obj, bool nowActive);
     void ScheduleDestroy(GameObject* obj);
+    // The object's activity in the hierarchy or its destruction changed (see m_Awake).
+    void NoteAwake(const GameObject& obj);
     /// Current phase stamp (frame × 4 + phase) for end-of-frame waits.
     long PhaseStamp() const { return m_Clock.FrameCount() * 4 + m_Phase; }
 
@@ -153,6 +155,9 @@ private:
     TweenManager m_Tweens;
     ObjectPool m_Pool;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
+    // For each of m_Objects: active in the hierarchy and not destroyed. The frame's walks read
+    // these bytes instead of each of a few thousand (mostly pooled, idle) objects.
+    std::vector<std::uint8_t> m_Awake;
     std::vector<GameObject*> m_PendingDestroy;
     std::vector<Component*> m_PendingStart;
     std::list<SeqEntry> m_Sequences;

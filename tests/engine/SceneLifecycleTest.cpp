@@ -78,6 +78,31 @@ TEST(SceneLifecycle, OrderFromSceneStartToDestroy) {
     EXPECT_EQ(f.scene->Find("late"), nullptr);
 }
 
+// The objects after a destroyed one move up in the scene's list: each keeps its own activity
+// and its frames, whether later objects go or come back.
+TEST(SceneLifecycle, ObjectsAfterADestroyedOneKeepTheirOwnFrames) {
+    EngineFixture f;
+    std::vector<std::string> log;
+    f.scene->CreateObject("x")->AddComponent<Recorder>(log, "x");
+    auto* victim = f.scene->CreateObject("v");
+    victim->AddComponent<Recorder>(log, "v");
+    auto* y = f.scene->CreateObject("y");
+    y->AddComponent<Recorder>(log, "y");
+    auto* z = f.scene->CreateObject("z");
+    z->SetActive(false);
+    z->AddComponent<Recorder>(log, "z");
+    f.scene->Start();
+    victim->Destroy();  // between frames: at once
+    log.clear();
+    f.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"x:frame", "y:frame", "x:late", "y:late"}));
+    z->SetActive(true);
+    y->SetActive(false);
+    log.clear();
+    f.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"z:start", "x:frame", "z:frame", "x:late", "z:late"}));
+}
+
 TEST(SceneLifecycle, ParentActivationReachesChildren) {
     EngineFixture f;
     std::vector<std::string> log;
