@@ -602,7 +602,8 @@ void SdlVideo::Prepare() {
     // stretches through a scaled copy and its general per-pixel blender: a composed frame's
     // sprites are drawn by our own blitters straight into the screen's pixels instead. What
     // they need is found here once a frame, not once for every rectangle a draw crosses.
-    m_Prepared.assign(m_Commands.size(), Prepared{});
+    m_Prepared.resize(m_Commands.size());  // each one's fields are set below as its kind needs
+    m_PreparedNow = true;
     // The draws SDL must make get their SDL textures first: an adopted picture's own pixels go
     // then, and must not go while our blitters draw from them.
     auto sdlDraws = [](const Command& c) {
@@ -616,6 +617,7 @@ void SdlVideo::Prepare() {
     for (std::size_t i = 0; i < m_Commands.size(); ++i) {
         const Command& c = m_Commands[i];
         Prepared& p = m_Prepared[i];
+        p.kind = Prepared::Kind::Sdl;
         if (sdlDraws(c)) continue;
         auto found = m_Textures.find(c.texture);
         if (found == m_Textures.end() || (found->second.own.empty() && !Upload(c.texture))) {
@@ -1002,7 +1004,7 @@ void SdlVideo::ComposeRect(const Piece& p, long& draws) {
         if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
         ++draws;
         const bool start = covered && i == p.from;
-        if (!m_Prepared.empty() && m_Prepared[i].kind != Prepared::Kind::Sdl) {
+        if (m_PreparedNow && m_Prepared[i].kind != Prepared::Kind::Sdl) {
             if (queued) SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below
             queued = false;
             DrawPrepared(i, start, p.x, p.y, p.x + p.w, p.y + p.h);
@@ -1171,7 +1173,7 @@ void SdlVideo::Compose() {
     SDL_Surface* direct = DirectSurface();
     const std::size_t none = m_Commands.size();
     m_Pieces.clear();
-    m_Prepared.clear();
+    m_PreparedNow = false;
     if (direct && !m_Dirty.empty()) {  // a still frame draws nothing
         SDL_RenderFlush(m_Renderer);  // what SDL has queued lies below our blitters' pixels
         m_View = PixelView{static_cast<std::uint32_t*>(direct->pixels), direct->w, direct->h, direct->pitch / 4};

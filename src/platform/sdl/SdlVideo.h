@@ -257,6 +257,7 @@ private:
     PixelView m_View;
     std::uint32_t m_ClearPixel = 0;
     std::vector<Prepared> m_Prepared;
+    bool m_PreparedNow = false;  // m_Prepared holds this compose's draws
     std::vector<Texture*> m_Locked;
     std::vector<Piece> m_Pieces, m_Bands;
     std::unique_ptr<WorkCrew> m_Crew;
