@@ -32,56 +32,55 @@ struct Screen {
     PixelView View() { return PixelView{px.data(), 540, 960, 540}; }
 };
 
-// `count` sprites of `side` texels drawn at `size` pixels, turned, tinted and faded, spread
-// over the screen.
-void Turned(benchmark::State& state) {
+// Draws 64 sprites of range(0) texels a side at range(1) pixels, spread over the screen, each
+// iteration: blit(picture, index, x, y, size, view) draws one. Counts the pixels drawn.
+template <typename Blit>
+void SpreadOut(benchmark::State& state, Blit blit) {
     const int side = static_cast<int>(state.range(0)), size = static_cast<int>(state.range(1));
     const std::vector<std::uint32_t> tex = Glow(side);
+    const PixelPart part{tex.data(), side, 0, 0, side, side};
     Screen screen;
     long pixels = 0;
     for (auto _ : state) {
         for (int i = 0; i < 64; ++i) {
-            plat::sdl::TurnedDraw d;
-            d.part = PixelPart{tex.data(), side, 0, 0, side, side};
-            d.dst = plat::RectF{static_cast<float>(20 + (i * 67) % 480), static_cast<float>(30 + (i * 131) % 880),
-                                static_cast<float>(size), static_cast<float>(size)};
-            d.angleDegrees = 7.0f + 11.0f * static_cast<float>(i);
-            d.tint[1] = 200;
-            d.tint[3] = static_cast<std::uint8_t>(120 + i);
-            plat::sdl::BlitTurned(d, screen.View(), 0, 0, 540, 960);
+            blit(part, i, 20 + (i * 67) % 480, 30 + (i * 131) % 880, size, screen.View());
             pixels += static_cast<long>(size) * size;
         }
         benchmark::DoNotOptimize(screen.px.data());
     }
     state.counters["px/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
+
+// Turned, tinted and faded: a burst's pieces and stars.
+void Turned(benchmark::State& state) {
+    SpreadOut(state, [](const PixelPart& part, int i, int x, int y, int size, const PixelView& view) {
+        plat::sdl::TurnedDraw d;
+        d.part = part;
+        d.dst = plat::RectF{static_cast<float>(x), static_cast<float>(y), static_cast<float>(size), static_cast<float>(size)};
+        d.angleDegrees = 7.0f + 11.0f * static_cast<float>(i);
+        d.tint[1] = 200;
+        d.tint[3] = static_cast<std::uint8_t>(120 + i);
+        plat::sdl::BlitTurned(d, view, 0, 0, 540, 960);
+    });
+}
 BENCHMARK(Turned)->Args({24, 24})->Args({60, 60})->Args({12, 30});
 
-// 64 straight sprites of `side` texels at `size` pixels; range(2): 0 plain, 1 tinted, 2 copied.
+// Straight; range(2): 0 plain, 1 tinted and faded, 2 copied.
 void Straight(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0)), size = static_cast<int>(state.range(1));
     const int kind = static_cast<int>(state.range(2));
-    const std::vector<std::uint32_t> tex = Glow(side);
-    Screen screen;
-    long pixels = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 64; ++i) {
-            plat::sdl::StraightDraw d;
-            d.part = PixelPart{tex.data(), side, 0, 0, side, side};
-            d.x = 20 + (i * 67) % 480;
-            d.y = 30 + (i * 131) % 880;
-            d.w = d.h = size;
-            if (kind == 1) {
-                d.tint[1] = 200;
-                d.tint[3] = static_cast<std::uint8_t>(120 + i);
-            }
-            d.cover = kind == 2;
-            plat::sdl::BlitStraight(d, screen.View(), 0, 0, 540, 960);
-            pixels += static_cast<long>(size) * size;
+    SpreadOut(state, [kind](const PixelPart& part, int i, int x, int y, int size, const PixelView& view) {
+        plat::sdl::StraightDraw d;
+        d.part = part;
+        d.x = x;
+        d.y = y;
+        d.w = d.h = size;
+        if (kind == 1) {
+            d.tint[1] = 200;
+            d.tint[3] = static_cast<std::uint8_t>(120 + i);
         }
-        benchmark::DoNotOptimize(screen.px.data());
-    }
-    state.counters["px/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+        d.cover = kind == 2;
+        plat::sdl::BlitStraight(d, view, 0, 0, 540, 960);
+    });
 }
 BENCHMARK(Straight)->Args({57, 57, 0})->Args({57, 57, 1})->Args({57, 57, 2})->Args({40, 57, 1});
 
