@@ -360,6 +360,7 @@ void Scene::DestroyNow(GameObject* root) {
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
         GameObject& o = *m_Objects[i];
         o.m_Index = i;
+        for (auto& c : o.m_Components) c->m_ObjectIndex = i;
         m_Awake[i] = o.m_ActiveInHierarchy && !o.m_Destroyed;
     }
     MarkDirty();
@@ -482,8 +483,9 @@ void Scene::DrawWorld(Renderer2D& r2) {
     Camera* cam = MainCamera();
     if (!cam) return;
     std::vector<SpriteRenderer*> visible;
+    // Its object's awake byte, not the object itself: most of the sprites are pooled and idle.
     for (SpriteRenderer* s : m_Sprites)
-        if (s->IsActiveAndEnabled() && !s->gameObject().IsDestroyed()) visible.push_back(s);
+        if (s->enabled && s->m_ObjectIndex < m_Awake.size() && m_Awake[s->m_ObjectIndex]) visible.push_back(s);
     std::sort(visible.begin(), visible.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
         if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

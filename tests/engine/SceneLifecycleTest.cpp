@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/EngineFixture.h"
 #include "engine/SpriteRenderer.h"
+#include "platform/NullServices.h"
 
 using qmtest::EngineFixture;
 
@@ -163,6 +164,33 @@ TEST(SceneDrawing, DrawsOnlyWhenSomethingVisibleChanged) {
     obj->SetActive(false);
     EXPECT_TRUE(f.scene->Draw());
     EXPECT_TRUE(f.scene->Draw(true)) << "a forced draw always draws";
+}
+
+// Sprites are drawn while their object is awake, also after an object before theirs is gone.
+TEST(SceneDrawing, SpritesOfObjectsAfterADestroyedOneStillDraw) {
+    EngineFixture f;
+    auto& renderer = dynamic_cast<plat::NullRenderer&>(f.services.renderer());
+    f.scene->CreateObject("cam")->AddComponent<eng::Camera>();
+    auto* victim = f.scene->CreateObject("v");
+    victim->AddComponent<eng::SpriteRenderer>()->SetSize({1, 1});
+    std::vector<eng::GameObject*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks.push_back(f.scene->CreateObject("block"));
+        blocks.back()->AddComponent<eng::SpriteRenderer>()->SetSize({1, 1});
+    }
+    f.scene->Start();
+    auto drawn = [&] {
+        const long before = renderer.DrawCalls();
+        f.scene->Draw(true);
+        return renderer.DrawCalls() - before;
+    };
+    EXPECT_EQ(drawn(), 4);
+    victim->Destroy();
+    EXPECT_EQ(drawn(), 3);
+    blocks[1]->SetActive(false);
+    EXPECT_EQ(drawn(), 2);
+    blocks[2]->GetComponent<eng::SpriteRenderer>()->enabled = false;
+    EXPECT_EQ(drawn(), 1);
 }
 
 TEST(Transform, WorldPositionScaleAndRotationCompose) {

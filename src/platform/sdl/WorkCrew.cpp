@@ -1,5 +1,7 @@
 #include "platform/sdl/WorkCrew.h"
 
+#include <algorithm>
+
 namespace plat::sdl {
 
 WorkCrew::WorkCrew(int helpers) {
@@ -45,7 +47,10 @@ void WorkCrew::Run(std::size_t count, const std::function<void(std::size_t)>& jo
         m_Left.store(count);
         m_Next.store(static_cast<std::uint64_t>(run) << 32);
     }
-    m_Wake.notify_all();
+    // No more helpers than pieces beyond the caller's first: each one woken costs a system call
+    // and a core's wake-up.
+    const std::size_t wake = std::min(m_Threads.size(), count - 1);
+    for (std::size_t i = 0; i < wake; ++i) m_Wake.notify_one();
     Work(run, count, &job);
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Done.wait(lock, [this] { return m_Left.load() == 0; });
