@@ -836,17 +836,11 @@ SDL_Rect SdlVideo::OpaqueCore(Texture& t) {
         return known();
     }
     if (t.width < kCoreSide || t.height < kCoreSide) return known();
-    const AliasedPixel* px = nullptr;
-    int pitch = 0;
-    if (!t.own.empty()) {
-        px = reinterpret_cast<const AliasedPixel*>(t.own.data());
-        pitch = t.width;
-    } else {
-        void* pixels = nullptr;
-        if (!t.uploaded || SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) != 0) return known();
-        px = static_cast<const AliasedPixel*>(pixels);
-        pitch /= 4;
-    }
+    // Read as our blitters read it (a texture SDL holds stays locked until the compose ends).
+    PixelPart part;
+    if (!PartOf(t, nullptr, part)) return known();
+    const AliasedPixel* px = part.pixels;
+    const int pitch = part.pitch;
     auto opaqueAt = [&](int x, int y) { return (px[static_cast<std::ptrdiff_t>(y) * pitch + x] >> 24) == 0xFF; };
     const int w = t.width, h = t.height, cx = w / 2, cy = h / 2;
     if (opaqueAt(cx, cy)) {
@@ -888,7 +882,6 @@ SDL_Rect SdlVideo::OpaqueCore(Texture& t) {
             }
         }
     }
-    if (t.own.empty()) SDL_UnlockTexture(t.uploaded);
     return known();
 }
 

@@ -135,7 +135,8 @@ private:
     // The screen's surface when our blitters may draw into it (nullptr where SDL must draw).
     SDL_Surface* DirectSurface() const;
     // The biggest opaque rectangle about the middle of a picture, in its texels (all of an
-    // opaque one; none for small ones), found at its first use.
+    // opaque one; none for small ones), found at its first use (inside a compose: it reads the
+    // picture through PartOf).
     SDL_Rect OpaqueCore(Texture& t);
     // The screen pixels that draw `c` sets to opaque texels of its picture whatever lies below
     // (our blitter, untinted), or an empty rectangle.
