@@ -60,11 +60,26 @@ int CeilPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 
 bool SameColor(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
 bool SameRect(const RectF& a, const RectF& b) { return std::memcmp(&a, &b, sizeof(RectF)) == 0; }
 
+// Whether a draw may touch the rectangle (x, y, w, h).
+template <typename Draw>
+bool Crosses(const Draw& c, int x, int y, int w, int h) {
+    return c.x1 > x && c.x0 < x + w && c.y1 > y && c.y0 < y + h;
+}
+
 // The whole pixels a straight draw covers where SDL's software renderer would put it: the
 // rectangle's numbers cut to whole pixels.
 SDL_Rect StraightPixels(const RectF& dst) {
     return SDL_Rect{static_cast<int>(std::clamp(dst.x, -1e9f, 1e9f)), static_cast<int>(std::clamp(dst.y, -1e9f, 1e9f)),
                     static_cast<int>(std::clamp(dst.w, 0.0f, 1e9f)), static_cast<int>(std::clamp(dst.h, 0.0f, 1e9f))};
+}
+
+// The part of a picture a draw names, in whole texels; false for a draw of the whole picture
+// (no part given).
+bool SourcePixels(const RectF& src, SDL_Rect& out) {
+    if (!(src.w > 0 && src.h > 0)) return false;
+    out = SDL_Rect{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)), static_cast<int>(std::lround(src.w)),
+                   static_cast<int>(std::lround(src.h))};
+    return true;
 }
 
 bool ValidBitmap(const Bitmap& b) {
@@ -410,12 +425,8 @@ SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int hei
     if (found == m_Textures.end()) return nullptr;
     const Texture& t = found->second;
     ScaledKey key{id, 0, 0, t.width, t.height, width, height};
-    if (src.w > 0 && src.h > 0) {
-        key.sx = static_cast<int>(std::lround(src.x));
-        key.sy = static_cast<int>(std::lround(src.y));
-        key.sw = static_cast<int>(std::lround(src.w));
-        key.sh = static_cast<int>(std::lround(src.h));
-    }
+    SDL_Rect part;
+    if (SourcePixels(src, part)) key = ScaledKey{id, part.x, part.y, part.w, part.h, width, height};
     auto it = m_Scaled.find(key);
     if (it != m_Scaled.end()) {
         it->second.lastUsed = m_Frame;
@@ -517,12 +528,7 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
         m_Composing && (t.opaque || m_CoverClip) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect srcRect;
-    const SDL_Rect* srcPtr = nullptr;
-    if (src.w > 0 && src.h > 0) {
-        srcRect = SDL_Rect{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-                           static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
-        srcPtr = &srcRect;
-    }
+    const SDL_Rect* srcPtr = SourcePixels(src, srcRect) ? &srcRect : nullptr;
     // Through SDL: its texture state first.
     SDL_Texture* tex = Upload(id);
     if (!tex) return;
@@ -627,14 +633,8 @@ void SdlVideo::Prepare() {
         Texture& t = found->second;
         const SDL_Color tint = ToSdl(c.tint);
         SDL_Rect srcRect;
-        const SDL_Rect* src = nullptr;
-        if (c.src.w > 0 && c.src.h > 0) {
-            srcRect = SDL_Rect{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
-                               static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
-            src = &srcRect;
-        }
+        const SDL_Rect* src = SourcePixels(c.src, srcRect) ? &srcRect : nullptr;
         const std::uint8_t bytes[4] = {tint.r, tint.g, tint.b, tint.a};
-        p.untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
         if (c.angle == 0.0f) {
             if (!PartOf(t, src, p.straight.part)) continue;
             const SDL_Rect at = StraightPixels(c.dst);
@@ -645,7 +645,7 @@ void SdlVideo::Prepare() {
             std::copy(bytes, bytes + 4, p.straight.tint);
             // An opaque sprite drawn untinted and unfaded covers what is below: copied, not
             // blended (the same pixels, without the per-pixel blend).
-            p.straight.cover = t.opaque && p.untinted;
+            p.straight.cover = t.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
             p.kind = Prepared::Kind::Straight;
         } else {
             if (!PartOf(t, src, p.turned.part)) continue;
@@ -924,7 +924,7 @@ SDL_Rect SdlVideo::CoreOnScreen(const Command& c) {
 std::size_t SdlVideo::TopCover(const SDL_Rect& r, SDL_Rect* inside) {
     for (std::size_t i = m_Commands.size(); i-- > 0;) {
         const Command& c = m_Commands[i];
-        if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+        if (!Crosses(c, r.x, r.y, r.w, r.h)) continue;
         const SDL_Rect core = CoreOnScreen(c);
         SDL_Rect in;
         if (core.w <= 0 || !SDL_IntersectRect(&core, &r, &in)) continue;
@@ -968,7 +968,7 @@ long SdlVideo::ComposeDirect(const Piece& p) const {
     long draws = 0;
     for (std::size_t i = covered ? p.from : 0; i < m_Commands.size(); ++i) {
         const Command& c = m_Commands[i];
-        if (c.x1 <= x0 || c.x0 >= x1 || c.y1 <= y0 || c.y0 >= y1) continue;
+        if (!Crosses(c, p.x, p.y, p.w, p.h)) continue;
         DrawPrepared(i, covered && i == p.from, x0, y0, x1, y1);
         ++draws;
     }
@@ -994,7 +994,7 @@ void SdlVideo::ComposeRect(const Piece& p, long& draws) {
     bool queued = !covered;  // SDL holds draws not yet on the screen's pixels
     for (std::size_t i = covered ? p.from : 0; i < m_Commands.size(); ++i) {
         const Command& c = m_Commands[i];
-        if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+        if (!Crosses(c, r.x, r.y, r.w, r.h)) continue;
         ++draws;
         const bool start = covered && i == p.from;
         if (m_PreparedNow && m_Prepared[i].kind != Prepared::Kind::Sdl) {
@@ -1178,7 +1178,7 @@ void SdlVideo::Compose() {
         Piece p{r.x, r.y, r.w, r.h, from, !direct};
         for (std::size_t i = from < none ? from : 0; i < none && !p.sdl; ++i) {
             const Command& c = m_Commands[i];
-            if (c.x1 <= r.x || c.x0 >= r.x + r.w || c.y1 <= r.y || c.y0 >= r.y + r.h) continue;
+            if (!Crosses(c, r.x, r.y, r.w, r.h)) continue;
             p.sdl = m_Prepared[i].kind == Prepared::Kind::Sdl;
         }
         m_Pieces.push_back(p);
@@ -1222,7 +1222,7 @@ void SdlVideo::Compose() {
             }
             for (std::size_t i = p.from < none ? p.from : 0; i < none; ++i) {
                 const Command& c = m_Commands[i];
-                if (!(c.x1 <= p.x || c.x0 >= p.x + p.w || c.y1 <= p.y || c.y0 >= p.y + p.h)) ++draws;
+                if (Crosses(c, p.x, p.y, p.w, p.h)) ++draws;
             }
         }
         m_Crew->Run(m_Bands.size(), [this](std::size_t i) { ComposeDirect(m_Bands[i]); });

@@ -188,7 +188,6 @@ private:
         Kind kind = Kind::Sdl;
         StraightDraw straight;  // its `cover` set for an opaque picture drawn untinted
         TurnedDraw turned;
-        bool untinted = false;
     };
     // One recorded draw of the current frame (window mode), replayed by ReadPixels after Present.
     struct Command {
