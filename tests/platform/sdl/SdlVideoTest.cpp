@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "SdlTestSupport.h"
@@ -25,6 +26,23 @@ plat::Bitmap Pattern() {
             p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 128 : 255);
         }
     return pattern;
+}
+
+// Plays `frames` frames on a screen that composes what changed and on one told to redraw
+// everything each frame; `draw(screen, frame)` makes one screen's draws (screen 0: the composing
+// one). Every byte of every frame must agree. Adds the pixels composed after the first frame to
+// `composed`.
+void ExpectComposedAsWhole(plat::sdl::SdlVideo& incremental, plat::sdl::SdlVideo& whole, int frames,
+                           const std::function<void(int, int)>& draw, long& composed) {
+    for (int f = 0; f < frames; ++f) {
+        whole.InvalidateScreen(true);
+        draw(0, f);
+        draw(1, f);
+        ASSERT_EQ(incremental.ReadPixels().pixels, whole.ReadPixels().pixels) << "frame " << f;
+        if (f > 0) composed += incremental.LastComposedPixels();
+        incremental.Present();
+        whole.Present();
+    }
 }
 
 class HeadlessVideo : public HeadlessSdl {
@@ -318,16 +336,8 @@ TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
             v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
         };
         long composed = 0;
-        for (int f = 0; f < 40; ++f) {
-            whole->InvalidateScreen(true);
-            frame(screens[0], f);
-            frame(screens[1], f);
-            const plat::Bitmap a = incremental->ReadPixels(), b = whole->ReadPixels();
-            ASSERT_EQ(a.pixels, b.pixels) << "frame " << f;
-            if (f > 0) composed += incremental->LastComposedPixels();
-            incremental->Present();
-            whole->Present();
-        }
+        ExpectComposedAsWhole(*incremental, *whole, 40, [&](int i, int f) { frame(screens[i], f); }, composed);
+        if (HasFatalFailure()) return;
         EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
     }
 }
@@ -364,24 +374,19 @@ TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
         tex[i][0] = screens[i]->CreateTexture(pattern);
         tex[i][1] = screens[i]->CreateTexture(well);
     }
+    auto frame = [&](int i, int f) {
+        plat::sdl::SdlVideo& v = *screens[i];
+        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+        const float k = static_cast<float>(f % 6);
+        v.DrawTexture(tex[i][0], RectF{}, RectF{140 + 4 * k, 140, 24, 18}, 0, Color{});  // inside
+        v.DrawTexture(tex[i][0], RectF{}, RectF{10 + 6 * k, 120, 90, 70}, 0, Color{});   // across the rim
+        v.DrawTexture(tex[i][0], RectF{}, RectF{240 - k, 36 + k, 28, 20}, 0, Color{});   // a corner
+        v.DrawTexture(tex[i][1], RectF{}, RectF{50.4f, 41.4f, 217, 168.8f}, 0, Color{});
+        v.DrawTexture(tex[i][0], RectF{}, RectF{120, 80 + k, 20, 16}, 0, Color{1, 1, 1, 0.7f});  // over it
+    };
     long composed = 0;
-    for (int f = 0; f < 24; ++f) {
-        whole->InvalidateScreen(true);
-        for (int i = 0; i < 2; ++i) {
-            plat::sdl::SdlVideo& v = *screens[i];
-            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-            const float k = static_cast<float>(f % 6);
-            v.DrawTexture(tex[i][0], RectF{}, RectF{140 + 4 * k, 140, 24, 18}, 0, Color{});  // inside
-            v.DrawTexture(tex[i][0], RectF{}, RectF{10 + 6 * k, 120, 90, 70}, 0, Color{});   // across the rim
-            v.DrawTexture(tex[i][0], RectF{}, RectF{240 - k, 36 + k, 28, 20}, 0, Color{});   // a corner
-            v.DrawTexture(tex[i][1], RectF{}, RectF{50.4f, 41.4f, 217, 168.8f}, 0, Color{});
-            v.DrawTexture(tex[i][0], RectF{}, RectF{120, 80 + k, 20, 16}, 0, Color{1, 1, 1, 0.7f});  // over it
-        }
-        ASSERT_EQ(incremental->ReadPixels().pixels, whole->ReadPixels().pixels) << "frame " << f;
-        if (f > 0) composed += incremental->LastComposedPixels();
-        incremental->Present();
-        whole->Present();
-    }
+    ExpectComposedAsWhole(*incremental, *whole, 24, frame, composed);
+    if (HasFatalFailure()) return;
     EXPECT_LT(composed, 23L * 320L * 240L) << "every frame was drawn whole";
 }
 
