@@ -41,36 +41,28 @@ void SoundManager::SynthesiseEffectsInBackground() {
     for (const SoundModel& m : m_ListSound)
         if (m.synthOnFirstPlay && m.clip == 0) m_EffectNames.push_back(m.soundName);
     if (m_EffectNames.empty()) return;
-    m_EffectLengths = std::make_shared<std::vector<std::size_t>>();
-    m_EffectsJob.Start([names = m_EffectNames, lengths = m_EffectLengths] {
-        std::vector<std::int16_t> all;
-        for (SoundName sn : names) {
-            std::vector<std::int16_t> one = SoundSynth::Effect(sn);
-            all.insert(all.end(), one.begin(), one.end());
-            lengths->push_back(one.size());
-        }
-        return all;
+    m_EffectsJob.Start([names = m_EffectNames] {
+        std::vector<std::vector<std::int16_t>> clips;
+        clips.reserve(names.size());
+        for (SoundName sn : names) clips.push_back(SoundSynth::Effect(sn));
+        return clips;
     });
 }
 
-// Uploads the batch of effects into the rows still waiting for their first play.
+// Uploads the batch of effects into the rows still waiting for their first play. Each clip's
+// samples move into the audio device as they are: nothing is copied on the main thread.
 void SoundManager::TakeEffects() {
-    const std::vector<std::int16_t> all = m_EffectsJob.Take();
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < m_EffectNames.size() && i < m_EffectLengths->size(); ++i) {
-        const std::size_t n = (*m_EffectLengths)[i];
+    std::vector<std::vector<std::int16_t>> clips = m_EffectsJob.Take();
+    for (std::size_t i = 0; i < m_EffectNames.size() && i < clips.size(); ++i) {
+        plat::ClipId clip = 0;  // rows of one sound share its clip
         for (SoundModel& m : m_ListSound)
             if (m.soundName == m_EffectNames[i] && m.synthOnFirstPlay && m.clip == 0) {
-                m.clip = scene().services().audio().CreateClip(
-                    std::vector<std::int16_t>(all.begin() + static_cast<std::ptrdiff_t>(at),
-                                              all.begin() + static_cast<std::ptrdiff_t>(at + n)),
-                    SoundSynth::kSampleRate);
+                if (clip == 0) clip = scene().services().audio().CreateClip(std::move(clips[i]), SoundSynth::kSampleRate);
+                m.clip = clip;
                 m.synthOnFirstPlay = false;
             }
-        at += n;
     }
     m_EffectNames.clear();
-    m_EffectLengths.reset();
 }
 
 void SoundManager::OnFrame() {

@@ -112,10 +112,8 @@ private:
     bool m_Bare = false;  // made by Instance(): no audio output
     void TakeEffects();
     SynthJob m_MusicJob;
-    // The effects of the rows waiting for their first play, one after another; m_EffectLengths,
-    // written by the job before its samples are ready, tells where each ends.
-    SynthJob m_EffectsJob;
-    std::shared_ptr<std::vector<std::size_t>> m_EffectLengths;
+    // The effects of the rows waiting for their first play, one clip each, in m_EffectNames' order.
+    SynthBatchJob m_EffectsJob;
     std::vector<SoundName> m_EffectNames;
     bool m_MusicWanted = false;  // asked to play while the clip was still being made
 };
