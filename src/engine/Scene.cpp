@@ -363,6 +363,7 @@ void Scene::DestroyNow(GameObject* root) {
         for (auto& c : o.m_Components) c->m_ObjectIndex = i;
         m_Awake[i] = o.m_ActiveInHierarchy && !o.m_Destroyed;
     }
+    for (std::size_t k = 0; k < m_Sprites.size(); ++k) m_SpriteObjects[k] = m_Sprites[k]->m_ObjectIndex;
     MarkDirty();
 }
 
@@ -370,8 +371,16 @@ void Scene::DestroyNow(GameObject* root) {
 
 void Scene::RegisterCamera(Camera* c) { m_Cameras.push_back(c); }
 void Scene::UnregisterCamera(Camera* c) { Erase(m_Cameras, c); }
-void Scene::RegisterSprite(SpriteRenderer* s) { m_Sprites.push_back(s); }
-void Scene::UnregisterSprite(SpriteRenderer* s) { Erase(m_Sprites, s); }
+void Scene::RegisterSprite(SpriteRenderer* s) {
+    m_Sprites.push_back(s);
+    m_SpriteObjects.push_back(s->m_ObjectIndex);
+}
+void Scene::UnregisterSprite(SpriteRenderer* s) {
+    const auto at = std::find(m_Sprites.begin(), m_Sprites.end(), s);
+    if (at == m_Sprites.end()) return;
+    m_SpriteObjects.erase(m_SpriteObjects.begin() + (at - m_Sprites.begin()));
+    m_Sprites.erase(at);
+}
 void Scene::RegisterCanvas(Canvas* c) { m_Canvases.push_back(c); }
 void Scene::UnregisterCanvas(Canvas* c) { Erase(m_Canvases, c); }
 void Scene::RegisterAnimator(Animator* a) { m_Animators.push_back(a); }
@@ -482,18 +491,26 @@ plat::Bitmap Scene::Capture() {
 void Scene::DrawWorld(Renderer2D& r2) {
     Camera* cam = MainCamera();
     if (!cam) return;
-    std::vector<SpriteRenderer*> visible;
-    // Its object's awake byte, not the object itself: most of the sprites are pooled and idle.
-    for (SpriteRenderer* s : m_Sprites)
-        if (s->enabled && s->m_ObjectIndex < m_Awake.size() && m_Awake[s->m_ObjectIndex]) visible.push_back(s);
-    std::sort(visible.begin(), visible.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->CreationIndex() < b->CreationIndex();
+    std::vector<VisibleSprite>& visible = m_Visible;
+    visible.clear();
+    // Its object's awake byte first, found from the list beside the sprites: most of them are
+    // pooled and asleep, and are not read at all. The order's keys are read once, not in
+    // every comparison of the sort.
+    for (std::size_t k = 0; k < m_Sprites.size(); ++k) {
+        const std::size_t o = m_SpriteObjects[k];
+        if (o >= m_Awake.size() || !m_Awake[o]) continue;
+        SpriteRenderer* s = m_Sprites[k];
+        if (s->enabled) visible.push_back(VisibleSprite{s->sortingLayer, s->sortingOrder, s->CreationIndex(), s});
+    }
+    std::sort(visible.begin(), visible.end(), [](const VisibleSprite& a, const VisibleSprite& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.creation < b.creation;
     });
     const Camera::ScreenMap toScreen = cam->ToScreen();
     const float ppu = toScreen.ppu;
-    for (SpriteRenderer* s : visible) {
+    for (const VisibleSprite& v : visible) {
+        SpriteRenderer* s = v.sprite;
         Vec2 size = s->DrawnSize();
         if (size.x == 0 || size.y == 0 || s->color().a <= 0) continue;
         Vec2 c = toScreen(s->transform().Position());

@@ -163,6 +163,16 @@ private:
     std::list<SeqEntry> m_Sequences;
     std::vector<Camera*> m_Cameras;
     std::vector<SpriteRenderer*> m_Sprites;
+    // Each sprite's object's place, beside it: the draw reads the awake bytes of ~3000 sprites'
+    // objects (most pooled and asleep) without touching a sprite of a sleeping one.
+    std::vector<std::size_t> m_SpriteObjects;
+    // The frame's sprites to draw with their order's keys (kept for its storage).
+    struct VisibleSprite {
+        int layer, order;
+        long creation;
+        SpriteRenderer* sprite;
+    };
+    std::vector<VisibleSprite> m_Visible;
     std::vector<Canvas*> m_Canvases;
     std::vector<Animator*> m_Animators;
     std::vector<Button*> m_Buttons;
