@@ -87,11 +87,24 @@ GameObject* Child(eng::Scene& scene, GameObject* parent, const std::string& name
 
 // ---- templates ---------------------------------------------------------------------------------
 
-// Work for the second frame, off the path to the first: queued now, the first frame's drain
-// queues it for the second's.
-void OnSecondFrame(SceneContext& ctx, std::function<void()> job) {
-    eng::Dispatcher& dispatcher = ctx.runtime.dispatcher;
-    dispatcher.Enqueue([&dispatcher, job = std::move(job)]() mutable { dispatcher.Enqueue(std::move(job)); });
+// Work for frame `frame` (2: the second), off the path to the first: queued now, each frame's
+// drain queues it for the next until its frame.
+void InFrame(eng::Dispatcher& dispatcher, int frame, std::function<void()> job) {
+    if (frame <= 1) {
+        dispatcher.Enqueue(std::move(job));
+        return;
+    }
+    dispatcher.Enqueue([&dispatcher, frame, job = std::move(job)]() mutable { InFrame(dispatcher, frame - 1, std::move(job)); });
+}
+
+void OnSecondFrame(SceneContext& ctx, std::function<void()> job) { InFrame(ctx.runtime.dispatcher, 2, std::move(job)); }
+
+// A line that counts (the score) renders a new string most frames, and the first string with a
+// digit the font has not drawn at that size yet waits for the font to draw it (a fifth of a
+// millisecond at the score's size): each digit is drawn once ahead, one a frame from the third.
+void DrawDigitsAhead(SceneContext& ctx, plat::TextRenderer& text, int pixelSize, int fromFrame) {
+    for (int d = 0; d < 10; ++d)
+        InFrame(ctx.runtime.dispatcher, fromFrame + d, [&text, pixelSize, d] { text.Render(std::string(1, static_cast<char>('0' + d)), pixelSize); });
 }
 
 // One board cell: background, hover preview, block image, star marker, line glow.
@@ -358,6 +371,9 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     plat::TextRenderer& textService = scene.services().text();
     const int newBestPx = static_cast<int>(std::lround(30 * (uiScale > 0 ? uiScale : 1)));
     OnSecondFrame(ctx, [&textService, newBestPx] { textService.Render("NEW BEST!", newBestPx); });
+    const float textScale = uiScale > 0 ? uiScale : 1;
+    DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bar.score->fontSize() * textScale)), 3);
+    DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bestText->fontSize() * textScale)), 13);
     bestLabel->m_NewBest = bar.newBest;
 
     int pausePx = std::max(8, static_cast<int>(std::lround(104 * uiScale)));
