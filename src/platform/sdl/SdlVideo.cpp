@@ -46,9 +46,17 @@ constexpr long kScaledKeepFrames = 30;
 constexpr std::size_t kScaledBudgetTexels = std::size_t{1} << 20;
 
 std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
+    // Eight bytes a step (a draw's hash is taken as it is recorded, hundreds a frame); the bytes
+    // left over one by one.
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
+    for (; size >= 8; size -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    for (; size > 0; --size, ++p) {
+        h ^= *p;
         h *= 1099511628211ull;
     }
     return h;
@@ -749,9 +757,9 @@ void SdlVideo::InvalidateScreen(bool redraw) {
 
 void SdlVideo::Finish(Command& cmd) {
     std::uint64_t h = 14695981039346656037ull;
-    h = Mix(h, &cmd.geometry, sizeof(cmd.geometry));
-    h = Mix(h, &cmd.texture, sizeof(cmd.texture));
     if (cmd.geometry) {
+        h = Mix(h, &cmd.geometry, sizeof(cmd.geometry));
+        h = Mix(h, &cmd.texture, sizeof(cmd.texture));
         const Vertex* v = m_RecordedVertices.data() + cmd.firstVertex;
         h = Mix(h, v, sizeof(Vertex) * static_cast<std::size_t>(cmd.vertexCount));
         h = Mix(h, &cmd.indexCount, sizeof(cmd.indexCount));
@@ -770,10 +778,16 @@ void SdlVideo::Finish(Command& cmd) {
         cmd.x1 = CeilPixel(x1) + 2;
         cmd.y1 = CeilPixel(y1) + 2;
     } else {
-        h = Mix(h, &cmd.src, sizeof(cmd.src));
-        h = Mix(h, &cmd.dst, sizeof(cmd.dst));
-        h = Mix(h, &cmd.angle, sizeof(cmd.angle));
-        h = Mix(h, &cmd.tint, sizeof(cmd.tint));
+        // A sprite's fields side by side, hashed in one go.
+        struct Fields {
+            TextureId texture;
+            float angle;
+            RectF src, dst;
+            Color tint;
+        };
+        static_assert(sizeof(Fields) == 56, "no padding between a sprite's hashed fields");
+        const Fields fields{cmd.texture, cmd.angle, cmd.src, cmd.dst, cmd.tint};
+        h = Mix(h, &fields, sizeof fields);
         const RectF& d = cmd.dst;
         float x0 = std::min(d.x, d.x + d.w), x1 = std::max(d.x, d.x + d.w);
         float y0 = std::min(d.y, d.y + d.h), y1 = std::max(d.y, d.y + d.h);
