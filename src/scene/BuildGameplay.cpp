@@ -245,10 +245,10 @@ eng::Prefab TutorialFramePrefab(ArtRef art, std::vector<std::array<int, 4>> rect
         root->transform().SetPosition({0, 0, 0});
         for (const auto& r : rects) {
             // r = first column, first row, last column, last row
-            float wu = (r[2] - r[0] + 1) * kCell + 0.16f, hu = (r[3] - r[1] + 1) * kCell + 0.16f;
-            int w = static_cast<int>(std::ceil(wu * ppu)), h = static_cast<int>(std::ceil(hu * ppu));
-            auto sprite = eng::Sprite::Create(scene.services().renderer(),
-                                              GameArt::DrawFrame(w, h, std::max(2.f, ppu * 0.03f), Hex(0xFFE27A)), ppu);
+            const int cols = r[2] - r[0] + 1, rows = r[3] - r[1] + 1;
+            // The art's outline of that size, drawn ahead on a worker; another size drawn here.
+            eng::SpriteRef sprite = art->TutorialFrame(cols, rows);
+            if (!sprite) sprite = eng::Sprite::Create(scene.services().renderer(), GameArt::DrawTutorialFrame(cols, rows, ppu), ppu);
             Vec3 c{((r[0] + r[2]) * 0.5f - 3.5f) * kCell, ((r[1] + r[3]) * 0.5f - 3.5f) * kCell, 0};
             GameObject* o = Child(scene, root, "Outline", c);
             AddSprite(o, sprite, SortLayer::Suggest, 2);

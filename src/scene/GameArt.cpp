@@ -162,6 +162,14 @@ void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
 
 }  // namespace
 
+namespace {
+// The tutorial outline round `cols` × `rows` cells, a little outside them, in whole pixels.
+std::pair<int, int> TutorialFramePixels(int cols, int rows, float ppu) {
+    return {static_cast<int>(std::ceil((cols * GameArt::kCell + 0.16f) * ppu)),
+            static_cast<int>(std::ceil((rows * GameArt::kCell + 0.16f) * ppu))};
+}
+}  // namespace
+
 // One picture the worker may draw: once asked for, its sprite's first use waits for the worker's
 // bitmap; never asked for, the sprite draws it itself.
 struct GameArt::AheadPicture {
@@ -780,7 +788,23 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         int s = Px(0.7f, ppu);
         a.hand = aheadSmall(s, s, ppu, [=] { return DrawHand(s); });
     }
+    // The tutorial's outlines: the first step's with the first screen, the others after it.
+    for (const auto& [cols, rows] : {std::pair{8, 1}, std::pair{8, 2}, std::pair{3, 8}, std::pair{2, 8}}) {
+        const auto [w, h] = TutorialFramePixels(cols, rows, ppu);
+        auto draw = [cols = cols, rows = rows, ppu] { return DrawTutorialFrame(cols, rows, ppu); };
+        a.m_TutorialFrames[{cols, rows}] = rows == 1 ? aheadSmall(w, h, ppu, draw) : effect(w, h, ppu, draw);
+    }
     return a;
+}
+
+plat::Bitmap GameArt::DrawTutorialFrame(int cols, int rows, float ppu) {
+    const auto [w, h] = TutorialFramePixels(cols, rows, ppu);
+    return DrawFrame(w, h, std::max(2.f, ppu * 0.03f), Hex(0xFFE27A));
+}
+
+eng::SpriteRef GameArt::TutorialFrame(int cols, int rows) const {
+    const auto found = m_TutorialFrames.find({cols, rows});
+    return found == m_TutorialFrames.end() ? nullptr : found->second;
 }
 
 std::vector<std::pair<std::string, eng::SpriteRef>> GameArt::Sprites() const {

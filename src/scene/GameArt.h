@@ -1,5 +1,6 @@
 #pragma once
 // The play screen's pictures, drawn by code at start at the screen's own pixel size.
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +85,11 @@ public:
     std::vector<eng::SpriteRef> blocksGlyph;      ///< colour-blind look of `blocks`
     std::vector<eng::SpriteRef> blocksStarGlyph;  ///< colour-blind look of `blocksStar`
     eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)
+    /// The tutorial's outline round `cols` × `rows` cells (those its steps frame: 8 × 1, shown by
+    /// the first screen of a first start, then 8 × 2, 3 × 8 and 2 × 8); null for another size.
+    eng::SpriteRef TutorialFrame(int cols, int rows) const;
+    /// The tutorial outline's picture round `cols` × `rows` cells at `ppu` pixels a unit.
+    static plat::Bitmap DrawTutorialFrame(int cols, int rows, float ppu);
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
 
@@ -126,6 +132,7 @@ private:
     std::shared_ptr<AheadWorker> m_SmallWorker;               ///< as m_Worker
     std::vector<std::shared_ptr<AheadPicture>> m_Effects;  ///< what DrawEffectsAhead draws, in order
     std::shared_ptr<AheadWorker> m_EffectsWorker;          ///< as m_Worker
+    std::map<std::pair<int, int>, eng::SpriteRef> m_TutorialFrames;  ///< by (cols, rows)
 };
 
 }  // namespace qm

@@ -119,14 +119,17 @@ TEST(DrawAhead, TheEffectsPicturesAreUploadedOneAFrameOnceDrawn) {
     }
     EXPECT_EQ(renderer.kept.size(), uploads);
     // The flying star, spark, burst square, ten gold digits, the ring wave, the meter's frames
-    // but the empty one (it is on the first screen).
-    EXPECT_EQ(uploads, 14u + qm::GameArt::kMeterFrames - 1);
-    std::vector<eng::SpriteRef> effects = {art.ringWave, art.starFlying, art.sparkle, art.burstSquare};
+    // but the empty one (it is on the first screen), the tutorial's outlines but its first
+    // step's (on the first screen too).
+    EXPECT_EQ(uploads, 14u + qm::GameArt::kMeterFrames - 1 + 3);
+    std::vector<eng::SpriteRef> effects = {art.ringWave, art.starFlying, art.sparkle, art.burstSquare,
+                                           art.TutorialFrame(8, 2), art.TutorialFrame(3, 8), art.TutorialFrame(2, 8)};
     effects.insert(effects.end(), art.digitsGold.begin(), art.digitsGold.end());
     effects.insert(effects.end(), art.meter.begin() + 1, art.meter.end());
     for (const eng::SpriteRef& sprite : effects) EXPECT_FALSE(sprite->Pending());
     EXPECT_TRUE(art.background->Pending());
     EXPECT_TRUE(art.meter[0]->Pending());
+    EXPECT_TRUE(art.TutorialFrame(8, 1)->Pending());
     EXPECT_TRUE(art.UploadEffectAhead());
 }
 
