@@ -160,14 +160,12 @@ void PaintTurnArrows(Paint& p, Vec2 c, float r, float w, Color col) {
     }
 }
 
-}  // namespace
-
-namespace {
 // The tutorial outline round `cols` × `rows` cells, a little outside them, in whole pixels.
 std::pair<int, int> TutorialFramePixels(int cols, int rows, float ppu) {
     return {static_cast<int>(std::ceil((cols * GameArt::kCell + 0.16f) * ppu)),
             static_cast<int>(std::ceil((rows * GameArt::kCell + 0.16f) * ppu))};
 }
+
 }  // namespace
 
 // One picture the worker may draw: once asked for, its sprite's first use waits for the worker's

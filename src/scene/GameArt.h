@@ -85,26 +85,22 @@ public:
     std::vector<eng::SpriteRef> blocksGlyph;      ///< colour-blind look of `blocks`
     std::vector<eng::SpriteRef> blocksStarGlyph;  ///< colour-blind look of `blocksStar`
     eng::SpriteRef hand;             ///< the tutorial's pointing hand (fingertip at the origin)
-    /// The tutorial's outline round `cols` × `rows` cells (those its steps frame: 8 × 1, shown by
-    /// the first screen of a first start, then 8 × 2, 3 × 8 and 2 × 8); null for another size.
-    eng::SpriteRef TutorialFrame(int cols, int rows) const;
-    /// The tutorial outline's picture round `cols` × `rows` cells at `ppu` pixels a unit.
-    static plat::Bitmap DrawTutorialFrame(int cols, int rows, float ppu);
     eng::SpriteRef crown;            ///< the best score's crown (UI)
     eng::SpriteRef gear;             ///< the pause button's face (UI)
 
     /// Starts drawing the first screen's pictures on worker threads, the background and the
     /// tray panel on one, the board well and the small ones (the cell, the blocks plain and with
-    /// a star, the star marker, the rotate button and its empty meter, the tutorial's hand) on
-    /// up to three others sharing them in that order, so they are drawn while the rest of the
-    /// scene is built; each sprite's first use takes its picture from the worker (waiting for it
-    /// if it is not finished). The same pixels as drawing at first use. Once per art; without
-    /// threads it does nothing.
+    /// a star, the star marker, the rotate button and its empty meter, the tutorial's hand and its
+    /// first outline) on up to three others sharing them in that order, so they are drawn while
+    /// the rest of the scene is built; each sprite's first use takes its picture from the worker
+    /// (waiting for it if it is not finished). The same pixels as drawing at first use. Once per
+    /// art; without threads it does nothing.
     void DrawFirstScreenAhead();
     /// Starts drawing the effects' pictures (burst pieces, sparks, the ring wave, the flying
-    /// star, the score pop-up's digits, the rotate meter's frames) on a worker thread: the app calls it once the first
-    /// frame is shown, so the first line clear finds them drawn instead of drawing them inside
-    /// its frame. Otherwise as DrawFirstScreenAhead (same pixels, once, nothing without threads).
+    /// star, the score pop-up's digits, the rotate meter's frames, the tutorial's later outlines)
+    /// on a worker thread: the app calls it once the first frame is shown, so the first line
+    /// clear finds them drawn instead of drawing them inside its frame. Otherwise as
+    /// DrawFirstScreenAhead (same pixels, once, nothing without threads).
     void DrawEffectsAhead();
     /// Uploads one of the effects' pictures the worker has finished (main thread, between
     /// frames: the app calls it once a frame after DrawEffectsAhead), so the first line clear
@@ -114,6 +110,11 @@ public:
     /// Every sprite above with a name ("blocks3", "meter12"), in a fixed order (benchmarks,
     /// tests, warming the pictures up ahead of their first use).
     std::vector<std::pair<std::string, eng::SpriteRef>> Sprites() const;
+    /// The tutorial's outline round `cols` × `rows` cells (those its steps frame: 8 × 1, shown by
+    /// the first screen of a first start, then 8 × 2, 3 × 8 and 2 × 8); null for another size.
+    eng::SpriteRef TutorialFrame(int cols, int rows) const;
+    /// The tutorial outline's picture round `cols` × `rows` cells at `ppu` pixels a unit.
+    static plat::Bitmap DrawTutorialFrame(int cols, int rows, float ppu);
 
     /// The background sprite's authored scale (screen fitting multiplies it for tall screens).
     static constexpr float kBackgroundScale = 1.95375f;
