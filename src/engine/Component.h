@@ -69,7 +69,6 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* m_GameObject = nullptr;
-    std::size_t m_ObjectIndex = 0;  // its object's place among the scene's objects
     bool m_SceneStarted = false;
     bool m_Started = false;
     bool m_DestroyCalled = false;

@@ -50,7 +50,6 @@ void GameObject::PropagateActive(bool wasActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->m_GameObject = this;
-    c->m_ObjectIndex = m_Index;
     Component* raw = c.get();
     m_Components.push_back(std::move(c));
     m_Scene.ComponentAdded(raw);

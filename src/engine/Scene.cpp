@@ -360,10 +360,9 @@ void Scene::DestroyNow(GameObject* root) {
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
         GameObject& o = *m_Objects[i];
         o.m_Index = i;
-        for (auto& c : o.m_Components) c->m_ObjectIndex = i;
         m_Awake[i] = o.m_ActiveInHierarchy && !o.m_Destroyed;
     }
-    for (std::size_t k = 0; k < m_Sprites.size(); ++k) m_SpriteObjects[k] = m_Sprites[k]->m_ObjectIndex;
+    for (std::size_t k = 0; k < m_Sprites.size(); ++k) m_SpriteObjects[k] = m_Sprites[k]->gameObject().m_Index;
     MarkDirty();
 }
 
@@ -373,7 +372,7 @@ void Scene::RegisterCamera(Camera* c) { m_Cameras.push_back(c); }
 void Scene::UnregisterCamera(Camera* c) { Erase(m_Cameras, c); }
 void Scene::RegisterSprite(SpriteRenderer* s) {
     m_Sprites.push_back(s);
-    m_SpriteObjects.push_back(s->m_ObjectIndex);
+    m_SpriteObjects.push_back(s->gameObject().m_Index);
 }
 void Scene::UnregisterSprite(SpriteRenderer* s) {
     const auto at = std::find(m_Sprites.begin(), m_Sprites.end(), s);

@@ -369,9 +369,9 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     // It first shows in the frame of the move that beats the best score, a line clear's frame
     // as a rule: its line is rendered into the text cache on the second frame instead.
     plat::TextRenderer& textService = scene.services().text();
-    const int newBestPx = static_cast<int>(std::lround(30 * (uiScale > 0 ? uiScale : 1)));
-    OnSecondFrame(ctx, [&textService, newBestPx] { textService.Render("NEW BEST!", newBestPx); });
     const float textScale = uiScale > 0 ? uiScale : 1;
+    const int newBestPx = static_cast<int>(std::lround(30 * textScale));
+    OnSecondFrame(ctx, [&textService, newBestPx] { textService.Render("NEW BEST!", newBestPx); });
     DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bar.score->fontSize() * textScale)), 3);
     DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bestText->fontSize() * textScale)), 13);
     bestLabel->m_NewBest = bar.newBest;
