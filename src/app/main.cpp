@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
-
 std::string DefaultDataDir() {
     char* p = SDL_GetPrefPath("Fernglow", "Quillmere");
     std::string dir = p ? p : "./quillmere-data";
@@ -166,7 +164,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("quillmere %s\n", kVersion);
+        std::printf("quillmere %s\n", QM_VERSION);  // project(VERSION) in CMakeLists.txt
         return 0;
     }
     if (cl.autoplay > 0) return RunAutoplay(cl);
