@@ -5,6 +5,7 @@
 #   ./run.sh --seed 7        play with a fixed seed
 #   ./run.sh --headless ...  no window needed (see README.md)
 #   ./run.sh web [PORT]      the browser build, served at http://127.0.0.1:8080/
+#   ./run.sh package         the Debian package, build/release/quillmere_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -14,6 +15,16 @@ if [ "${1:-}" = "web" ]; then
   qm_ensure_packages cmake ninja-build emscripten nodejs fonts-quicksand nlohmann-json3-dev libfmt-dev
   tools/web/build.sh
   exec node tools/web/serve.js build/web/site "${2:-8080}"
+fi
+
+if [ "${1:-}" = "package" ]; then
+  # Builds the release preset, then the .deb from it (apt install ./build/release/quillmere_*.deb).
+  source tools/ci/packages.sh
+  qm_ensure_packages "${QM_RUN_PACKAGES[@]}"
+  cmake --preset release
+  cmake --build --preset release
+  (cd build/release && cpack -G DEB)
+  exit 0
 fi
 
 source tools/ci/packages.sh

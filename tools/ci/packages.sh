@@ -3,22 +3,28 @@
 
 # To build and play: compiler, build tools, SDL2 with its image and font libraries, JSON,
 # formatting, the two fonts the game draws its text with, and GoogleTest and Google Benchmark
-# (the release build that run.sh makes is the one test.sh tests, so it configures them too).
+# (the release build that run.sh makes is the one test.sh tests, so it configures them too),
+# and for the Debian package (./run.sh package, tested in the release build too) dpkg-shlibdeps
+# from dpkg-dev, which finds the libraries the game links, and file, which tells CPack which
+# installed files are programs.
 QM_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libfmt-dev
   fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev file
 )
 
 # To test as well: a virtual X display with Mesa's software GL for the window tests,
 # Emscripten for the browser build, Chromium with Node for its end-to-end tests, and clang's
-# runtime for the libFuzzer targets (clang itself comes with Emscripten).
+# runtime for the libFuzzer targets (clang itself comes with Emscripten), and Debian's
+# validators of the package's desktop entry and software-centre metainfo.
 QM_TEST_PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   emscripten clang-14 libclang-rt-14-dev
   chromium nodejs
+  desktop-file-utils appstream
 )
 # npm for the browser tests' dependencies; some Node packages bring their own npm and refuse
 # Debian's, so it is added only when there is none.
