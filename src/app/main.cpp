@@ -33,6 +33,11 @@
 namespace {
 
 std::string DefaultDataDir() {
+    // An empty or relative XDG_DATA_HOME counts as unset (the data folder goes under
+    // $HOME/.local/share); SDL would take it as it is and put the folder under / or wherever
+    // the game was started from.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
     char* p = SDL_GetPrefPath("Fernglow", "Quillmere");
     std::string dir = p ? p : "./quillmere-data";
     SDL_free(p);

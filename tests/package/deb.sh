@@ -82,6 +82,21 @@ validate)
   # The game as installed: from /usr/games, telling the version the package carries.
   got="$("$root/usr/games/quillmere" --version)"
   [ "$got" = "quillmere $version" ] || fail "--version printed '$got', the package is $version"
+  # Its data folder is the player's, $XDG_DATA_HOME/Fernglow/Quillmere, else under
+  # ~/.local/share, also when the variable is empty or relative (which counts as unset).
+  home="$out/home"
+  for xdg in unset "" relative/share "$home/xdg"; do
+    rm -rf "$home"
+    mkdir -p "$home"
+    if [ "$xdg" = unset ]; then
+      (cd "$home" && env -u XDG_DATA_HOME HOME="$home" "$root/usr/games/quillmere" --headless --frames 1 2>/dev/null)
+    else
+      (cd "$home" && env XDG_DATA_HOME="$xdg" HOME="$home" "$root/usr/games/quillmere" --headless --frames 1 2>/dev/null)
+    fi
+    want="$home/.local/share/Fernglow/Quillmere/prefs.json"
+    [ "$xdg" = "$home/xdg" ] && want="$home/xdg/Fernglow/Quillmere/prefs.json"
+    [ -f "$want" ] || { find "$home" >&2; fail "with XDG_DATA_HOME '$xdg' the game kept no $want"; }
+  done
   # Each icon is a PNG of the size its folder names.
   for size in 48 64 128 256 512; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png"
