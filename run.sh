@@ -23,7 +23,7 @@ if [ "${1:-}" = "package" ]; then
   qm_ensure_packages "${QM_RUN_PACKAGES[@]}"
   cmake --preset release
   cmake --build --preset release
-  (cd build/release && cpack -G DEB)
+  cpack --preset release  # the same as cpack -G DEB in build/release
   exit 0
 fi
 
