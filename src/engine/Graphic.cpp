@@ -80,8 +80,15 @@ void Image::DrawSliced(Renderer2D& r, plat::RectF dst, const UIBox& box, Color t
         db *= f;
     }
     const float sx[4] = {0, sl, sw - sr, sw}, sy[4] = {0, st, sh - sb, sh};
-    const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    // The nine pieces meet on whole pixels: each edge is rounded once and shared by the pieces
+    // on both sides of it, so a scaling panel or button never opens a one-pixel seam between
+    // them (a renderer that rounded each piece's own place and size left one now and then).
+    float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int i = 0; i < 4; ++i) {
+        dx[i] = std::round(dx[i]);
+        dy[i] = std::round(dy[i]);
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             plat::RectF src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
