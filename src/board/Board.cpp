@@ -480,7 +480,9 @@ void Board::SetupTutorial(int id) {
     static const std::vector<Cell> kFree[4] = {
         {{5, 4}}, {{6, 3}, {6, 4}}, {{3, 3}, {4, 3}, {5, 3}}, {{3, 3}, {3, 4}, {4, 3}}};
     static const std::vector<Cell> kStars[4] = {{}, {{4, 4}, {5, 3}, {7, 3}}, {{3, 4}, {4, 4}, {5, 4}}, {}};
-    const eng::Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
+    // Masked cells keep the board's shape in a dark shade: the cell's own #222B4D darkened to
+    // #0B0F1E (its highlight goes with it).
+    const eng::Color white{1, 1, 1, 1}, masked{0x0B / float(0x22), 0x0F / float(0x2B), 0x1E / float(0x4D), 1};
     for (auto& col : board)
         for (Tile& t : col) {
             BlockTile* b = t.Block;
@@ -492,7 +494,7 @@ void Board::SetupTutorial(int id) {
             }
             if (!active(t.X, t.Y)) {
                 t.Enable = false;
-                if (b) b->SetBackgroundColor(black);
+                if (b) b->SetBackgroundColor(masked);
                 continue;
             }
             t.Enable = true;

@@ -239,9 +239,14 @@ TEST(BoardGrid, TutorialLayouts) {
     for (int step = 0; step < 4; ++step) {
         f.board->SetupTutorial(step);
         EXPECT_EQ(f.Picture(), expected[static_cast<std::size_t>(step)]) << "step " << step;
-        EXPECT_EQ(f.board->GetTile(0, 0)->Block->BackgroundColor(), (eng::Color{0, 0, 0, 1}));
+        // A masked cell's #222B4D picture is darkened to #0B0F1E.
+        const eng::Color masked = f.board->GetTile(0, 0)->Block->BackgroundColor();
+        EXPECT_NEAR(masked.r * 0x22, 0x0B, 0.5) << "step " << step;
+        EXPECT_NEAR(masked.g * 0x2B, 0x0F, 0.5) << "step " << step;
+        EXPECT_NEAR(masked.b * 0x4D, 0x1E, 0.5) << "step " << step;
+        EXPECT_EQ(masked.a, 1.f);
     }
-    // Step 3 leaves the hole at (3, 3), (3, 4), (4, 3); masked cells are black, active ones white.
+    // Step 3 leaves the hole at (3, 3), (3, 4), (4, 3); masked cells are dark, active ones white.
     EXPECT_EQ(f.board->GetTile(3, 0)->Block->BackgroundColor(), (eng::Color{1, 1, 1, 1}));
     EXPECT_EQ(f.board->GetTile(3, 3)->Value, 0);
     EXPECT_EQ(f.board->GetTile(4, 4)->Value, 1);
