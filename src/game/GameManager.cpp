@@ -740,10 +740,8 @@ void GameManager::LoadData() {
     m_Playing = true;
     if (m_LabelScoreIngame) m_LabelScoreIngame->ForceSet();
     if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(m_RotateProgress);
-    if (m_RotateCount > 0 && m_TextStarCount) {
-        m_TextStarCount->SetScore(m_RotateCount);
-        m_TextStarCount->gameObject().SetActive(true);
-    }
+    if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
+    RefreshRotateLook();  // rotations in stock light the button, as when they were earned
 
     // Checked like a finished move: a full tray is dealt afresh; a tray with no place left gets
     // the end-of-move decision (suggestion, continue or fade) instead of a game that cannot end.

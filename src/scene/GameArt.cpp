@@ -648,9 +648,11 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             Vec2 c{s * 0.5f, s * 0.5f};
             float r = s * 0.4f;
             p.SoftRoundRect({c.x - r, c.y - r + s * 0.03f, 2 * r, 2 * r}, r, s * 0.05f, Hex(0x05070F, 0.6f));
-            p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x46538C), {0, c.y + r}, Hex(0x2F3A66)));
-            p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x6A78B5, 0.6f)));
-            PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0xA9B3D6));
+            // The face with no rotation in stock is plainly off: flat and dim, unlike the top
+            // bar's pressable buttons; the lit face covers it when one is in stock.
+            p.FillCircle(c, r, Brush::Linear({0, c.y - r}, Hex(0x2E3760), {0, c.y + r}, Hex(0x252D52)));
+            p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x4A5585, 0.45f)));
+            PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0x5E6A9A));
             return b;
         });
         a.rotateOn = lazy(s, s, ppu, [=] {

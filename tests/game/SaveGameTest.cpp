@@ -90,6 +90,10 @@ TEST_F(SaveGameTest, WritesTheGoldenTextAndRestoresIt) {
     EXPECT_EQ(gm().m_RotateProgress, 4);
     EXPECT_EQ(gm().m_RotateCount, 2);
     EXPECT_TRUE(gm().m_TextStarCount->gameObject().ActiveSelf());
+    // The rotations in stock light the button as they did when they were earned.
+    ASSERT_NE(gm().m_ButtonRotate, nullptr);
+    EXPECT_TRUE(gm().m_ButtonRotate->m_On->ActiveSelf());
+    EXPECT_TRUE(gm().m_RotateEffect->ActiveSelf());
     EXPECT_EQ(scene().prefs().GetInt(qm::KeyString::KEY_FIRST_TIME, 0), 1);
     // Saved again unchanged: the restored shapes keep their own ids.
     gm().SaveData();
