@@ -45,6 +45,7 @@
 #include "scene/SortLayer.h"
 #include "scene/Spinner.h"
 #include "scene/SpriteSwap.h"
+#include "scene/TutorialWords.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "ui/ButtonName.h"
@@ -375,6 +376,15 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bar.score->fontSize() * textScale)), 3);
     DrawDigitsAhead(ctx, textService, static_cast<int>(std::lround(bestText->fontSize() * textScale)), 13);
     bestLabel->m_NewBest = bar.newBest;
+
+    // The tutorial's words: one line a step, between the best score and the board, where neither
+    // the hand (tray to board, or resting on the rotate button) nor the shape ever goes.
+    GameObject* wordsObj = node("TutorialWords", bar.root, {0, -114}, {1000, 48});
+    auto* words = wordsObj->AddComponent<TutorialWords>();
+    words->m_Text = text(wordsObj, "", 30, Hex(0xFFFFFF));
+    words->m_Text->enabled = false;
+    words->lines = {"Drag the block into the gap to fill the row", "Fill both rows at once to collect the stars",
+                    "Columns clear too: fill all three", "Press the rotate button, then tap the shape to turn it"};
 
     int pausePx = std::max(8, static_cast<int>(std::lround(104 * uiScale)));
     bar.pause = node(ButtonNameText(ButtonName::ButtonSetting), bar.root, {-425, 18}, {104, 104});

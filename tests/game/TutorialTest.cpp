@@ -2,11 +2,16 @@
 // button in the last step, a failed drop showing the step again, the five-second hide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "game/ButtonRotate.h"
 #include "game/GameFixture.h"
 #include "game/Tutorial.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
 
 namespace qmtest {
 namespace {
@@ -17,6 +22,19 @@ protected:
     qm::Tutorial& tut() { return *gm().m_Tutorial; }
     eng::Vec3 Hand() { return tut().m_Hand->transform().Position(); }
     static float Dist(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    // The step's line of words, and its box in screen pixels (left, top, right, bottom).
+    eng::Text* Words() {
+        eng::GameObject* o = scene().Find("TutorialWords");
+        return o ? o->GetComponent<eng::Text>() : nullptr;
+    }
+    std::array<float, 4> WordsBox() {
+        const eng::Canvas* canvas = nullptr;
+        eng::UIBox box = eng::ResolveUIBox(Words()->gameObject(), &canvas);
+        const eng::Vec2 a = canvas->CanvasToScreen(box.center - box.size * 0.5f);
+        const eng::Vec2 b = canvas->CanvasToScreen(box.center + box.size * 0.5f);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    static bool Inside(const std::array<float, 4>& r, eng::Vec2 p) { return p.x >= r[0] && p.x <= r[2] && p.y >= r[1] && p.y <= r[3]; }
 };
 
 TEST_F(TutorialTest, TheHandGlidesBetweenSlotOneAndTheStepsCell) {
@@ -54,8 +72,16 @@ TEST_F(TutorialTest, PickingHidesTheHandAndAFailedDropShowsTheStepAgain) {
 TEST_F(TutorialTest, StepsOneAndTwoGiveTheRotationOfStepThreeWhereTheHandRests) {
     StartTutorial();
     const std::pair<int, int> target[3] = {{5, 4}, {6, 3}, {3, 3}};
+    std::string previous;
     for (int step = 0; step < 3; ++step) {
         WaitTray();
+        // Each step has its own line, above the board: the shape and the hand stay below it.
+        ASSERT_NE(Words(), nullptr);
+        EXPECT_TRUE(Words()->enabled) << step;
+        EXPECT_FALSE(Words()->text().empty()) << step;
+        EXPECT_NE(Words()->text(), previous) << step;
+        previous = Words()->text();
+        EXPECT_LT(WordsBox()[3], Screen(Cell(0, 7) + eng::Vec3{0, 0.3f, 0}).y) << step;  // the top row's upper edge
         // Put the lowest, leftmost block of the step's shape onto the step's first hole.
         qm::Shape* s = Tray(1);
         int best = 0;
@@ -79,6 +105,9 @@ TEST_F(TutorialTest, StepsOneAndTwoGiveTheRotationOfStepThreeWhereTheHandRests) 
     EXPECT_EQ(gm().m_RotateProgress, 0);
     const eng::Vec3 button = gm().m_ButtonRotate->transform().Position();
     EXPECT_LT(Dist(Hand(), button), 0.01f);
+    EXPECT_TRUE(Words()->enabled);
+    EXPECT_NE(Words()->text(), previous);
+    EXPECT_FALSE(Inside(WordsBox(), Screen(button))) << "the line keeps off the rotate button the hand rests on";
     Seconds(1.5);
     EXPECT_LT(Dist(Hand(), button), 0.01f);  // no glide in step 3
     tut().Hide();
@@ -88,6 +117,13 @@ TEST_F(TutorialTest, StepsOneAndTwoGiveTheRotationOfStepThreeWhereTheHandRests) 
     Up(button);
     EXPECT_TRUE(gm().m_Rotating);
     EXPECT_LT(Dist(Hand(), Slot(1)), 0.01f);
+}
+
+TEST_F(TutorialTest, NoWordsOutsideTheTutorial) {
+    StartGame({{"key_tutorial", 4}});
+    Frames(2);
+    ASSERT_NE(Words(), nullptr);
+    EXPECT_FALSE(Words()->enabled);
 }
 
 TEST_F(TutorialTest, HideHandHidesItAfterFiveSeconds) {
