@@ -31,7 +31,15 @@ std::string CommandLine::Usage() {
            "  --software             window mode: use the software renderer\n"
            "  --fps                  show frames per second in the window\n"
            "  --first-frame          quit at once when the first frame is shown, saving nothing\n"
-           "                         (to time the start: the process ends at its first frame)\n";
+           "                         (to time the start: the process ends at its first frame)\n"
+           "keys:\n"
+           "  1, 2, 3                pick up the shape in that tray slot and hold it over the board\n"
+           "  arrows                 move the held shape one cell\n"
+           "  Enter, Space           drop the held shape (it goes back to the tray where it does not fit)\n"
+           "  R                      turn the held shape (rotate mode; entering it spends a rotation)\n"
+           "  Tab                    move the focus between the buttons of a popup; Enter presses it\n"
+           "  Escape                 back: close the top popup, or ask whether to leave\n"
+           "  mouse                  drag a shape from the tray onto the board; click buttons\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

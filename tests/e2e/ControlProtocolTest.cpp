@@ -124,6 +124,8 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_NE(out.find("quillmere"), std::string::npos);
     EXPECT_EQ(qmtest::RunToEnd({"--help"}, &out), 0);
     EXPECT_NE(out.find("--control"), std::string::npos);
+    for (const char* key : {"1, 2, 3", "arrows", "Enter, Space", "R ", "Tab", "Escape"})
+        EXPECT_NE(out.find(std::string("\n  ") + key), std::string::npos) << "--help lists the key " << key;
     EXPECT_EQ(qmtest::RunToEnd({"--bogus"}, &out, &err), 2);
     EXPECT_NE(err.find("unknown option: --bogus"), std::string::npos);
     EXPECT_NE(err.find("usage:"), std::string::npos);
