@@ -10,7 +10,7 @@ class GameObject;
 namespace qm {
 
 /// Every frame puts its object's world position (z kept) under the point `offset` (canvas units
-/// from the centre of `anchor`'s rectangle), so it moves with the UI when the screen is fitted
+/// from the centre of `anchor`'s rectangle, scaled as the anchor is), so it moves with the UI when the screen is fitted
 /// or resized. Without an anchor, a canvas or a camera it does nothing.
 class CanvasAnchorFollower : public eng::Component {
 public:

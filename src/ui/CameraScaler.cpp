@@ -1,5 +1,7 @@
 #include "ui/CameraScaler.h"
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -40,6 +42,7 @@ void CameraScaler::Restore() {
         if (m_CanvasIngame) m_Authored.canvasIngameMatch = m_CanvasIngame->matchWidthOrHeight;
         if (m_BlockTray) m_Authored.trayY = m_BlockTray->transform().LocalPosition().y;
         if (m_TopBar) m_Authored.topBarY = m_TopBar->transform().LocalPosition().y;
+        if (m_TopBar) m_Authored.topBarScale = m_TopBar->transform().LocalScale();
         if (m_Board) m_Authored.boardY = m_Board->transform().LocalPosition().y;
         return;
     }
@@ -49,7 +52,25 @@ void CameraScaler::Restore() {
     if (m_CanvasIngame) m_CanvasIngame->matchWidthOrHeight = m_Authored.canvasIngameMatch;
     SetY(m_BlockTray, m_Authored.trayY);
     SetY(m_TopBar, m_Authored.topBarY);
+    if (m_TopBar) m_TopBar->transform().SetLocalScale(m_Authored.topBarScale);
     SetY(m_Board, m_Authored.boardY);
+}
+
+// The world is laid out in a 16:9 column; a screen wider than that shows more world at the sides,
+// but the top bar, a canvas element as wide as the canvas, would spread past the column over the
+// board's corners. It is scaled down about the top of the screen to the column's width instead.
+void CameraScaler::FitTopBarToColumn(int width, int height) {
+    if (!m_TopBar) return;
+    const eng::Canvas* canvas = eng::FindCanvas(*m_TopBar);
+    const auto* rect = m_TopBar->GetComponent<eng::UIRect>();
+    if (!canvas || !rect || rect->size.x <= 0) return;
+    const float columnPx = std::min(static_cast<float>(width), static_cast<float>(height) / kLayoutRatio);
+    const float barPx = rect->size.x * m_Authored.topBarScale.x * canvas->ScaleFactor();
+    if (barPx <= 0 || columnPx >= barPx) return;
+    const float f = columnPx / barPx;
+    const eng::Vec3 s = m_Authored.topBarScale;
+    m_TopBar->transform().SetLocalScale({s.x * f, s.y * f, s.z});
+    SetY(m_TopBar, m_Authored.topBarY * f);  // its place below the top edge shrinks with it
 }
 
 void CameraScaler::Fit(int width, int height) {
@@ -59,6 +80,7 @@ void CameraScaler::Fit(int width, int height) {
     if (!cam) return;
     const float r = static_cast<float>(height) / static_cast<float>(width);
     const float s0 = cam->OrthographicSize();
+    FitTopBarToColumn(width, height);
     if (r <= 1.8f) return;
     const float k = r / kLayoutRatio;
     const eng::Vec3 background{kBackgroundScale * k, kBackgroundScale * k, kBackgroundScale};
@@ -67,7 +89,7 @@ void CameraScaler::Fit(int width, int height) {
         if (m_Background) m_Background->transform().SetLocalScale(background);
         if (m_Canvas) m_Canvas->matchWidthOrHeight = 0;
         if (m_CanvasIngame) m_CanvasIngame->matchWidthOrHeight = 0;
-        MoveY(m_BlockTray, -(cam->OrthographicSize() - s0));
+        MoveY(m_BlockTray, -0.5f * (cam->OrthographicSize() - s0));
         return;
     }
     if (m_Canvas) m_Canvas->matchWidthOrHeight = 0;
@@ -80,9 +102,7 @@ void CameraScaler::Fit(int width, int height) {
     float topBarShift = kTopBarShift;
     if (m_TopBar && !eng::FindCanvas(*m_TopBar)) topBarShift = kTopBarShift * 2 * s0 / 1920.f;
     MoveY(m_TopBar, -topBarShift);
-    const float grown = cam->OrthographicSize() - s0;
-    MoveY(m_BlockTray, -grown);
-    MoveY(m_Board, -0.5f * grown);
+    MoveY(m_BlockTray, -0.5f * (cam->OrthographicSize() - s0));
 }
 
 }  // namespace qm

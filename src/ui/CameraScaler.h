@@ -12,9 +12,13 @@ class GameObject;
 namespace qm {
 
 /// Sits on the camera's object. When the scene starts it looks at the screen's aspect ratio
-/// r = height / width: up to 1.8 nothing changes; below 2.01 the camera sees more height (the
-/// visible width stays that of 16:9), the background grows and the tray moves down by the
-/// growth; from 2.01 on the top bar and the board move down as well. The fields are set by the
+/// r = height / width: up to 1.8 nothing changes; above it the camera sees more height (the
+/// visible width stays that of 16:9) and the background grows. The board stays in the middle,
+/// so the spare height is shared between its two sides: above it the top bar keeps to the top
+/// of the screen (from 2.01 on it comes down a little, clear of a notch); below it the tray moves
+/// down by half the growth, so the gap to the board and the margin under the tray share that
+/// side's spare. On any screen the top bar is scaled down to lie inside the game's column (the
+/// 16:9 strip the world is laid out in) when the screen is wider. The fields are set by the
 /// scene builders; one left unset is looked up when the scene starts by its object's name
 /// ("Background", "BlockTray", "TopBar", "Board"), and one not found is skipped.
 class CameraScaler : public eng::Component {
@@ -50,8 +54,10 @@ private:
         eng::Vec3 background{1, 1, 1};
         float canvasMatch = 0, canvasIngameMatch = 0;
         float trayY = 0, topBarY = 0, boardY = 0;
+        eng::Vec3 topBarScale{1, 1, 1};
     };
     void Restore();
+    void FitTopBarToColumn(int width, int height);
     Authored m_Authored;
 };
 

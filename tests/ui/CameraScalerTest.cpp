@@ -78,27 +78,29 @@ TEST(CameraScaler, SixteenByNineKeepsTheAuthoredLayout) {
     ExpectLayout(Fitted(1000, 1800), authored);  // r = 1.8 exactly: still unchanged
 }
 
-// 1080 × 2160: r = 2, k = 1.125. The camera grows to 5.625, the tray drops by 0.625, the top bar
-// and the board stay.
-TEST(CameraScaler, EighteenByNineGrowsTheViewAndLowersTheTray) {
-    ExpectLayout(Fitted(1080, 2160), {5.625f, 2.19797f, 2.19797f, 1.95375f, -3.725f, 860, 0.6f, 0, 0});
+// 1080 × 2160: r = 2, k = 1.125. The camera grows to 5.625 (by 0.625): the board stays in the
+// middle, so each of its sides gains 0.625 of height; above it the top bar keeps to the top, below
+// it the tray drops by half of that, sharing the spare between its gap to the board and the
+// margin under it.
+TEST(CameraScaler, EighteenByNineGrowsTheViewAndSharesTheSpareHeight) {
+    ExpectLayout(Fitted(1080, 2160), {5.625f, 2.19797f, 2.19797f, 1.95375f, -3.4125f, 860, 0.6f, 0, 0});
 }
 
 // 1080 × 2340: r = 2.1667, k = 1.21875. The camera grows to 6.09375 (by 1.09375): the tray drops
-// by that, the board by half of it, the top bar by 100 canvas units.
-TEST(CameraScaler, NineteenAndAHalfByNineAlsoLowersTheTopBarAndTheBoard) {
-    ExpectLayout(Fitted(1080, 2340), {6.09375f, 2.381133f, 2.381133f, 1.95375f, -4.19375f, 760, 0.053125f, 0, 0});
+// by half of that, the board stays, the top bar comes down 100 canvas units.
+TEST(CameraScaler, NineteenAndAHalfByNineAlsoLowersTheTopBar) {
+    ExpectLayout(Fitted(1080, 2340), {6.09375f, 2.381133f, 2.381133f, 1.95375f, -3.646875f, 760, 0.6f, 0, 0});
 }
 
 TEST(CameraScaler, JustBelowAndAtTheTallThreshold) {
-    // 1000 × 2009: r = 2.009 → the middle rule, top bar and board stay.
+    // 1000 × 2009: r = 2.009 → the middle rule, the top bar stays.
     Layout a = Fitted(1000, 2009);
     EXPECT_FLOAT_EQ(a.topBarY, 860);
     EXPECT_FLOAT_EQ(a.boardY, 0.6f);
-    // 1000 × 2010: r = 2.01 → the tall rule.
+    // 1000 × 2010: r = 2.01 → the tall rule: the top bar comes down; the board still stays.
     Layout b = Fitted(1000, 2010);
     EXPECT_FLOAT_EQ(b.topBarY, 760);
-    EXPECT_LT(b.boardY, 0.6f);
+    EXPECT_FLOAT_EQ(b.boardY, 0.6f);
 }
 
 TEST(CameraScaler, FittingAgainStartsFromTheAuthoredLayout) {
@@ -124,7 +126,7 @@ TEST(CameraScaler, FittingAgainStartsFromTheAuthoredLayout) {
     EXPECT_FLOAT_EQ(tray->transform().LocalPosition().y, -3.1f);
     fit->Fit(1080, 2160);
     EXPECT_NEAR(cam->OrthographicSize(), 5.625f, 1e-4);
-    EXPECT_NEAR(tray->transform().LocalPosition().y, -3.725f, 1e-4);
+    EXPECT_NEAR(tray->transform().LocalPosition().y, -3.4125f, 1e-4);
 }
 
 }  // namespace
