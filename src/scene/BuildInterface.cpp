@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,7 @@
 #include "ui/CameraScaler.h"
 #include "ui/PanelQuit.h"
 #include "ui/PlayScene.h"
+#include "ui/ScoreCountUp.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIManager.h"
@@ -285,7 +287,7 @@ const Icon kPlay = Icon::Play, kRetry = Icon::Retry, kShare = Icon::Share, kStar
            kVideo = Icon::Video, kSpark = Icon::Spark;
 
 // The best score on a dark well: crown, caption and number.
-void BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
+GameObject* BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
     GameObject* well = b.Node("Best", parent, pos, {520, 104});
     b.AddRoundRect(well, 52, col::kWell);
     GameObject* crown = b.Node("Crown", well, {-190, 4}, {64, 64});
@@ -294,6 +296,7 @@ void BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
     b.Label(well, "Caption", "BEST", kBodySize, col::kTextSecondary, {-60, 0}, {140, 50}, eng::Text::Align::Left);
     eng::Text* best = b.Label(well, "LabelHighScore", "0", kTitleSize, col::kText, {110, 0}, {220, 70}, eng::Text::Align::Right);
     best->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelHighScore;
+    return well;
 }
 
 void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons) {
@@ -322,9 +325,11 @@ void BuildResult(InterfaceBuilder& b) {
     UIPopup* p = b.Popup(PopupName::PopupResult, "Game Over", {860, 900});
     GameObject* panel = p->m_Panel;
     b.Label(panel, "Caption", "SCORE", kBodySize, col::kTextSecondary, {0, 262}, {400, 44});
+    // The score counts up from 0; the best score's row, with its crown, comes at the end.
     eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, 160}, {700, 150});
-    score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
-    BestRow(b, panel, {0, 16});
+    auto* count = score->gameObject().AddComponent<ScoreCountUp>();
+    count->m_Text = score;
+    count->m_Reveal = {BestRow(b, panel, {0, 16})};
     b.PillButton(panel, ButtonName::ButtonRetry, "Play again", Style::Main, {0, -154}, {600, 124}, &kRetry);
     b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {0, -298}, {600, 112}, &kShare);
 }
@@ -332,21 +337,27 @@ void BuildResult(InterfaceBuilder& b) {
 void BuildNewBest(InterfaceBuilder& b) {
     UIPopup* p = b.Popup(PopupName::PopupNewBest, "", {860, 700});
     GameObject* panel = p->m_Panel;
+    std::vector<GameObject*> crowning;  // shown when the score has counted up
     GameObject* glow = b.Node("Glow", panel, {0, 200}, {420, 420});
+    crowning.push_back(glow);
     const int glowPx = b.Px(420);
     b.AddImage(glow, b.Square(glowPx, [=] { return iart::GlowBitmap(glowPx, Color{1.f, 0.83f, 0.36f, 0.45f}); }));
     GameObject* crown = b.Node("Crown", panel, {0, 210}, {180, 180});
     const int crownPx = b.Px(180);
     b.AddImage(crown, b.Square(crownPx, [=] { return iart::CrownBitmap(crownPx); }));
+    crowning.push_back(crown);
     for (float x : {-190.f, 190.f}) {
         GameObject* star = b.Node("Star", panel, {x, 180}, {90, 90});
+        crowning.push_back(star);
         const int px = b.Px(90);
         b.AddImage(star, b.Cached("bestStar", px, px, [=] { return iart::StarBitmap(px, col::kStar, true); }));
     }
-    b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 56}, {760, 90});
+    crowning.push_back(&b.Label(panel, "Title", "New Best!", 64, col::kGold, {0, 56}, {760, 90})->gameObject());
     eng::Text* score = b.Label(panel, "LabelScore", "0", 120, col::kText, {0, -84}, {700, 150});
-    score->gameObject().AddComponent<UILabel>()->m_LabelName = LabelName::LabelScore;
-    b.Label(panel, "Body", "You beat your best score!", kBodySize, col::kTextSecondary, {0, -214}, {760, 44});
+    crowning.push_back(&b.Label(panel, "Body", "You beat your best score!", kBodySize, col::kTextSecondary, {0, -214}, {760, 44})->gameObject());
+    auto* count = score->gameObject().AddComponent<ScoreCountUp>();
+    count->m_Text = score;
+    count->m_Reveal = crowning;
 }
 
 void BuildRateUs(InterfaceBuilder& b) {

@@ -1,6 +1,8 @@
 // Labels: the score and the best score, refreshed every frame; the setting toggles' icons.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "UiTestSupport.h"
 #include "audio/SoundManager.h"
 #include "control/ControlSession.h"
@@ -9,6 +11,8 @@
 #include "game/GameManager.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+#include "ui/ScoreCountUp.h"
+#include "ui/UIPopup.h"
 
 using qm::LabelName;
 using qm::PopupName;
@@ -25,28 +29,64 @@ eng::Text* LabelIn(Game& g, PopupName popup, LabelName name) {
     return nullptr;
 }
 
-TEST(Labels, ScoreAndBestFollowTheGameEveryFrame) {
+TEST(Labels, BestFollowsTheGameEveryFrame) {
     Game g;
     qm::GameManager* gm = qm::GameManager::Instance();
-    gm->m_Score = 57;
     gm->m_HighScore = 1290;
     g.ui().ShowPopup(PopupName::PopupResult);
     g.Frames(1);
-    eng::Text* score = LabelIn(g, PopupName::PopupResult, LabelName::LabelScore);
     eng::Text* best = LabelIn(g, PopupName::PopupResult, LabelName::LabelHighScore);
-    ASSERT_NE(score, nullptr);
     ASSERT_NE(best, nullptr);
-    EXPECT_EQ(score->text(), "57");
     EXPECT_EQ(best->text(), "1290");
-    gm->m_Score = 1305;
     gm->m_HighScore = 1305;
     g.Frames(1);
-    EXPECT_EQ(score->text(), "1305");
     EXPECT_EQ(best->text(), "1305");
-    eng::Text* newBest = LabelIn(g, PopupName::PopupNewBest, LabelName::LabelScore);
-    ASSERT_NE(newBest, nullptr);
-    g.ui().ShowPopup(PopupName::PopupNewBest);
-    EXPECT_EQ(newBest->text(), "1305") << "a label shows its number as soon as it is shown";
+}
+
+// The result screens' score counts up from 0 each time the screen opens, never backwards, and
+// what crowns it (the best score's row; the crown, stars and "New Best!") shows when it is done.
+TEST(Labels, ResultScoresCountUpAndTheCrownComesAtTheEnd) {
+    Game g;
+    qm::GameManager* gm = qm::GameManager::Instance();
+    for (PopupName popup : {PopupName::PopupResult, PopupName::PopupNewBest}) {
+        for (int round = 0; round < 2; ++round) {  // a second opening counts again
+            gm->m_Score = 480;
+            eng::GameObject* panel = g.play().GetPopup(popup)->m_Panel;
+            eng::GameObject* label = panel->FindChild("LabelScore");
+            ASSERT_NE(label, nullptr);
+            auto* count = label->GetComponent<qm::ScoreCountUp>();
+            ASSERT_NE(count, nullptr);
+            ASSERT_FALSE(count->m_Reveal.empty());
+            eng::Text* score = label->GetComponent<eng::Text>();
+            g.ui().ShowPopup(popup);
+            EXPECT_EQ(score->text(), "0") << qm::PopupNameText(popup);
+            int last = 0;
+            const double d = qm::ScoreCountUp::Duration(480);
+            EXPECT_GE(d, 0.5);
+            EXPECT_LE(d, 1.2);
+            for (double t = 0; t < d - 0.05; t += 1.0 / 60) {
+                g.Frames(1);
+                const int now = std::stoi(score->text());
+                EXPECT_GE(now, last);
+                last = now;
+                for (eng::GameObject* o : count->m_Reveal) EXPECT_FALSE(o->ActiveSelf()) << o->Name() << " before the count ends";
+            }
+            EXPECT_LT(last, 480);
+            EXPECT_GT(last, 240);  // it eases out: most of the way by then
+            g.Frames(6);
+            EXPECT_EQ(score->text(), "480");
+            for (eng::GameObject* o : count->m_Reveal) EXPECT_TRUE(o->ActiveSelf()) << o->Name() << " at the end of the count";
+            gm->m_Score = 500;  // after the count a new score shows at once
+            g.Frames(1);
+            EXPECT_EQ(score->text(), "500");
+            g.CloseAll();
+        }
+    }
+    gm->m_Score = 0;  // nothing to count: crowned at once
+    g.ui().ShowPopup(PopupName::PopupResult);
+    auto* count = g.play().GetPopup(PopupName::PopupResult)->m_Panel->FindChild("LabelScore")->GetComponent<qm::ScoreCountUp>();
+    EXPECT_FALSE(count->Counting());
+    EXPECT_TRUE(count->m_Reveal.front()->ActiveSelf());
 }
 
 TEST(Labels, AllGoldKeepsItsText) {
