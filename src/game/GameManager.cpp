@@ -569,6 +569,7 @@ void GameManager::GenerateTrayTutorial(int id) {
         } else {
             shape->placed = true;
             shape->appear = true;
+            obj->SetActive(false);  // parked at the spawn point, which a wide window shows
         }
     }
 }

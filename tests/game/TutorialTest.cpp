@@ -98,6 +98,9 @@ TEST_F(TutorialTest, StepsOneAndTwoGiveTheRotationOfStepThreeWhereTheHandRests) 
         Move(p);
         Up(p);
         ASSERT_TRUE(s->doingFit || s->placed) << step;
+        // The step's two parked copies wait unseen at the spawn point (a wide window shows it).
+        EXPECT_FALSE(Tray(0)->gameObject().ActiveSelf()) << step;
+        EXPECT_FALSE(Tray(2)->gameObject().ActiveSelf()) << step;
         Seconds(2.5);  // stars fly, the next step is laid out
     }
     EXPECT_EQ(gm().m_CurrentTutorial, 3);
