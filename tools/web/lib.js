@@ -7,12 +7,29 @@ const fs = require('fs');
 const path = require('path');
 
 const root = path.resolve(__dirname, '..', '..');
+
+// The servers and browsers this process started, each with its stop function. In a test file
+// they are all stopped after its last test, also when a `before` hook failed half-way or a test
+// threw: nothing it started can keep the file's process, and so the whole run, waiting.
+const running = new Set();
+async function stopAll() {
+  for (const stop of [...running]) {
+    running.delete(stop);
+    try { await stop(); } catch (e) { /* already gone */ }
+  }
+}
+if (process.env.NODE_TEST_CONTEXT) require('node:test').after(stopAll);
 const siteDir = process.env.QM_WEB_SITE || path.join(root, 'build', 'web', 'site');
 
-// Starts tools/web/serve.js on a free loopback port; resolves to {url, stop()}.
+// Starts tools/web/serve.js on a free loopback port; resolves to {url, stop()}. The server reads
+// its standard input from this process and stops when that pipe closes, and this process does
+// not wait for it: a test file that fails, even before its `after` runs, leaves no server behind.
 function startServer(dir = siteDir) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), dir, '0', '--until-stdin-closes'],
+      { stdio: ['pipe', 'pipe', 'inherit'] });
+    const kill = () => child.kill('SIGTERM');
+    process.once('exit', kill);
     let out = '';
     const timer = setTimeout(() => { child.kill(); reject(new Error('the server did not start')); }, 10000);
     child.stdout.on('data', (d) => {
@@ -20,7 +37,18 @@ function startServer(dir = siteDir) {
       const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
       if (m) {
         clearTimeout(timer);
-        resolve({ url: m[1], stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
+        child.unref();
+        child.stdin.unref();
+        child.stdout.unref();
+        const stop = () => new Promise((r) => {
+          running.delete(stop);
+          process.removeListener('exit', kill);
+          if (child.exitCode !== null || child.signalCode !== null) { r(); return; }
+          child.once('exit', r);
+          child.kill('SIGTERM');
+        });
+        running.add(stop);
+        resolve({ url: m[1], stop });
       }
     });
     child.once('exit', (code) => { clearTimeout(timer); reject(new Error('the server exited: ' + code)); });
@@ -41,7 +69,11 @@ async function launch() {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  const stop = () => browser.close();
+  running.add(stop);
+  browser.once('disconnected', () => running.delete(stop));
+  return browser;
 }
 
 const window540 = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
@@ -181,7 +213,7 @@ function writeScreenshot(file, buffer) {
   fs.writeFileSync(file, buffer);
 }
 
-module.exports = { root, siteDir, startServer, launch, chromiumPath, openGame, waitStarted, control, toPage,
+module.exports = { root, siteDir, startServer, stopAll, launch, chromiumPath, openGame, waitStarted, control, toPage,
   touchDrag, waitState, summary, boardText, filled, cover, bestMove, writeScreenshot, window540, phone, desktop };
 
 // Decodes an 8-bit RGB or RGBA PNG (as our builds write them) to {width, height, rgba}.

@@ -1,5 +1,8 @@
 // A small static file server for the browser build, on the loopback address only.
-//   node tools/web/serve.js [DIR] [PORT]     (defaults: build/web/site, 8080; port 0 = any free)
+//   node tools/web/serve.js [DIR] [PORT] [--until-stdin-closes]
+//     (defaults: build/web/site, 8080; port 0 = any free). With --until-stdin-closes the server
+//     stops when its standard input ends: a test starts it on a pipe, so it cannot outlive the
+//     test, however the test ends.
 // Prints "serving DIR at http://127.0.0.1:PORT/" once listening. Files are sent with their
 // types (WebAssembly streams only as application/wasm), gzip-compressed when the browser asks,
 // and marked to be checked again on each load (the service worker does the offline caching).
@@ -9,8 +12,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const root = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web', 'site'));
-const port = process.argv[3] !== undefined ? Number(process.argv[3]) : 8080;
+const args = process.argv.slice(2).filter((a) => a !== '--until-stdin-closes');
+const root = path.resolve(args[0] || path.join(__dirname, '..', '..', 'build', 'web', 'site'));
+const port = args[1] !== undefined ? Number(args[1]) : 8080;
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
@@ -61,9 +65,14 @@ const server = http.createServer((req, res) => {
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving ${root} at http://127.0.0.1:${server.address().port}/`);
 });
-for (const sig of ['SIGINT', 'SIGTERM']) {
-  process.on(sig, () => {
-    server.close(() => process.exit(0));
-    if (server.closeAllConnections) server.closeAllConnections();
-  });
+function stop() {
+  server.close(() => process.exit(0));
+  if (server.closeAllConnections) server.closeAllConnections();
+  setTimeout(() => process.exit(0), 2000).unref();  // a connection that will not close
+}
+for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, stop);
+if (process.argv.includes('--until-stdin-closes')) {
+  process.stdin.on('end', stop);
+  process.stdin.on('error', stop);
+  process.stdin.resume();
 }

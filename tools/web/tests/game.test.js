@@ -14,10 +14,6 @@ test.before(async () => {
   server = await lib.startServer();
   browser = await lib.launch();
 });
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
 
 // Page pixels where a finger must lift and drop slot `slot`'s shape so that its first block
 // lands on (col, row): the lifted shape rides 1.5 world units above the finger.

@@ -19,10 +19,6 @@ test.before(async () => {
   server = await lib.startServer();
   browser = await lib.launch();
 });
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
 
 test('the acceptance scenario passes in the browser', async () => {
   inBrowser = await scenario.runBrowser(browser, server.url, scenario.readScenario(file));

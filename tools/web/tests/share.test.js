@@ -13,10 +13,6 @@ test.before(async () => {
   server = await lib.startServer();
   browser = await lib.launch();
 });
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
 
 // A player past the tutorial with one move played, so the text quotes a score above 0.
 async function openPlayed(context) {
