@@ -40,12 +40,11 @@ cp "$out/cmake/out/quillmere.js" "$out/cmake/out/quillmere.wasm" "$site/"
 cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$site/"
 cp "$font" "$site/Quicksand-Bold.ttf"
 node "$root/tools/web/make-icons.js" "$site"
-# The service worker's cache is named after the build, so a new build replaces the old files.
-version="$(cat "$site/quillmere.js" "$site/quillmere.wasm" "$site/index.html" "$site/manifest.webmanifest" \
-  "$root/src/webapp/site/sw.js" | sha256sum | cut -c1-12)"
-sed "s/@VERSION@/$version/" "$root/src/webapp/site/sw.js" > "$site/sw.js"
+# Every file is stamped with the build's version (worked out from their contents), and the
+# service worker's cache is named after it, with the digest of each file it keeps.
+version="$(node "$root/tools/web/stamp.js" "$site" "$root/src/webapp/site/sw.js")"
 
 wasm=$(stat -c %s "$site/quillmere.wasm")
 js=$(stat -c %s "$site/quillmere.js")
 gz=$(( $(gzip -9c "$site/quillmere.wasm" | wc -c) + $(gzip -9c "$site/quillmere.js" | wc -c) ))
-echo "web build: $site (wasm $wasm B, js $js B, gzip together $gz B; $((SECONDS - start)) s)"
+echo "web build: $site, version $version (wasm $wasm B, js $js B, gzip together $gz B; $((SECONDS - start)) s)"

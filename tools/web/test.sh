@@ -2,7 +2,7 @@
 # The browser build's end-to-end check: builds the site (tools/web/build.sh), installs the test
 # dependencies from package-lock.json (npm ci), and runs the tests in headless Chromium
 # (tools/web/tests/*.test.js with node's test runner): load, a move by touch, a line cleared,
-# the store after a reload, the back button, offline play, sharing (the share sheet, else a
+# the store after a reload, the back button, offline play, whole-build updates, sharing (the share sheet, else a
 # download and the clipboard), and the acceptance scenario on the desktop build (when built) and
 # in the browser. Screenshots and figures go to build/web/.
 #   tools/web/test.sh                 build and test
