@@ -267,5 +267,20 @@ function pictureDistance(a, b) {
   return { mean: sum / (3 * n), far: far / n };
 }
 
+// The picture at half its size, each pixel the mean of a 2x2 block.
+function halve(p) {
+  const w = p.width >> 1, h = p.height >> 1, out = Buffer.alloc(w * h * 4);
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      for (let k = 0; k < 4; ++k) {
+        const at = (dx, dy) => p.rgba[((2 * y + dy) * p.width + 2 * x + dx) * 4 + k];
+        out[(y * w + x) * 4 + k] = (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) >> 2;
+      }
+    }
+  }
+  return { width: w, height: h, rgba: out };
+}
+
 module.exports.decodePng = decodePng;
+module.exports.halve = halve;
 module.exports.pictureDistance = pictureDistance;

@@ -27,7 +27,11 @@ EM_JS(void, qm_page_install, (const char* canvasId, int control, int fixed, int 
     const push = (e) => { if (!qm.quitting) qm.events.push(e); };
     const live = () => qm.mode === "play";
 
-    // Portrait and full height; the backing store at the device-pixel ratio.
+    // Portrait and full height; the backing store at the device-pixel ratio, at most 2 pixels a
+    // CSS pixel: past that a phone's screen shows no sharper edges, and each frame would fill
+    // 2.25 times the pixels (at a ratio of 3).
+    qm.maxPixelRatio = 2;
+    qm.pixelRatio = () => Math.min(window.devicePixelRatio || 1, qm.maxPixelRatio);
     qm.fit = () => {
         const vw = window.innerWidth, vh = window.innerHeight;
         let cw = vw, ch = vh;
@@ -40,7 +44,7 @@ EM_JS(void, qm_page_install, (const char* canvasId, int control, int fixed, int 
         }
         canvas.style.width = cw + "px";
         canvas.style.height = ch + "px";
-        const dpr = window.devicePixelRatio || 1;
+        const dpr = qm.pixelRatio();
         const bw = qm.fixedSize ? qm.fixedSize[0] : Math.max(1, Math.round(cw * dpr));
         const bh = qm.fixedSize ? qm.fixedSize[1] : Math.max(1, Math.round(ch * dpr));
         return [bw, bh];

@@ -19,7 +19,7 @@ struct PageOptions {
 };
 
 /// Connects the page to the game. Install() makes the canvas full-screen and portrait (the
-/// window's height, at most 9:16 wide, centred) at the device-pixel ratio, stops scrolling,
+/// window's height, at most 9:16 wide, centred) at the device-pixel ratio (at most 2), stops scrolling,
 /// zooming, text selection and the context menu on it, and starts listening. Events are queued
 /// by the page and taken by Poll() once a frame:
 /// - pointer: the primary pointer (left mouse button, or the first finger of a touch) in output

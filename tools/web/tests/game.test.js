@@ -29,7 +29,7 @@ async function dragPoints(page, st, slot, col, row) {
   return { from: await lib.toPage(page, t.x, t.y), to: await lib.toPage(page, target.x, target.y) };
 }
 
-test('loads, fills a portrait screen at the device-pixel ratio and draws the board', async () => {
+test('loads, fills a portrait screen at the device-pixel ratio (at most 2) and draws the board', async () => {
   for (const [name, opts] of [['window', lib.desktop], ['phone', lib.phone]]) {
     const context = await browser.newContext(opts);
     const page = await lib.openGame(context, server.url);
@@ -38,8 +38,9 @@ test('loads, fills a portrait screen at the device-pixel ratio and draws the boa
     assert.equal(st.ok, true);
     assert.equal(css.h, opts.viewport.height, name + ': full height');
     assert.ok(css.w <= css.h * 9 / 16 + 1, name + ': portrait');
-    assert.equal(st.screen.w, Math.round(css.w * opts.deviceScaleFactor), name + ': backing width');
-    assert.equal(st.screen.h, Math.round(css.h * opts.deviceScaleFactor), name + ': backing height');
+    const ratio = Math.min(opts.deviceScaleFactor, 2);  // the backing store's ratio is capped at 2
+    assert.equal(st.screen.w, Math.round(css.w * ratio), name + ': backing width');
+    assert.equal(st.screen.h, Math.round(css.h * ratio), name + ': backing height');
     assert.equal(st.board.width, 8);
     assert.deepEqual(page.qmErrors || [], []);
     lib.writeScreenshot(path.join(shots, name + '.png'), await page.screenshot());
@@ -152,7 +153,7 @@ test('control mode shows what play shows: the page\'s size, the same layout, the
     return { w: c.width, h: c.height, css: [r.left, r.top, r.width, r.height] };
   });
   for (const viewport of [lib.phone.viewport, { width: 412, height: 915 }]) {
-    const backing = { w: viewport.width * 3, h: viewport.height * 3 };
+    const backing = { w: viewport.width * 2, h: viewport.height * 2 };  // ratio 3, capped at 2
     await play.setViewportSize(viewport);
     await control.setViewportSize(viewport);
     const p = await lib.waitState(play, (s) => s.screen.w === backing.w && ready(s));
@@ -161,14 +162,15 @@ test('control mode shows what play shows: the page\'s size, the same layout, the
     await lib.control(control, { cmd: 'advance', seconds: 2 });
     const c = await lib.control(control, { cmd: 'state' });
     const at = `${viewport.width}x${viewport.height}`;
-    assert.deepEqual(c.screen, backing, at + ': the output is the page at the device-pixel ratio');
+    assert.deepEqual(c.screen, backing, at + ': the output is the page at the (capped) device-pixel ratio');
     assert.deepEqual(await canvas(control), { ...backing, css: [0, 0, viewport.width, viewport.height] }, at);
     assert.deepEqual(cells(c), cells(p), at + ': the board where play has it');
     // The page shows the game's own frame, pixel for pixel: no band, no offset.
     const shot = await lib.control(control, { cmd: 'screenshot', path: '/shots/control.png' });
     assert.equal(shot.ok, true);
+    // (Compared at CSS pixels: the frame is at the capped ratio 2, the screen at 3.)
     const frame = lib.decodePng(Buffer.from(await control.evaluate(() => window.quillmere.file('/shots/control.png')), 'base64'));
-    const d = lib.pictureDistance(lib.decodePng(await control.screenshot()), frame);
+    const d = lib.pictureDistance(lib.decodePng(await control.screenshot({ scale: 'css' })), lib.halve(frame));
     assert.ok(d.mean < 1 && d.far < 0.001, at + ': ' + JSON.stringify(d));
   }
   // A script's own size is kept from then on, shown whole at its own shape.
