@@ -50,7 +50,9 @@ contents)
   files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)"
   want="$(printf '%s\n' "${expected[@]}" | sort)"
   if [ "$files" != "$want" ]; then
-    diff <(echo "$want") <(echo "$files") >&2 || true
+    echo "$want" >"$out/files.want"
+    echo "$files" >"$out/files.got"
+    diff "$out/files.want" "$out/files.got" >&2 || true
     fail "the package's files differ from the list above (< missing, > unexpected)"
   fi
   # The game is executable by everyone, the rest readable; every entry belongs to root.
@@ -100,7 +102,7 @@ validate)
   # Each icon is a PNG of the size its folder names.
   for size in 48 64 128 256 512; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png"
-    head -c 8 "$png" | cmp -s - <(printf '\211PNG\r\n\032\n') || fail "$png is no PNG"
+    [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
     w=$((16#$(od -An -tx1 -j16 -N4 "$png" | tr -d ' \n')))
     h=$((16#$(od -An -tx1 -j20 -N4 "$png" | tr -d ' \n')))
     [ "$w" -eq "$size" ] && [ "$h" -eq "$size" ] || fail "$png is ${w}x$h"
