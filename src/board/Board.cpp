@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
+#include "game/StatsKeeper.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
@@ -543,6 +544,7 @@ void Board::Explosion(int value) {
     }
     const int lines = static_cast<int>(cols.size() + rows.size());
     const int lineScore = 5 * lines * (lines + 1);
+    StatsKeeper::NoteLinesCleared(lines);
     if (m_GM) m_GM->AddScore(lineScore);
     if (lineScore > 0) {
         PlaySfx(SoundName::TileBreak);

@@ -62,7 +62,7 @@ bool ReadBool(const Json& r, const char* field, bool& out, std::string& err) {
 
 const std::set<std::string>& KeyNames() {
     static const std::set<std::string> k{"back", "1", "2", "3", "left", "right", "up", "down",
-                                         "enter", "space", "r", "tab", "escape"};
+                                         "enter", "space", "r", "s", "tab", "escape"};
     return k;
 }
 
@@ -74,6 +74,7 @@ ControlSession::ControlSession(GameApp& app, plat::VirtualWallClock* clock) : m_
     RegisterQuestControl(*this);
     RegisterAudioControl(*this);
     RegisterAdsControl(*this);
+    RegisterStatsControl(*this);
 }
 
 Json ControlSession::Error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
@@ -314,10 +315,17 @@ Json ControlSession::CmdClock(const Json& r) {
         auto t = plat::LocalDateTime::ParseIso(text);
         if (!t) return Error("bad value: set must be YYYY-MM-DDTHH:MM:SS");
         m_Clock->Set(*t);
+    } else if (r.contains("zone")) {
+        // A change of time zone, in minutes east of universal time: the local clock jumps by
+        // the difference.
+        if (!r["zone"].is_number_integer()) return Error("wrong type: zone must be an integer of minutes");
+        const auto zone = r["zone"].get<std::int64_t>();
+        if (zone < -18 * 60 || zone > 18 * 60) return Error("bad value: zone must lie within -1080 and 1080 minutes");
+        m_Clock->SetZone(static_cast<int>(zone));
     } else {
-        return Error("missing field: advance or set");
+        return Error("missing field: advance, set or zone");
     }
-    return Json{{"ok", true}, {"now", m_Clock->Now().ToIso()}};
+    return Json{{"ok", true}, {"now", m_Clock->Now().ToIso()}, {"zone", *m_Clock->UtcOffsetMinutes()}};
 }
 
 }  // namespace qm

@@ -79,5 +79,6 @@ void RegisterInterfaceControl(ControlSession& s);
 void RegisterQuestControl(ControlSession& s);
 void RegisterAudioControl(ControlSession& s);
 void RegisterAdsControl(ControlSession& s);
+void RegisterStatsControl(ControlSession& s);
 
 }  // namespace qm

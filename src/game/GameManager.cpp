@@ -14,6 +14,7 @@
 #include "game/KeyString.h"
 #include "game/LabelScoreIngame.h"
 #include "game/SaveGame.h"
+#include "game/StatsKeeper.h"
 #include "game/ScoreText.h"
 #include "game/Tutorial.h"
 #include "shapes/Shape.h"
@@ -91,10 +92,12 @@ void GameManager::OnStart() {
     Board::Instance()->Init();
 
     if (m_CurrentTutorial > 3) {
-        if (!prefs.GetString(KeyString::KEY_SAVE_GAME, "").empty())
+        if (!prefs.GetString(KeyString::KEY_SAVE_GAME, "").empty()) {
             LoadData();
-        else
+        } else {
             GenerateTray();
+            StatsKeeper::NoteGameStarted();
+        }
     } else {
         SetActive(m_ButtonPause, false);
         Board::Instance()->SetupTutorial(m_CurrentTutorial);
@@ -379,6 +382,7 @@ bool GameManager::CheckNoFit() {
 }
 
 void GameManager::ShowResult() {
+    StatsKeeper::NoteGameFinished(m_Score);
     eng::Prefs& prefs = scene().prefs();
     prefs.SetString(KeyString::KEY_SAVE_GAME, "");
     if (m_IsNewBest) {
@@ -430,6 +434,7 @@ void GameManager::Reset() {
     m_PlayOn = false;
     HideRotateAnim();
     GenerateTray();
+    StatsKeeper::NoteGameStarted();
 }
 
 void GameManager::UseMagicBlock() {
@@ -590,6 +595,7 @@ eng::Sequence GameManager::coNextTutorial() {
         TutorialHide();
         SetActive(m_ButtonPause, true);
         GenerateTray();
+        StatsKeeper::NoteGameStarted();
     } else {
         Board::Instance()->SetupTutorial(m_CurrentTutorial);
         m_DoingTutorial = true;

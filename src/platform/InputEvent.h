@@ -11,7 +11,7 @@ struct InputEvent {
         PointerMove,  ///< primary pointer moved to (x, y)
         PointerUp,    ///< primary pointer released at (x, y)
         KeyDown,      ///< `key` pressed (names: "back", "1", "2", "3", "left", "right", "up", "down",
-                      ///< "enter", "space", "r", "tab", "escape")
+                      ///< "enter", "space", "r", "s", "tab", "escape")
         KeyUp,        ///< `key` released
         Focus,        ///< the app gained (`flag` true) or lost focus
         Pause,        ///< the app was paused (`flag` true) or resumed

@@ -205,4 +205,11 @@ LocalDateTime SystemWallClock::Now() const {
     return t;
 }
 
+std::optional<int> SystemWallClock::UtcOffsetMinutes() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return std::nullopt;
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 }  // namespace plat

@@ -30,6 +30,9 @@ public:
     virtual ~WallClock() = default;
     /// The local date and time now.
     virtual LocalDateTime Now() const = 0;
+    /// The clock's offset from universal time in minutes (east positive), when the device tells
+    /// it; none otherwise.
+    virtual std::optional<int> UtcOffsetMinutes() const { return std::nullopt; }
 };
 
 /// A wall clock that moves only when told (tests, --control, --autoplay).
@@ -41,16 +44,26 @@ public:
     void Advance(double seconds);
     /// Sets the clock.
     void Set(LocalDateTime t) { m_Seconds = t.ToSeconds(); m_Fraction = 0; }
+    /// Universal time plus 0 minutes unless SetZone moved it.
+    std::optional<int> UtcOffsetMinutes() const override { return m_Zone; }
+    /// A change of time zone to `minutes` east of universal time: the local time jumps by the
+    /// difference, universal time goes on.
+    void SetZone(int minutes) {
+        m_Seconds += static_cast<std::int64_t>(minutes - m_Zone) * 60;
+        m_Zone = minutes;
+    }
 
 private:
     std::int64_t m_Seconds;
     double m_Fraction = 0;
+    int m_Zone = 0;
 };
 
 /// The device's real local clock.
 class SystemWallClock : public WallClock {
 public:
     LocalDateTime Now() const override;
+    std::optional<int> UtcOffsetMinutes() const override;
 };
 
 }  // namespace plat

@@ -20,10 +20,14 @@
 #include "engine/Tween.h"
 #include "game/KeyString.h"
 #include "scene/Builders.h"
+#include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"
+#include "scene/Paint.h"
 #include "audio/SoundManager.h"
 #include "ui/ButtonName.h"
 #include "ui/CameraScaler.h"
+#include "ui/LocalLeaderboard.h"
+#include "ui/PanelStats.h"
 #include "ui/PanelQuit.h"
 #include "ui/PlayScene.h"
 #include "ui/ScoreCountUp.h"
@@ -284,7 +288,7 @@ private:
 };
 
 const Icon kPlay = Icon::Play, kRetry = Icon::Retry, kShare = Icon::Share, kStar = Icon::Star, kPower = Icon::Power,
-           kVideo = Icon::Video, kSpark = Icon::Spark;
+           kVideo = Icon::Video, kSpark = Icon::Spark, kChart = Icon::Chart;
 
 // The best score on a dark well: crown, caption and number.
 GameObject* BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
@@ -316,8 +320,9 @@ void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::
     toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", 0);
     toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 240);
 
-    b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {-152, -244}, {290, 104}, &kStar);
-    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {152, -244}, {290, 104}, &kShare);
+    b.PillButton(panel, ButtonName::ButtonStats, "Stats", Style::Secondary, {-270, -244}, {250, 104}, &kChart);
+    b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {0, -244}, {250, 104}, &kStar);
+    b.PillButton(panel, ButtonName::ButtonShare, "Share", Style::Secondary, {270, -244}, {250, 104}, &kShare);
     b.PillButton(panel, ButtonName::ButtonQuit, "Quit game", Style::Danger, {0, -384}, {600, 104}, &kPower);
 }
 
@@ -460,6 +465,148 @@ void BuildPlainPanel(InterfaceBuilder& b, PopupName name, const std::string& tit
     if (closable) b.RoundButton(p->m_Panel, ButtonName::ButtonClose, Icon::Close, {860 / 2 - 80, 560 / 2 - 80}, 88);
 }
 
+// The statistics: three tiles (best, streak, longest streak), ten rows of figures, the chart of
+// the last 50 scores with the highest crowned, and the way to the top ten. Before the first
+// finished game an empty state stands in their place.
+void BuildStats(InterfaceBuilder& b) {
+    const Vec2 size{960, 1640};
+    UIPopup* p = b.Popup(PopupName::PopupStats, "Statistics", size);
+    GameObject* panel = p->m_Panel;
+    b.RoundButton(panel, ButtonName::ButtonClose, Icon::Close, {size.x / 2 - 84, size.y / 2 - 84}, 96);
+    auto* stats = p->gameObject().AddComponent<PanelStats>();
+    stats->m_Values.assign(PanelStats::kFigureCount, nullptr);
+
+    GameObject* figures = b.Node("Figures", panel, {0, 0}, size);
+    stats->m_Figures = figures;
+    struct TileSpec {
+        PanelStats::Figure figure;
+        const char* name;
+        const char* caption;
+        const char* unit;
+        float x;
+    };
+    for (const TileSpec& t : {TileSpec{PanelStats::Best, "TileBest", "BEST", "points", -300},
+                              TileSpec{PanelStats::Current, "TileStreak", "STREAK", "days in a row", 0},
+                              TileSpec{PanelStats::Longest, "TileLongest", "LONGEST", "days in a row", 300}}) {
+        GameObject* tile = b.Node(t.name, figures, {t.x, 560}, {280, 196});
+        b.AddRoundRect(tile, 28, col::kWell);
+        b.Label(tile, "Caption", t.caption, 26, col::kTextSecondary, {0, 62}, {260, 40});
+        stats->m_Values[t.figure] =
+            b.Label(tile, "Value", "0", 64, t.figure == PanelStats::Best ? col::kGold : col::kText, {0, -4}, {260, 84});
+        b.Label(tile, "Unit", t.unit, 22, col::kTextSecondary, {0, -64}, {260, 32});
+    }
+
+    struct RowSpec {
+        PanelStats::Figure figure;
+        const char* caption;
+    };
+    const RowSpec left[] = {{PanelStats::Started, "Games started"},
+                            {PanelStats::Finished, "Games finished"},
+                            {PanelStats::Days, "Days played"},
+                            {PanelStats::Mean, "Mean, last 50"},
+                            {PanelStats::Median, "Median, last 50"}};
+    const RowSpec right[] = {{PanelStats::Lines, "Lines cleared"},
+                             {PanelStats::Biggest, "Biggest clear"},
+                             {PanelStats::Stars, "Stars collected"},
+                             {PanelStats::Rotations, "Rotations used"},
+                             {PanelStats::Quests, "Quests completed"}};
+    for (int column = 0; column < 2; ++column) {
+        const float x = column == 0 ? -222 : 222;
+        for (int k = 0; k < 5; ++k) {
+            const RowSpec& r = column == 0 ? left[k] : right[k];
+            GameObject* row = b.Node(fmt::format("Row{}", PanelStats::FigureName(r.figure)), figures, {x, 394 - k * 66.f}, {424, 58});
+            b.AddRoundRect(row, 29, Color{0.078f, 0.102f, 0.2f, 0.6f});
+            b.Label(row, "Caption", r.caption, 26, col::kTextSecondary, {-40, 0}, {320, 44}, eng::Text::Align::Left);
+            stats->m_Values[r.figure] = b.Label(row, "Value", "0", 30, col::kText, {120, 0}, {160, 44}, eng::Text::Align::Right);
+        }
+    }
+
+    // The chart on its well: bars stand on the bottom of their area, oldest left.
+    GameObject* chart = b.Node("Chart", figures, {0, -196}, {880, 540});
+    b.AddRoundRect(chart, 28, col::kWell);
+    b.Label(chart, "Caption", "Last 50 scores", 26, col::kTextSecondary, {-180, 226}, {480, 44}, eng::Text::Align::Left);
+    GameObject* barsArea = b.Node("Bars", chart, {0, -40}, {800, 380});
+    constexpr int kBars = 50;
+    constexpr float kPitch = 16, kBarWidth = 11, kBarTall = 300;
+    const int barW = b.Px(kBarWidth), barH = b.Px(kBarTall);
+    stats->m_BarSprite = b.Lazy(barW, barH, [=] { return iart::Bar(barW, barH, col::kTextSecondary, false); });
+    stats->m_BestSprite = b.Lazy(barW, barH, [=] { return iart::Bar(barW, barH, col::kGold, false); });
+    stats->m_BestStripedSprite = b.Lazy(barW, barH, [=] { return iart::Bar(barW, barH, col::kGold, true); });
+    stats->m_ChartHeight = kBarTall;
+    stats->m_BarMin = 6;
+    for (int i = 0; i < kBars; ++i) {
+        GameObject* bar = b.Node(fmt::format("Bar{}", i), barsArea, {-400 + kPitch / 2 + i * kPitch, 3}, {kBarWidth, 6}, {0.5f, 0.f});
+        stats->m_Bars.push_back(b.AddImage(bar, stats->m_BarSprite));
+    }
+    GameObject* mark = b.Node("BestMark", barsArea, {0, 0}, {60, 44}, {0.5f, 0.f});
+    const int crownPx = b.Px(44);
+    b.AddImage(b.Node("Crown", mark, {0, 0}, {44, 44}), b.Square(crownPx, [=] { return iart::CrownBitmap(crownPx); }));
+    stats->m_BestMarkText = b.Label(mark, "Score", "", 26, col::kGold, {0, 38}, {200, 36});
+    stats->m_BestMark = mark;
+
+    // Before the first finished game.
+    GameObject* empty = b.Node("Empty", panel, {0, 40}, {size.x - 80, 900});
+    const int iconPx = b.Px(200);
+    const float iconStroke = b.PxF(kIconStroke * 200 / 64.f);
+    b.AddImage(b.Node("Icon", empty, {0, 250}, {200, 200}),
+               b.Square(iconPx, [=] { return iart::IconBitmap(Icon::Chart, iconPx, iconStroke, col::kGold); }));
+    b.Label(empty, "Title", "No finished games yet", 40, col::kText, {0, 80}, {820, 64});
+    b.Label(empty, "Body", "Finish a game and your scores, your\nstreak of days and your best clears\nwill gather here.", kBodySize,
+            col::kTextSecondary, {0, -50}, {820, 140});
+    stats->m_EmptyBest = b.Label(empty, "Best", "", 32, col::kGold, {0, -190}, {820, 50});
+    stats->m_Empty = empty;
+    empty->SetActive(false);
+
+    b.PillButton(panel, ButtonName::ButtonLeaderboard, "Top ten", Style::Main, {0, -690}, {560, 116}, &kStar);
+}
+
+// The local top ten: rank, score and day, the newest with a "NEW" tag (and, in the colour-blind
+// look, a triangle glyph beside it, so it never rests on colour alone).
+void BuildLeaderboard(InterfaceBuilder& b, LocalLeaderboard* local) {
+    const Vec2 size{900, 1480};
+    UIPopup* p = b.Popup(PopupName::PopupLeaderboard, "Top ten", size);
+    GameObject* panel = p->m_Panel;
+    b.RoundButton(panel, ButtonName::ButtonClose, Icon::Close, {size.x / 2 - 80, size.y / 2 - 80}, 96);
+    if (!local) return;
+    local->scoreColor = col::kText;
+    local->newColor = col::kGold;
+    GameObject* list = b.Node("List", panel, {0, 0}, size);
+    GameObject* head = b.Node("Head", list, {0, 560}, {820, 36});
+    b.Label(head, "Rank", "#", 24, col::kTextSecondary, {-350, 0}, {80, 36});
+    b.Label(head, "Score", "SCORE", 24, col::kTextSecondary, {-160, 0}, {220, 36}, eng::Text::Align::Left);
+    b.Label(head, "Day", "DAY", 24, col::kTextSecondary, {90, 0}, {220, 36}, eng::Text::Align::Left);
+    local->m_Head = head;
+    const int glyphPx = b.Px(40);
+    eng::SpriteRef glyph = b.Square(glyphPx, [=] {
+        plat::Bitmap bmp(glyphPx, glyphPx);
+        Paint paint(bmp);
+        GameArt::PaintGlyph(paint, 2, {glyphPx / 2.f, glyphPx / 2.f}, glyphPx / 2.f / 1.3f);
+        return bmp;
+    });
+    for (int i = 0; i < 10; ++i) {
+        LocalLeaderboard::Row r;
+        r.root = b.Node(fmt::format("Row{}", i), list, {0, 480 - i * 96.f}, {820, 84});
+        r.well = b.AddRoundRect(r.root, 42, col::kWell);
+        r.rank = b.Label(r.root, "Rank", std::to_string(i + 1), 36, i == 0 ? col::kGold : col::kTextSecondary, {-350, 0}, {80, 60});
+        r.score = b.Label(r.root, "Score", "", 40, col::kText, {-160, 0}, {240, 60}, eng::Text::Align::Left);
+        r.date = b.Label(r.root, "Day", "", 28, col::kTextSecondary, {90, 0}, {240, 50}, eng::Text::Align::Left);
+        r.newTag = b.Node("New", r.root, {330, 0}, {110, 48});
+        b.AddPill(r.newTag, 48, col::kMain)->raycastTarget = false;
+        b.Label(r.newTag, "Label", "NEW", 24, col::kText, {0, 2}, {110, 48});
+        r.glyph = b.Node("Glyph", r.root, {252, 0}, {40, 40});
+        b.AddImage(r.glyph, glyph);
+        r.newTag->SetActive(false);
+        r.glyph->SetActive(false);
+        r.root->SetActive(false);
+        local->m_Rows.push_back(r);
+    }
+    GameObject* empty = b.Node("Empty", panel, {0, 60}, {size.x - 80, 400});
+    b.Label(empty, "Title", "No scores yet", 40, col::kText, {0, 60}, {780, 64});
+    b.Label(empty, "Body", "Finish a game to set your first score.", kBodySize, col::kTextSecondary, {0, -30}, {780, 44});
+    local->m_Empty = empty;
+    b.Label(panel, "Foot", "Your best games on this device", 24, col::kTextSecondary, {0, -size.y / 2 + 70}, {780, 36});
+}
+
 // The desktop share's note: a dark pill near the bottom of the screen, over everything.
 void BuildShareNote(InterfaceBuilder& b, UIManager* ui, eng::Canvas*& overlayOut) {
     SceneContext& ctx = b.ctx();
@@ -504,7 +651,7 @@ void BuildInterface(SceneContext& ctx) {
     BuildPlainPanel(b, PopupName::PopupMainMenu, "Quillmere", "Fit the blocks, clear the lines.", false);
     BuildResult(b);
     BuildPlainPanel(b, PopupName::PopupIngame, "Quillmere", "Playing", false);
-    BuildPlainPanel(b, PopupName::PopupStats, "Statistics", "Your best games will show here.", true);
+    BuildStats(b);
     BuildMessage(b);
     BuildWaiting(b);
     BuildRateUs(b);
@@ -515,6 +662,9 @@ void BuildInterface(SceneContext& ctx) {
     BuildMagicBlock(b);
     BuildGetBlock(b);
     BuildPlainPanel(b, PopupName::PopupNativeAd, "Sponsored", "Advertisement", true);
+    LocalLeaderboard* local = nullptr;
+    if (GameObject* o = ctx.scene.Find("LocalLeaderboard")) local = o->GetComponent<LocalLeaderboard>();
+    BuildLeaderboard(b, local);
 
     eng::Canvas* overlay = nullptr;
     BuildShareNote(b, ui, overlay);

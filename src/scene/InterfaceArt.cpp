@@ -174,7 +174,28 @@ void DrawIcon(Paint& p, Icon icon, plat::RectF box, float stroke, eng::Color c) 
                 p.StrokeLine(At(box, 0.38f, y), At(box, 0.78f, y), stroke, b);
             }
             break;
+        case Icon::Chart:
+            p.StrokeLine(At(box, 0.18f, 0.80f), At(box, 0.82f, 0.80f), stroke, b);
+            p.StrokeLine(At(box, 0.30f, 0.72f), At(box, 0.30f, 0.52f), stroke * 1.5f, b);
+            p.StrokeLine(At(box, 0.50f, 0.72f), At(box, 0.50f, 0.24f), stroke * 1.5f, b);
+            p.StrokeLine(At(box, 0.70f, 0.72f), At(box, 0.70f, 0.40f), stroke * 1.5f, b);
+            break;
     }
+}
+
+plat::Bitmap Bar(int w, int h, eng::Color c, bool striped) {
+    plat::Bitmap bmp(AtLeast1(w), AtLeast1(h));
+    Paint p(bmp);
+    const float fw = static_cast<float>(bmp.width), fh = static_cast<float>(bmp.height);
+    // Square-cornered, so it stretches to any height unchanged.
+    p.FillRect({0, 0, fw, fh}, Brush::Solid(c));
+    if (striped) {
+        const eng::Color dark{c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1};
+        const float step = std::max(3.f, fw * 0.7f);
+        for (float y = -fw; y < fh + fw; y += step)
+            p.StrokeLine({0, y + fw}, {fw, y}, std::max(1.f, step * 0.3f), Brush::Solid(dark));
+    }
+    return bmp;
 }
 
 plat::Bitmap IconBitmap(Icon icon, int size, float stroke, eng::Color c) {

@@ -16,7 +16,7 @@ namespace iart {
 namespace color = ::qm::color;
 
 /// The icons, drawn as strokes in white (tinted when shown).
-enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Close, Crown, Power, Spark, Quest };
+enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Close, Crown, Power, Spark, Quest, Chart };
 
 /// A popup panel's picture for drawing sliced: a rounded rectangle with a faint lighter rim,
 /// just large enough for its corners (side 2·ceil(radius) + 4; slice it at ceil(radius) + 1).
@@ -47,6 +47,9 @@ plat::Bitmap CrownBitmap(int size);
 plat::Bitmap Spinner(int d, float stroke);
 /// The magic block: a deep violet rounded block with a white spark.
 plat::Bitmap MagicBlock(int size);
+/// A chart bar w × h pixels of `c`, rounded at the top; striped with darker diagonals when
+/// `striped` (the colour-blind look of a marked bar).
+plat::Bitmap Bar(int w, int h, eng::Color c, bool striped);
 /// A soft round light of `c` fading to nothing at the edge.
 plat::Bitmap GlowBitmap(int size, eng::Color c);
 

@@ -25,6 +25,7 @@ const char* ButtonNameText(ButtonName b) {
         case ButtonName::Button4Star: return "Button4Star";
         case ButtonName::ButtonCloseRate: return "ButtonCloseRate";
         case ButtonName::ButtonRetrySetting: return "ButtonRetrySetting";
+        case ButtonName::ButtonStats: return "ButtonStats";
     }
     return "";
 }

@@ -25,6 +25,7 @@ enum class ButtonName {
     Button4Star = 20,
     ButtonCloseRate = 21,
     ButtonRetrySetting = 22,
+    ButtonStats = 23,  ///< opens PopupStats
 };
 
 /// The button's name as the automation interface shows it ("ButtonRetry"); "" for other values.

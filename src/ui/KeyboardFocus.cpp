@@ -54,6 +54,15 @@ void KeyboardFocus::Focus(eng::Button* b) {
     scene().MarkDirty();
 }
 
+void KeyboardFocus::OpenStats() {
+    UIManager* ui = UIManager::Registered();
+    if (!ui || !ui->m_CurrentCanvas) return;
+    // From play, the pause popup or the result: where the statistics button is, or could be.
+    UIPopup* top = ui->m_CurrentCanvas->TopPopup();
+    if (top && top->m_PopUpName != PopupName::PopupSetting && top->m_PopUpName != PopupName::PopupResult) return;
+    ui->ShowPopup(PopupName::PopupStats);
+}
+
 void KeyboardFocus::OnFrame() {
     // A popup opened or closed since: the focus starts afresh.
     UIPopup* top = TopPopup();
@@ -71,6 +80,7 @@ void KeyboardFocus::OnLateFrame() {
     // Keys are read after the frame's controllers, so a press that closes the popup here is not
     // read a second time by play (which ignores keys while a popup is open).
     eng::Input& in = scene().input();
+    if (in.KeyPressed("s")) OpenStats();
     if (m_Popup && in.KeyPressed("tab")) {
         std::vector<eng::Button*> list;
         for (eng::Button* b : scene().Buttons())

@@ -17,7 +17,8 @@ class UIPopup;
 /// popup that a press could reach (top to bottom, then left to right, wrapping round) and
 /// "enter" clicks the focused button as a pointer click would. The focused button wears a frame
 /// in the suggestion-frame look (breathing between 60 % and 100 % alpha every 1.2 s). A popup
-/// that opens or closes clears the focus; pointer play is not touched.
+/// that opens or closes clears the focus; pointer play is not touched. "s" opens the statistics
+/// (during play, over the pause popup or over the result).
 class KeyboardFocus : public eng::Component {
 public:
     /// The frame's picture, a nine-sliced rounded outline (border `frameBorder` sprite pixels);
@@ -34,6 +35,7 @@ public:
 
 private:
     UIPopup* TopPopup() const;
+    void OpenStats();
     void Focus(eng::Button* b);
     bool Reachable(eng::Button* b) const;
     UIPopup* m_Popup = nullptr;

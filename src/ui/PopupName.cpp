@@ -6,7 +6,8 @@ const char* PopupNameText(PopupName p) {
     static const char* const kNames[kPopupCount] = {
         "PopupSetting", "PopupMainMenu", "PopupResult",  "PopupIngame",  "PopupStats",
         "PopupMessage", "PopupWaiting",  "PopupRateUs",  "PopupQuest",   "PopupPlayOn",
-        "PopupNewBest", "PopupQuit",     "PopupMagicBlock", "PopupGetBlock", "PopupNativeAd"};
+        "PopupNewBest", "PopupQuit",     "PopupMagicBlock", "PopupGetBlock", "PopupNativeAd",
+        "PopupLeaderboard"};
     int i = static_cast<int>(p);
     return i >= 0 && i < kPopupCount ? kNames[i] : "";
 }

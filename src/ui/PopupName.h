@@ -19,8 +19,9 @@ enum class PopupName {
     PopupMagicBlock = 12,
     PopupGetBlock = 13,
     PopupNativeAd = 14,
+    PopupLeaderboard = 15,  ///< the local top ten (the leaderboard facade shows it)
 };
-constexpr int kPopupCount = 15;
+constexpr int kPopupCount = 16;
 
 /// The popup's name as the automation interface shows it ("PopupSetting"); "" when out of range.
 const char* PopupNameText(PopupName p);

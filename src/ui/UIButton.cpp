@@ -148,6 +148,9 @@ void UIButton::OnClick() {
         case ButtonName::ButtonQuest:
             ui->ShowPopup(PopupName::PopupQuest);
             break;
+        case ButtonName::ButtonStats:
+            ui->ShowPopup(PopupName::PopupStats);
+            break;
         case ButtonName::ButtonPlayOn:
             AdController::Instance()->ShowRewardVideo(RewardVideoType::PLAY_ON);
             break;

@@ -57,6 +57,17 @@ protected:
         e.y = p.y;
         app->Queue(e);
     }
+    /// A key pressed and released (the game's key names: "2", "left", "tab", "s"), then one frame.
+    void Key(const std::string& k) {
+        plat::InputEvent down;
+        down.kind = plat::InputEvent::Kind::KeyDown;
+        down.key = k;
+        plat::InputEvent up = down;
+        up.kind = plat::InputEvent::Kind::KeyUp;
+        app->Queue(down);
+        app->Queue(up);
+        Frames(1);
+    }
     /// Queues a pointer event at a world point and runs one frame.
     void Down(eng::Vec3 w) { Queue(plat::InputEvent::Kind::PointerDown, w), Frames(1); }
     void Move(eng::Vec3 w) { Queue(plat::InputEvent::Kind::PointerMove, w), Frames(1); }

@@ -10,16 +10,6 @@ protected:
         WaitTray();
         LayBoard({"........", "........", "........", "........", "........", "........", "........", "........"});
     }
-    void Key(const std::string& k) {
-        plat::InputEvent down;
-        down.kind = plat::InputEvent::Kind::KeyDown;
-        down.key = k;
-        plat::InputEvent up = down;
-        up.kind = plat::InputEvent::Kind::KeyUp;
-        app->Queue(down);
-        app->Queue(up);
-        Frames(1);
-    }
     // Every block's cell for the held shape when block 0 is on (col, row).
     std::vector<std::pair<int, int>> Cells(qm::Shape& s, int col, int row) {
         std::vector<std::pair<int, int>> v;

@@ -14,6 +14,7 @@
 #include "platform/null/RecordingNotifications.h"
 #include "scene/GameApp.h"
 #include "support/Leaderboard.h"
+#include "ui/LocalLeaderboard.h"
 #include "support/NotificationScheduler.h"
 #include "support/SocialSdk.h"
 
@@ -261,12 +262,26 @@ TEST(PlatformLinks, LeaderboardAndSocialStartAreInPlace) {
         auto app = device.Start();
         qm::Leaderboard* board = qm::Leaderboard::Instance();
         ASSERT_NE(board, nullptr);
+        // The local top ten stands behind the facade: a submitted score is recorded, and showing
+        // opens its popup; signing in and out do nothing.
         const std::size_t before = app->runtime().events.Pending().size();
         board->LogIn();
-        board->OnShowLeaderBoard();
-        board->OnSubmitScore(1234);
         board->OnLogOut();
-        EXPECT_EQ(app->runtime().events.Pending().size(), before);  // nothing happens
+        EXPECT_EQ(app->runtime().events.Pending().size(), before);
+        board->OnSubmitScore(1234);
+        auto* local = dynamic_cast<qm::LocalLeaderboard*>(board->Service());
+        ASSERT_NE(local, nullptr);
+        ASSERT_EQ(local->top().Entries().size(), 1u);
+        EXPECT_EQ(local->top().Entries()[0].score, 1234);
+        board->OnShowLeaderBoard();
+        ASSERT_GT(app->runtime().events.Pending().size(), before);
+        const auto& shown = app->runtime().events.Pending().back();
+        EXPECT_EQ(shown["kind"], "popup");
+        EXPECT_EQ(shown["name"], "PopupLeaderboard");
+        EXPECT_EQ(shown["action"], "show");
+        board->SetService(nullptr);
+        board->OnSubmitScore(99);  // nothing behind it: nothing happens
+        EXPECT_EQ(local->top().Entries().size(), 1u);
 
         qm::SocialSdk* social = qm::SocialSdk::Instance();
         ASSERT_NE(social, nullptr);

@@ -14,7 +14,8 @@ namespace {
 
 const std::set<PopupName> kBackCloses = {PopupName::PopupSetting, PopupName::PopupStats,    PopupName::PopupMessage,
                                          PopupName::PopupWaiting, PopupName::PopupRateUs,   PopupName::PopupQuest,
-                                         PopupName::PopupQuit,    PopupName::PopupGetBlock, PopupName::PopupNativeAd};
+                                         PopupName::PopupQuit,    PopupName::PopupGetBlock, PopupName::PopupNativeAd,
+                                         PopupName::PopupLeaderboard};
 
 TEST(Popups, EveryNameIsAPopupOfThePlayCanvasAndStartsClosed) {
     Game g;

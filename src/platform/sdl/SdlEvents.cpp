@@ -23,6 +23,7 @@ const char* KeyName(const SDL_Keysym& key) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
         case SDLK_SPACE: return "space";
         case SDLK_r: return "r";
+        case SDLK_s: return "s";
         case SDLK_TAB: return "tab";
         default: return nullptr;
     }

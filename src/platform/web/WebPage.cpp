@@ -103,7 +103,7 @@ EM_JS(void, qm_page_install, (const char* canvasId, int control, int fixed, int 
     // Keys.
     const names = { Escape: "escape", BrowserBack: "back", GoBack: "back", "1": "1", "2": "2", "3": "3",
         ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down", Enter: "enter", " ": "space",
-        r: "r", R: "r", Tab: "tab" };
+        r: "r", R: "r", s: "s", S: "s", Tab: "tab" };
     const key = (down) => (e) => {
         const n = names[e.key];
         if (!n) return;
