@@ -131,10 +131,16 @@ void StatsKeeper::OnFocus(bool focused) {
 }
 
 void StatsKeeper::GameStarted() {
+    // A game begun before the last one had a move (nothing saved, no line) takes its place: a
+    // game finished and the app closed before the next one's first move is one start, not two.
+    if (m_Tally.open && m_Tally.counted && m_Tally.lines == 0 &&
+        scene().prefs().GetString(KeyString::KEY_SAVE_GAME, "").empty())
+        return;
     // After a finished game its end is the baseline (its last stars may still be in flight); a
     // game left unfinished (a restart) adds nothing, so the counters now are.
     GameTally t;
     t.open = true;
+    t.counted = true;
     if (m_Tally.open) {
         Counters(t.stars0, t.rotations0, t.quests0);
     } else {

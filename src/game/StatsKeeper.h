@@ -32,7 +32,8 @@ public:
     static StatsKeeper* Registered();
 
     // The game's moments: each does nothing when no keeper is in the scene.
-    /// A game begins: a new game, or the first after the tutorial (not a restored one).
+    /// A game begins: a new game, or the first after the tutorial (not a restored one). One begun
+    /// before the last counted one had its first move takes its place (counted once).
     static void NoteGameStarted();
     /// One placement cleared `lines` rows and columns (0 does nothing).
     static void NoteLinesCleared(int lines);

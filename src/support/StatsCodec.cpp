@@ -136,7 +136,7 @@ StatsCodec::HistoryRead StatsCodec::DecodeHistory(const std::string& text) {
 }
 
 std::string StatsCodec::EncodeTally(const GameTally& t) {
-    return Dump(Json{{"v", kVersion},     {"open", t.open},   {"stars0", t.stars0},  {"rotations0", t.rotations0},
+    return Dump(Json{{"v", kVersion},     {"open", t.open},   {"counted", t.counted}, {"stars0", t.stars0},  {"rotations0", t.rotations0},
                      {"quests0", t.quests0}, {"lines", t.lines}, {"biggest", t.biggest}});
 }
 
@@ -144,9 +144,10 @@ bool StatsCodec::DecodeTally(const std::string& text, GameTally& t) {
     const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !Versioned(j)) return false;
     GameTally r;
-    const auto open = j.find("open");
-    if (open == j.end() || !open->is_boolean()) return false;
+    const auto open = j.find("open"), counted = j.find("counted");
+    if (open == j.end() || !open->is_boolean() || counted == j.end() || !counted->is_boolean()) return false;
     r.open = open->get<bool>();
+    r.counted = counted->get<bool>();
     if (!Field(j, "stars0", r.stars0) || !Field(j, "rotations0", r.rotations0) || !Field(j, "quests0", r.quests0) ||
         !Field(j, "lines", r.lines) || !Field(j, "biggest", r.biggest))
         return false;

@@ -11,7 +11,8 @@ namespace qm {
 /// The game in progress as the statistics follow it: the lifetime counters when it began
 /// (stars, rotations and quests done are counted as what they grew by), and the lines it cleared.
 struct GameTally {
-    bool open = false;  ///< a game is being followed; false once it is recorded (until the next starts)
+    bool open = false;     ///< a game is being followed; false once it is recorded (until the next starts)
+    bool counted = false;  ///< its start is counted in the totals
     long stars0 = 0, rotations0 = 0, quests0 = 0;
     int lines = 0, biggest = 0;
 };
@@ -21,7 +22,7 @@ struct GameTally {
 ///           "biggest":..,"best":..,"streak":{"any":..,"lastDay":..,"lastLocal":..,"lastZone":..|null,
 ///           "run":..,"longest":..,"days":..}}
 ///  history {"v":1,"games":[[score,lines,biggest,stars,rotations,quests,local,zone|null,day],...]}
-///  tally   {"v":1,"open":..,"stars0":..,"rotations0":..,"quests0":..,"lines":..,"biggest":..}
+///  tally   {"v":1,"open":..,"counted":..,"stars0":..,"rotations0":..,"quests0":..,"lines":..,"biggest":..}
 /// Decoders never throw: they check every type and range; counts are non-negative.
 class StatsCodec {
 public:

@@ -98,9 +98,13 @@ TEST_F(StatsInPlay, AFinishedGameIsRecordedOnceWithWhatItAdded) {
     const std::string history = Stored(StatsKeeper::KEY_HISTORY);
     EXPECT_NE(history.find("[240,2,2,3,0,0,"), std::string::npos) << history;
 
-    // Next day, a new game that is restarted midway adds a start, not a game.
+    // Next day: a new game restarted before its first move is one start; one restarted after a
+    // move is a start of its own and adds no game.
     clock->Advance(86400);
     gm().Reset();
+    gm().Reset();
+    EXPECT_EQ(keeper().Figures().started, 2);
+    scene().prefs().SetString(qm::KeyString::KEY_SAVE_GAME, kSavedGame);  // as a move leaves it
     gm().Reset();
     FinishGame(60);
     const qm::StatsFigures f = keeper().Figures();
