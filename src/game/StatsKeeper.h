@@ -12,7 +12,7 @@ namespace qm {
 /// One per play scene. The statistics live under their own keys (never read or written by
 /// anything else, and never touching another key):
 ///   "key_stats_totals_v1"   totals over every game and the day streak,
-///   "key_stats_history_v1"  the last 500 finished games,
+///   "key_stats_history_v1"  the last 100 finished games,
 ///   "key_stats_game_v1"     the game in progress (its starting counters and lines so far),
 ///   "key_stats_aside_v1"    records that could not be read, kept aside (the last 20).
 /// They are written when a game starts and when one is finished (and the game in progress when

@@ -25,10 +25,10 @@ struct StatsFigures {
 };
 
 /// Plain value; no clock is read (moments are passed in). History keeps the last `kHistoryLimit`
-/// games; the totals count every game ever, so dropping the oldest record loses no figure.
+/// games (twice the figures' window); the totals count every game ever, so dropping the oldest record loses no figure.
 class StatsBook {
 public:
-    static constexpr std::size_t kHistoryLimit = 500;
+    static constexpr std::size_t kHistoryLimit = 100;
     static constexpr std::size_t kWindow = 50;
 
     struct Totals {
