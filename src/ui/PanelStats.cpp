@@ -12,12 +12,11 @@
 #include "engine/Scene.h"
 #include "game/KeyString.h"
 #include "game/StatsKeeper.h"
+#include "ui/ScoreCountUp.h"
 
 namespace qm {
 
 namespace {
-constexpr int kMaxSteps = 30;
-constexpr float kStepSeconds = 0.025f;
 
 double Value(const StatsFigures& f, int figure) {
     switch (figure) {
@@ -94,33 +93,28 @@ void PanelStats::Refresh() {
     if (m_BestMark) m_BestMark->SetActive(m_Figures_.chartBest >= 0);
     scene().MarkDirty();
 
-    m_Step = 0;
-    m_Steps = 0;
-    for (int k = 0; k < kFigureCount; ++k) m_Steps = std::max(m_Steps, static_cast<int>(std::min<double>(kMaxSteps, std::ceil(Value(m_Figures_, k)))));
-    Write(0);
-    if (!empty && m_Steps > 0)
-        StartSequence("coCount", coCount());
-    else
-        Write(m_Step = m_Steps);
+    // As the result's score: each readout eases up from 0 over the time the largest one takes.
+    double largest = 0;
+    for (int k = 0; k < kFigureCount; ++k) largest = std::max(largest, Value(m_Figures_, k));
+    m_Duration = empty ? 0 : ScoreCountUp::Duration(static_cast<int>(std::min(largest, 1e9)));
+    m_Time = 0;
+    Write(m_Duration > 0 ? 0 : 1);
 }
 
-void PanelStats::Write(int step) {
+void PanelStats::OnFrame() {
+    if (!Counting()) return;
+    m_Time += scene().clock().UnscaledDeltaTime();
+    if (m_Time >= m_Duration) m_Time = m_Duration;
+    const double u = 1 - m_Time / m_Duration;
+    Write(m_Time >= m_Duration ? 1 : 1 - u * u * u);
+}
+
+void PanelStats::Write(double part) {
     for (int k = 0; k < kFigureCount && k < static_cast<int>(m_Values.size()); ++k) {
         eng::Text* t = m_Values[static_cast<std::size_t>(k)];
         if (!t) continue;
         const double v = Value(m_Figures_, k);
-        // One point a step up to 30, then a thirtieth of the number a step.
-        const double per = std::max(1.0, std::ceil(v / kMaxSteps));
-        const double shown = std::min(v, std::floor(per * step));
-        t->SetText(shown >= v ? Number(v) : Number(shown));
-    }
-}
-
-eng::Sequence PanelStats::coCount() {
-    while (m_Step < m_Steps) {
-        co_await eng::WaitSeconds(kStepSeconds);
-        ++m_Step;
-        Write(m_Step);
+        t->SetText(part >= 1 ? Number(v) : Number(std::floor(v * part)));
     }
 }
 

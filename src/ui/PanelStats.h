@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "support/StatsBook.h"
 
@@ -18,9 +17,8 @@ class Text;
 namespace qm {
 
 /// Sits on PopupStats's root. Each time the popup opens it reads the figures from the
-/// StatsKeeper and counts each readout up from 0, one step every 0.025 s like the running score,
-/// one point a step for small numbers and never more than 30 steps for large ones (each wait
-/// ends on the first frame after it, so at 60 frames a second the count takes up to 1 s).
+/// StatsKeeper and counts each readout up from 0 as the result screen counts its score: a cubic
+/// ease out over ScoreCountUp::Duration of the largest figure (0.5 s to 1.2 s, unscaled time).
 /// The chart shows the last 50 scores as bars, oldest left, the highest marked by a crown and
 /// its number; in the colour-blind look the marked bar is striped as well as gold. With no
 /// finished game the figures and chart are hidden and the empty state is shown.
@@ -52,13 +50,14 @@ public:
     const StatsFigures& Shown() const { return m_Figures_; }
     bool Empty() const { return m_Figures_.finished == 0; }
     /// True while the readouts are counting.
-    bool Counting() const { return m_Step < m_Steps; }
+    bool Counting() const { return m_Time < m_Duration; }
+    void OnFrame() override;
 
 private:
-    eng::Sequence coCount();
-    void Write(int step);
+    // Shows each figure at `part` (0 to 1) of its value; 1 shows the exact text.
+    void Write(double part);
     StatsFigures m_Figures_;
-    int m_Step = 0, m_Steps = 0;
+    float m_Time = 0, m_Duration = 0;
 };
 
 }  // namespace qm

@@ -181,7 +181,7 @@ TEST_F(StatsInPlay, CorruptRecordsLeaveProgressAloneAndThePopupOpens) {
     EXPECT_EQ(f.days, 2);
 
     qm::UIManager::Registered()->ShowPopup(PopupName::PopupStats);
-    Seconds(1);
+    Seconds(1.3);  // the count of a best of 900 takes 1.2 s
     EXPECT_EQ(Open(), std::vector<std::string>{"PopupStats"});
     EXPECT_FALSE(panel().Empty());
     EXPECT_EQ(Shown(PanelStats::Finished), "2");
@@ -210,7 +210,7 @@ TEST_F(StatsInPlay, ReadoutsCountUpAndTheChartMarksTheBest) {
     Frames(2);
     EXPECT_TRUE(panel().Counting());
     EXPECT_NE(Shown(PanelStats::Best), "400");
-    Seconds(1.05);  // 30 steps of 0.025 s at most, a wait ending on the frame after it (2 frames)
+    Seconds(0.95);  // 0.5 s and 1 ms a point of the largest figure (400)
     EXPECT_FALSE(panel().Counting());
     EXPECT_EQ(Shown(PanelStats::Best), "400");
     EXPECT_EQ(Shown(PanelStats::Mean), "173.3");

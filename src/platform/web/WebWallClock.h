@@ -9,6 +9,8 @@ class WebWallClock : public WallClock {
 public:
     /// The local date and time now, to the second.
     LocalDateTime Now() const override;
+    /// The page's offset from universal time, minutes east.
+    std::optional<int> UtcOffsetMinutes() const override;
 };
 
 }  // namespace plat::web
