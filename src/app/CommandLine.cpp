@@ -38,6 +38,7 @@ std::string CommandLine::Usage() {
            "  Enter, Space           drop the held shape (it goes back to the tray where it does not fit)\n"
            "  R                      turn the held shape (rotate mode; entering it spends a rotation)\n"
            "  Tab                    move the focus between the buttons of a popup; Enter presses it\n"
+           "  S                      open the statistics (during play, over the pause or the result)\n"
            "  Escape                 back: close the top popup, or ask whether to leave\n"
            "  mouse                  drag a shape from the tray onto the board; click buttons\n";
 }
