@@ -14,9 +14,9 @@ void AddScoreEffect::Show(int score, int type) {
     m_LastWord = -1;
     if (type >= 2) {
         if (type == 2)
-            m_LastWord = scene().random().Range(0, 3);
+            m_LastWord = scene().effectRandom().Range(0, 3);
         else if (type == 3)
-            m_LastWord = scene().random().Range(3, 5);
+            m_LastWord = scene().effectRandom().Range(3, 5);
         else
             m_LastWord = 5;
     }

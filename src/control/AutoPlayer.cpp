@@ -270,6 +270,19 @@ bool AutoPlayer::TurnUntilFits() {
     return false;
 }
 
+void AutoPlayer::Settle() {
+    Board* board = Board::Registered();
+    auto pending = [&] {
+        if (m_Session.app().scene().pool().InUse("StarCollect") > 0) return true;
+        if (!board) return false;
+        for (int x = 0; x < board->m_BoardWidth; ++x)
+            for (int y = 0; y < board->m_BoardHeight; ++y)
+                if (board->StarPending(x, y)) return true;
+        return false;
+    };
+    for (int i = 0; i < 100 && pending(); ++i) Advance(kWaitStep, kWaitStep);
+}
+
 bool AutoPlayer::WaitForTurn() {
     GameManager* gm = GameManager::Registered();
     if (!gm) return false;
@@ -301,6 +314,7 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
     long target = m_Stats.games + games;
     int failures = 0;
     while (m_Stats.games < target) {
+        if (m_MoveLimit > 0 && m_Stats.moves >= m_MoveLimit) return true;
         GameManager* gm = GameManager::Registered();
         if (!gm || !WaitForTurn()) {
             if (std::getenv("QM_AUTOPLAY_DEBUG")) std::fprintf(stderr, "%s\n", m_Session.HandleLine(R"({"cmd":"state"})").c_str());
@@ -323,6 +337,9 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
             if (!Drop(m.slot, m.col, m.row)) continue;
             placed = true;
             ++m_Stats.moves;
+            // The stars this move won reach the meter before the bot looks again, so what it
+            // decides never hangs on how long a star takes to fly.
+            Settle();
             if (m.lines > 0) {
                 ++m_Stats.clears;
                 m_Stats.linesCleared += m.lines;

@@ -46,6 +46,11 @@ public:
     /// after each game with the stats so far. False if the game stopped taking moves.
     bool Play(long games, const std::function<void(const AutoPlayStats&)>& onGame = {});
     const AutoPlayStats& Stats() const { return m_Stats; }
+    /// Play() also ends (true) once this many moves have been made in all (0: no limit).
+    void SetMoveLimit(long moves) { m_MoveLimit = moves; }
+    /// Runs game time until no star is waiting to burst out of a cleared cell or flying to the
+    /// rotate button: the counters and the saved game then hold every star won.
+    void Settle();
     /// Marks the tutorial as done in the store file `path` of `files` (before the app loads it),
     /// keeping the other values; a file that is not a JSON object is left alone (false).
     static bool SkipTutorial(plat::FileSystem& files, const std::string& path);
@@ -77,6 +82,7 @@ private:
     // Game time run in large frames, and how many frames that took (the rest ran at 1/60 s).
     double m_BigSeconds = 0;
     long m_BigFrames = 0;
+    long m_MoveLimit = 0;
 };
 
 }  // namespace qm

@@ -26,14 +26,18 @@ class Prefs;
 class SpriteRenderer;
 
 /// What outlives a scene and is shared with the app: the platform services, the preference
-/// store, the event log, the dispatcher and the random source. Owned by the app (or a test).
+/// store, the event log, the dispatcher and the random sources. Owned by the app (or a test).
+/// `random` deals the game's shapes; `effectRandom` scatters the pieces of bursts and picks the
+/// praise words, so how many pieces flew never changes which shapes come next.
 struct Runtime {
     plat::Services& services;
     Prefs& prefs;
     EventLog events;
     Dispatcher dispatcher;
     Random random;
-    Runtime(plat::Services& s, Prefs& p, std::uint64_t seed = 1) : services(s), prefs(p), random(seed) {}
+    Random effectRandom;
+    Runtime(plat::Services& s, Prefs& p, std::uint64_t seed = 1)
+        : services(s), prefs(p), random(seed), effectRandom(seed ^ 0x9E3779B97F4A7C15ull) {}
 };
 
 /// One scene. The frame (RunFrame) runs: dispatcher → input (UI presses, focus, pause) →
@@ -84,6 +88,8 @@ public:
     plat::Services& services() { return m_Runtime.services; }
     Prefs& prefs() { return m_Runtime.prefs; }
     Random& random() { return m_Runtime.random; }
+    /// The looks' own chance (burst pieces, praise words): never the dealing's.
+    Random& effectRandom() { return m_Runtime.effectRandom; }
     /// Pushes an event for the automation interface, stamped with the current frame.
     void PushEvent(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
     /// Output size in pixels.

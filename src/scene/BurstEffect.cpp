@@ -13,7 +13,7 @@ namespace qm {
 void BurstEffect::OnActivate() {
     m_Time = 0;
     m_State.assign(pieces.size(), Piece{});
-    eng::Random& rnd = scene().random();
+    eng::Random& rnd = scene().effectRandom();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // Spread the directions evenly with a little jitter, so a burst never clumps.
         float a = (static_cast<float>(i) + rnd.Range(0.f, 0.8f)) / static_cast<float>(pieces.size()) * 6.2831853f;

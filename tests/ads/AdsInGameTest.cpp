@@ -40,7 +40,11 @@ protected:
         clock = c.get();
         services.SetWallClock(std::move(c));
         services.files().WriteAtomic(services.files().DataDir() + "/prefs.json", prefs.dump(), false);
-        app = std::make_unique<qm::GameApp>(services, qm::GameOptions{});
+        // A deal whose first-fit games reach the continue offer before a rotation could save
+        // them (the helper below never turns a shape, so a suggested turn would hold it up).
+        qm::GameOptions options;
+        options.seed = 4;
+        app = std::make_unique<qm::GameApp>(services, options);
         app->Start();
         session = std::make_unique<qm::ControlSession>(*app, clock);
     }

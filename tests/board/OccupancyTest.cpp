@@ -124,7 +124,7 @@ void ExpectInStep(qm::Board& b, const std::vector<Offsets>& shapes, const char* 
 
 class BoardOccupancy : public GameFixture {
 protected:
-    std::mt19937 rng{7};
+    std::mt19937 rng{8};
     std::vector<Offsets> shapes = AllShapes();
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
