@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
-#include "game/SaveGame.h"
-#include "scene/ShapeTemplates.h"
+#include "rules/SaveGame.h"
+#include "rules/ShapeTemplates.h"
 
 namespace {
 

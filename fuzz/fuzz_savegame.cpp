@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SaveGame.h"
+#include "rules/SaveGame.h"
 
 namespace {
 

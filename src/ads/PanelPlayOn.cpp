@@ -7,7 +7,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "platform/AdNetwork.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"

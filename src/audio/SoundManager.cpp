@@ -6,7 +6,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "support/NotificationScheduler.h"
 
 namespace qm {

@@ -13,8 +13,9 @@
 #include "engine/ObjectPool.h"
 #include "game/ButtonRotate.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "shapes/Shape.h"
+#include "rules/Bot.h"
 #include "shapes/ShapeBlock.h"
 
 namespace qm {
@@ -120,6 +121,29 @@ Json AutoPlayStats::ToJson(double wallSeconds) const {
                 {"objectsAtGameEnd", objectsAtGameEnd},
                 {"sequencesAtGameEnd", sequencesAtGameEnd},
                 {"poolSizesAtGameEnd", poolSizesAtGameEnd}};
+}
+
+bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats, const std::function<void(const AutoPlayStats&)>& onGame) {
+    rules::Random random(seed);
+    rules::Game game(random);
+    game.ReadPrefs(Json{{KeyString::KEY_TUTORIAL, 4}});
+    game.Start("");
+    game.TickQuests(0);
+    for (long g = 0; g < games; ++g) {
+        if (g > 0) game.NewGame();
+        rules::BotRecord rec;
+        if (!rules::PlayGame(game, rec)) return false;
+        stats.moves += rec.moves;
+        stats.clears += rec.clears;
+        stats.linesCleared += rec.linesCleared;
+        if (stats.linesPerClearHistogram.size() < rec.linesPerClearHistogram.size())
+            stats.linesPerClearHistogram.resize(rec.linesPerClearHistogram.size(), 0);
+        for (std::size_t i = 0; i < rec.linesPerClearHistogram.size(); ++i) stats.linesPerClearHistogram[i] += rec.linesPerClearHistogram[i];
+        stats.scores.push_back(game.state().score);
+        ++stats.games;
+        if (onGame) onGame(stats);
+    }
+    return true;
 }
 
 bool AutoPlayer::SkipTutorial(plat::FileSystem& files, const std::string& path) {

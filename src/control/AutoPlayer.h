@@ -37,6 +37,12 @@ struct AutoPlayStats {
     nlohmann::json ToJson(double wallSeconds) const;
 };
 
+/// Plays `games` games on the rules alone, one after another from a fresh store with the tutorial
+/// done (no scene, no sprites; dealing seeded with `seed`, as the scene's would be), adding to
+/// `stats`; `onGame` is called after each game. False if a game stood still.
+bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats,
+                 const std::function<void(const AutoPlayStats&)>& onGame = {});
+
 /// Plays through a ControlSession of a started GameApp (drawing best skipped).
 class AutoPlayer {
 public:

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "quests/PanelQuest.h"
 #include "quests/PanelQuestArlert.h"
 #include "quests/QuestItem.h"

@@ -1,25 +1,7 @@
 #pragma once
-// The game's one source of chance: seeded, the same sequence on every platform.
-#include <cstdint>
+// The scene's random sources are the rules' generator.
+#include "rules/Random.h"
 
 namespace eng {
-
-/// A seeded pseudo-random source (xoshiro128** seeded through splitmix64). The same seed gives the
-/// same numbers on every compiler and platform.
-class Random {
-public:
-    explicit Random(std::uint64_t seed = 1) { Seed(seed); }
-    /// Restarts the sequence from `seed`.
-    void Seed(std::uint64_t seed);
-    /// Uniform integer in [min, max); returns min when max <= min.
-    int Range(int min, int max);
-    /// Uniform float in [min, max); returns min when max <= min.
-    float Range(float min, float max);
-    /// Next raw 32 bits.
-    std::uint32_t Next();
-
-private:
-    std::uint32_t m_S[4]{};
-};
-
+using Random = qm::rules::Random;
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "quests/QuestItem.h"
 #include "quests/QuestManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "quests/PanelGetBlock.h"
 #include "quests/PanelQuest.h"
 #include "quests/QuestManager.h"

@@ -6,7 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "quests/PanelQuest.h"
 #include "quests/PanelQuestArlert.h"
 

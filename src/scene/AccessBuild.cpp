@@ -8,7 +8,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Sprite.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"
 #include "scene/Paint.h"

@@ -41,7 +41,7 @@
 #include "scene/ColorBlindSkin.h"
 #include "scene/GameArt.h"
 #include "scene/RotateMeterView.h"
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 #include "scene/SortLayer.h"
 #include "scene/Spinner.h"
 #include "scene/SpriteSwap.h"

@@ -18,7 +18,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Tween.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"

@@ -24,7 +24,7 @@
 #include "quests/QuestShapeView.h"
 #include "scene/Builders.h"
 #include "scene/QuestArt.h"
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 #include "ui/PlayScene.h"
 #include "ui/UIPopup.h"
 

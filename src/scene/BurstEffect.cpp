@@ -6,7 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 

@@ -16,7 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "game/Tutorial.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"

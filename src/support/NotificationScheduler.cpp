@@ -2,7 +2,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 
 namespace qm {
 

@@ -12,7 +12,7 @@
 #include "audio/SoundName.h"
 #include "board/Board.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "support/Leaderboard.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"

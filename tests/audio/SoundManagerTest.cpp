@@ -15,7 +15,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "platform/NullServices.h"
 #include "platform/Services.h"
 #include "platform/null/RecordingAudio.h"

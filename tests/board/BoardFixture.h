@@ -21,7 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "platform/NullAdNetwork.h"
 #include "platform/Services.h"
 #include "platform/SimulatedAdNetwork.h"

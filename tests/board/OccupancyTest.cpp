@@ -12,7 +12,7 @@
 
 #include "board/BoardFixture.h"
 #include "game/GameFixture.h"
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 
 namespace qmtest {
 namespace {

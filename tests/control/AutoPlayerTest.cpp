@@ -6,7 +6,7 @@
 
 #include "control/AutoPlayer.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 
 namespace qmtest {
 namespace {

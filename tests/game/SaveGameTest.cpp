@@ -9,8 +9,8 @@
 #include "game/GameFixture.h"
 #include "game/ButtonRotate.h"
 #include "game/ScoreText.h"
-#include "game/KeyString.h"
-#include "game/SaveGame.h"
+#include "rules/KeyString.h"
+#include "rules/SaveGame.h"
 
 namespace qmtest {
 namespace {

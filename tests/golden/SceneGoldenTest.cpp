@@ -13,7 +13,7 @@
 #include "board/Board.h"
 #include "control/AutoPlayer.h"
 #include "game/GameManager.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "golden/GoldenFormat.h"
 
 namespace qmtest {

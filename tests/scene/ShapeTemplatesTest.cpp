@@ -10,7 +10,7 @@
 #include "game/GameManager.h"
 #include "platform/Services.h"
 #include "scene/GameApp.h"
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 

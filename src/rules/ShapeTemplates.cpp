@@ -1,4 +1,4 @@
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 
 #include <algorithm>
 

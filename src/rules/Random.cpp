@@ -1,6 +1,6 @@
-#include "engine/Random.h"
+#include "rules/Random.h"
 
-namespace eng {
+namespace qm::rules {
 
 namespace {
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -57,4 +57,4 @@ float Random::Range(float min, float max) {
     return v < max ? v : min;
 }
 
-}  // namespace eng
+}  // namespace qm::rules

@@ -1,4 +1,4 @@
-#include "game/SaveGame.h"
+#include "rules/SaveGame.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,0 +1,611 @@
+#include "rules/Game.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "rules/KeyString.h"
+#include "rules/SaveGame.h"
+
+namespace qm::rules {
+
+namespace {
+
+constexpr const char* kSaveGameCorrupt = "key_save_game_corrupt";
+
+int ReadInt(const nlohmann::json& prefs, const std::string& key, int fallback, bool* had = nullptr) {
+    if (had) *had = false;
+    if (!prefs.is_object() || !prefs.contains(key)) return fallback;
+    const nlohmann::json& v = prefs[key];
+    if (!v.is_number_integer()) return fallback;
+    if (had) *had = true;
+    const long long n = v.get<long long>();
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+const std::vector<QuestDef>& QuestCatalogue() {
+    using K = QuestKind;
+    static const std::vector<QuestDef> k{
+        {1, K::Point, 700},   {2, K::Point, 1000},  {3, K::Point, 2000},    {4, K::Point, 3000},
+        {5, K::Point, 5000},  {6, K::Point, 10000}, {7, K::Point, 30000},   {8, K::Point, 50000},
+        {9, K::Star, 300},    {10, K::Star, 500},   {11, K::Star, 1000},    {12, K::Star, 3000},
+        {13, K::Star, 5000},  {14, K::Star, 10000}, {15, K::Rotate, 50},    {16, K::Rotate, 100},
+        {17, K::Rotate, 300}, {18, K::Rotate, 500}, {19, K::Ads, 5},        {20, K::Ads, 1},
+        {21, K::Ads, 1},      {22, K::Ads, 1},
+    };
+    return k;
+}
+
+// ---- start, new game, dealing ------------------------------------------------------------------
+
+Events Game::Start(const std::string& saveText, bool videoReady) {
+    Events ev;
+    GameState& s = m_State;
+    s.score = 0;
+    s.tutorialStep = std::clamp(s.tutorialStep, 0, 4);
+    if (s.tutorialStep > 3) {
+        if (!saveText.empty()) {
+            std::string why;
+            if (LoadSave(saveText, &why)) {
+                s.firstTime = true;
+                bool noFit = CheckNoFit(ev);
+                bool emptyTray = std::all_of(s.tray.begin(), s.tray.end(), [](const TraySlot& t) { return t.empty; });
+                if (emptyTray) noFit = true;
+                if (noFit) EndOfTurn(true, s.rotateCount, videoReady, ev);
+            } else {
+                m_Corrupt = saveText;
+                ev.push_back({Event::Kind::SaveRejected, -1, 0, {}, why});
+                Events d = Deal();
+                ev.insert(ev.end(), d.begin(), d.end());
+            }
+        } else {
+            Events d = Deal();
+            ev.insert(ev.end(), d.begin(), d.end());
+        }
+    } else {
+        s.doingTutorial = true;
+        SetupTutorial(s.tutorialStep, ev);
+    }
+    return ev;
+}
+
+Events Game::NewGame() {
+    GameState& s = m_State;
+    ++s.gameNumber;
+    s.board = Board{};
+    s.score = 0;
+    s.rotating = false;
+    s.rotateCount = 0;
+    s.rotateProgress = 0;
+    s.newBest = false;
+    s.playing = true;
+    s.playOn = false;
+    return Deal();
+}
+
+int Game::DealableCount(int score) {
+    const int n = NormalCount();
+    if (score <= 300) return n - 7;
+    if (score <= 500) return n - 4;
+    if (score <= 800) return n - 2;
+    return n;
+}
+
+std::vector<int> Game::QuestCandidates(int score) const {
+    std::vector<int> q;
+    if (score <= 300) return q;
+    for (const QuestDef& d : QuestCatalogue())
+        if (m_State.questShapeOn[static_cast<std::size_t>(d.id)]) q.push_back(d.id);
+    return q;
+}
+
+// Slot 0 must have a place on the board as it is now; once eleven draws in a row had none, the
+// single block (entry 0) is drawn instead. Slots 1 and 2 are not tested, but never bring a
+// second large shape.
+Events Game::Deal() {
+    GameState& s = m_State;
+    for (TraySlot& t : s.tray) t = TraySlot{};
+    const int n = std::max(0, DealableCount(s.score));
+    const std::vector<int> quests = QuestCandidates(s.score);
+    const int total = n + static_cast<int>(quests.size());
+    bool large = false;
+    int failures = 0;
+    for (int a = 0; a < 3; ++a) {
+        for (;;) {
+            const int r = m_Random->Range(0, total);
+            const int index = failures <= 10 ? r : 0;
+            int id = -1;
+            if (index < n)
+                id = index;
+            else if (index - n < static_cast<int>(quests.size()))
+                id = quests[static_cast<std::size_t>(index - n)] + 99;
+            if (id < 0 || !TrayIdExists(id)) {
+                if (++failures > 1000) return {{Event::Kind::TrayDealt}};
+                continue;
+            }
+            const bool isLarge = IsLarge(id);
+            Piece p = MakePiece(id);
+            if (a == 0) {
+                if (!HasPlace(p, s.board.taken, s.enabled)) {
+                    if (++failures > 1000) return {{Event::Kind::TrayDealt}};  // not even a single block fits
+                    continue;
+                }
+                failures = 0;
+                if (isLarge) large = true;
+            } else {
+                if (large && isLarge) continue;
+                if (isLarge) large = true;
+            }
+            s.tray[static_cast<std::size_t>(a)] = TraySlot{false, std::move(p)};
+            break;
+        }
+    }
+    return {{Event::Kind::TrayDealt}};
+}
+
+// ---- placing ---------------------------------------------------------------------------------------
+
+bool Game::CanPlace(int slot, int col, int row) const {
+    const GameState& s = m_State;
+    if (!s.playing || slot < 0 || slot > 2) return false;
+    const TraySlot& t = s.tray[static_cast<std::size_t>(slot)];
+    if (t.empty || t.piece.blocks.empty()) return false;
+    std::uint64_t seen = 0;
+    for (Cell c : t.piece.CellsAt(col, row)) {
+        if (!OnBoard(c.x, c.y)) return false;
+        const std::uint64_t b = CellBit(c.x, c.y);
+        if ((seen & b) || !(s.enabled & b)) return false;
+        if (!t.piece.magic && (s.board.taken & b)) return false;
+        seen |= b;
+    }
+    return true;
+}
+
+bool Game::SlotFits(int slot) const {
+    if (slot < 0 || slot > 2) return false;
+    const TraySlot& t = m_State.tray[static_cast<std::size_t>(slot)];
+    return !t.empty && HasPlace(t.piece, m_State.board.taken, m_State.enabled);
+}
+
+Events Game::Place(int slot, int col, int row, bool videoReady) {
+    Events ev;
+    if (!CanPlace(slot, col, row)) return ev;
+    GameState& s = m_State;
+    TraySlot& t = s.tray[static_cast<std::size_t>(slot)];
+    const std::vector<Cell> cells = t.piece.CellsAt(col, row);
+    const int rotationsBefore = s.rotateCount;
+    s.rotating = false;
+    ev.push_back({Event::Kind::Placed, slot, 0, cells});
+    const int blocks = static_cast<int>(cells.size());
+    if (t.piece.magic) {
+        for (Cell c : cells)
+            if (s.board.Taken(c.x, c.y)) ClearCell(c.x, c.y, ev, nullptr);
+    } else {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            s.board.Set(cells[i].x, cells[i].y, t.piece.colour, t.piece.blocks[i].star);
+    }
+    t.empty = true;
+    const bool tutorial = s.doingTutorial;
+    if (tutorial) {
+        s.enabled = kAllCells;
+        ev.push_back({Event::Kind::TutorialStepDone, -1, s.tutorialStep});
+    }
+    AddScore(blocks, ev);
+    ClearLines(ev);
+    const bool noFit = CheckNoFit(ev);
+    EndOfTurn(noFit, rotationsBefore, videoReady, ev);
+    return ev;
+}
+
+void Game::ClearCell(int x, int y, Events& ev, std::vector<Cell>* cleared) {
+    GameState& s = m_State;
+    if (!s.board.Taken(x, y)) return;
+    const bool star = s.board.Star(x, y);
+    s.board.Clear(x, y);
+    if (cleared) cleared->push_back({x, y});
+    if (star) WinStar(x, y, true, ev);
+}
+
+void Game::ClearLines(Events& ev) {
+    GameState& s = m_State;
+    const FullLines full = s.board.Full();
+    const int lines = full.Count();
+    if (lines == 0) {
+        AddScore(0, ev);
+        return;
+    }
+    // Cells of the columns first (each column bottom to top), then of the rows; a cell in both
+    // is cleared (and its star won) once.
+    std::vector<Cell> order;
+    for (int x : full.columns)
+        for (int y = 0; y < kBoardHeight; ++y) order.push_back({x, y});
+    for (int y : full.rows)
+        for (int x = 0; x < kBoardWidth; ++x) order.push_back({x, y});
+    const Board before = s.board;
+    std::vector<Cell> cleared;
+    std::uint64_t done = 0;
+    for (Cell c : order) {
+        const std::uint64_t b = CellBit(c.x, c.y);
+        if (done & b) continue;
+        done |= b;
+        s.board.Clear(c.x, c.y);
+        cleared.push_back(c);
+    }
+    ev.push_back({Event::Kind::LinesCleared, -1, lines, cleared});
+    AddScore(5 * lines * (lines + 1), ev);
+    for (Cell c : cleared)
+        if (before.Star(c.x, c.y)) WinStar(c.x, c.y, true, ev);
+}
+
+void Game::AddScore(int points, Events& ev) {
+    GameState& s = m_State;
+    s.score += points;
+    if (points > 0) ev.push_back({Event::Kind::ScoreAdded, -1, points});
+    if (s.highScore >= s.score) return;
+    if (!s.newBest) {
+        s.newBest = true;
+        ev.push_back({Event::Kind::NewBest});
+    }
+    s.highScore = s.score;
+    m_HadHigh = true;
+    ReportQuests(QuestKind::Point, ev);
+}
+
+void Game::WinStar(int x, int y, bool countsForQuest, Events& ev) {
+    GameState& s = m_State;
+    s.starsTotal += 1;
+    m_HadStars = true;
+    ev.push_back({Event::Kind::StarWon, -1, 0, {{x, y}}});
+    if (countsForQuest) ReportQuests(QuestKind::Star, ev);
+    s.rotateProgress += 1;
+    if (s.rotateProgress == 6) {
+        s.rotateCount += 1;
+        s.rotateProgress = 0;
+        ev.push_back({Event::Kind::RotationEarned});
+    }
+}
+
+int Game::QuestCounter(const QuestDef& q) const {
+    switch (q.kind) {
+        case QuestKind::Point: return m_State.highScore;
+        case QuestKind::Star: return m_State.starsTotal;
+        case QuestKind::Rotate: return m_State.rotationsUsed;
+        case QuestKind::Ads: return m_State.questVideos[static_cast<std::size_t>(q.id)];
+    }
+    return 0;
+}
+
+void Game::ReportQuests(QuestKind kind, Events& ev) {
+    for (const QuestDef& q : QuestCatalogue()) {
+        if (q.kind != kind || q.target < 1) continue;
+        const float p = static_cast<float>(QuestCounter(q)) / static_cast<float>(q.target) * 100.0f;
+        if (p < 100.0f) continue;
+        bool& done = m_State.questDone[static_cast<std::size_t>(q.id)];
+        if (done) continue;
+        done = true;
+        ev.push_back({Event::Kind::QuestDone, -1, q.id});
+    }
+}
+
+Events Game::QuestVideo(int id) {
+    Events ev;
+    if (id < 1 || id > kQuestCount) return ev;
+    const QuestDef& q = QuestCatalogue()[static_cast<std::size_t>(id - 1)];
+    int& v = m_State.questVideos[static_cast<std::size_t>(id)];
+    m_State.questVideoKey[static_cast<std::size_t>(id)] = true;
+    v = v == INT_MAX ? v : v + 1;
+    if (v >= q.target && !m_State.questDone[static_cast<std::size_t>(id)]) {
+        m_State.questDone[static_cast<std::size_t>(id)] = true;
+        ev.push_back({Event::Kind::QuestDone, -1, id});
+    }
+    return ev;
+}
+
+Events Game::TickQuests(long long now) {
+    Events ev;
+    GameState& s = m_State;
+    for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) {
+        GameState::RefillTimer& t = s.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
+        if (t.value < 1) {
+            if (now < t.lastChange) t.lastChange = now;  // the clock went back: count from now
+            if (now - t.lastChange < kTimedQuestRefill) continue;
+            t.value = 1;
+            t.lastChange = now;
+        }
+        const std::size_t i = static_cast<std::size_t>(id);
+        const bool changed = s.questVideos[i] != 0;
+        s.questVideos[i] = 0;
+        s.questVideoKey[i] = true;
+        if (changed) ev.push_back({Event::Kind::QuestReopened, -1, id});
+    }
+    return ev;
+}
+
+void Game::ConsumeQuestTime(int id, long long now) {
+    if (id < kFirstTimedQuest || id > kLastTimedQuest) return;
+    GameState::RefillTimer& t = m_State.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
+    t.value = 0;
+    t.lastChange = now;
+}
+
+// ---- the end of a move -----------------------------------------------------------------------------
+
+bool Game::TrayPlaced() const {
+    return std::all_of(m_State.tray.begin(), m_State.tray.end(), [](const TraySlot& t) { return t.empty; });
+}
+
+bool Game::CheckNoFit(Events& ev) {
+    if (TrayPlaced()) {
+        if (m_State.doingTutorial) return false;
+        Events d = Deal();
+        ev.insert(ev.end(), d.begin(), d.end());
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const TraySlot& t = m_State.tray[static_cast<std::size_t>(k)];
+        if (!t.empty && (t.piece.magic || HasPlace(t.piece, m_State.board.taken, m_State.enabled))) return false;
+    }
+    return true;
+}
+
+void Game::EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev) {
+    GameState& s = m_State;
+    if (!noFit) return;
+    if (rotationsBefore >= 1) {
+        for (int k = 0; k < 3; ++k) {
+            const TraySlot& t = s.tray[static_cast<std::size_t>(k)];
+            if (t.empty) continue;
+            Piece p = t.piece;
+            for (int turn = 1; turn <= 3; ++turn) {
+                p.TurnClockwise();
+                std::vector<Cell> cells = FirstPlace(p, s.board.taken, s.enabled);
+                if (!cells.empty()) {
+                    ev.push_back({Event::Kind::Suggested, k, turn, cells});
+                    return;
+                }
+            }
+        }
+    }
+    s.playing = false;
+    if (!s.playOn && videoReady)
+        ev.push_back({Event::Kind::ContinueOffered});
+    else
+        ev.push_back({Event::Kind::GameOver});
+}
+
+Events Game::Continue(bool accepted, bool videoReady) {
+    Events ev;
+    GameState& s = m_State;
+    if (s.playing) return ev;
+    if (!accepted) {
+        ev.push_back({Event::Kind::GameOver});
+        return ev;
+    }
+    s.playing = true;
+    s.playOn = true;
+    const int rotationsBefore = s.rotateCount;
+    std::vector<Cell> cleared;
+    for (int x = 2; x <= 5; ++x)
+        for (int y = 2; y <= 5; ++y) ClearCell(x, y, ev, &cleared);
+    const bool noFit = CheckNoFit(ev);
+    if (!noFit)
+        for (int y = 2; y <= 5; ++y) ClearCell(1, y, ev, &cleared);
+    ev.insert(ev.begin(), Event{Event::Kind::MiddleCleared, -1, 0, cleared});
+    EndOfTurn(noFit, rotationsBefore, videoReady, ev);
+    return ev;
+}
+
+// ---- rotations and the magic block ------------------------------------------------------------------
+
+Events Game::StartRotateMode() {
+    GameState& s = m_State;
+    if (!s.playing || s.rotating || s.rotateCount < 1) return {};
+    Events ev;
+    s.rotateCount -= 1;
+    s.rotating = true;
+    s.rotationsUsed += 1;
+    m_HadRotate = true;
+    ev.push_back({Event::Kind::RotateModeOn});
+    ReportQuests(QuestKind::Rotate, ev);
+    return ev;
+}
+
+Events Game::Rotate(int slot) {
+    GameState& s = m_State;
+    if (!s.rotating || slot < 0 || slot > 2) return {};
+    TraySlot& t = s.tray[static_cast<std::size_t>(slot)];
+    if (t.empty) return {};
+    t.piece.TurnClockwise();
+    return {{Event::Kind::Turned, slot, t.piece.turns}};
+}
+
+Events Game::UseMagic(int slot) {
+    if (slot < 0 || slot > 2) return {};
+    TraySlot& t = m_State.tray[static_cast<std::size_t>(slot)];
+    if (t.empty || t.piece.magic) return {};
+    t.piece.magic = true;
+    return {{Event::Kind::MadeMagic, slot}};
+}
+
+Events Game::RotateReward() {
+    Events ev;
+    GameState& s = m_State;
+    for (int i = 0; i < 6; ++i) {
+        s.starsTotal += 1;
+        m_HadStars = true;
+        s.rotateProgress += 1;
+        if (s.rotateProgress == 6) {
+            s.rotateCount += 1;
+            s.rotateProgress = 0;
+            ev.push_back({Event::Kind::RotationEarned});
+        }
+    }
+    s.rotating = true;
+    s.rotateCount -= 1;
+    s.rotationsUsed += 1;
+    m_HadRotate = true;
+    ev.push_back({Event::Kind::RotateModeOn});
+    ReportQuests(QuestKind::Rotate, ev);
+    return ev;
+}
+
+// ---- the tutorial ------------------------------------------------------------------------------------
+
+// Step 0: one row, one cell short. Step 1: two rows, each one short at the right, three stars.
+// Step 2: three columns with a row of three missing, three stars. Step 3: a cross of two columns
+// and two rows, short of a corner of three that the L fits after one turn.
+void Game::SetupTutorial(int step, Events& ev) {
+    GameState& s = m_State;
+    s.board = Board{};
+    s.enabled = kAllCells;
+    for (TraySlot& t : s.tray) t = TraySlot{};
+    if (step < 0 || step > 3) return;
+    auto lit = [step](int x, int y) {
+        switch (step) {
+            case 0: return y == 4;
+            case 1: return y == 3 || y == 4;
+            case 2: return x >= 3 && x <= 5;
+            default: return x == 3 || x == 4 || y == 3 || y == 4;
+        }
+    };
+    static const std::vector<Cell> kFree[4] = {{{5, 4}}, {{6, 3}, {6, 4}}, {{3, 3}, {4, 3}, {5, 3}}, {{3, 3}, {3, 4}, {4, 3}}};
+    static const std::vector<Cell> kStars[4] = {{}, {{4, 4}, {5, 3}, {7, 3}}, {{3, 4}, {4, 4}, {5, 4}}, {}};
+    static const int kTemplate[4] = {0, 18, 16, 8};
+    s.enabled = 0;
+    for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y) {
+            if (!lit(x, y)) continue;
+            s.enabled |= CellBit(x, y);
+            if (std::find(kFree[step].begin(), kFree[step].end(), Cell{x, y}) != kFree[step].end()) continue;
+            s.board.Set(x, y, 1, false);
+        }
+    for (Cell c : kStars[step])
+        if (s.board.Taken(c.x, c.y)) s.board.stars |= CellBit(c.x, c.y);
+    s.tray[1] = TraySlot{false, MakePiece(kTemplate[step])};
+    ev.push_back({Event::Kind::TutorialShown, -1, step});
+}
+
+Events Game::NextTutorialStep() {
+    Events ev;
+    GameState& s = m_State;
+    if (!s.doingTutorial) return ev;
+    s.tutorialStep += 1;
+    if (s.tutorialStep > 3) {
+        s.tutorialStep = 4;
+        m_HadTutorial = true;
+        s.doingTutorial = false;
+        s.enabled = kAllCells;
+        ev.push_back({Event::Kind::TutorialFinished});
+        Events d = Deal();
+        ev.insert(ev.end(), d.begin(), d.end());
+    } else {
+        SetupTutorial(s.tutorialStep, ev);
+    }
+    return ev;
+}
+
+// ---- the saved game and the preference file ------------------------------------------------------------
+
+std::string Game::SaveText() const {
+    const GameState& s = m_State;
+    if (!s.playing) return "";
+    SaveGame g;
+    for (int x = 0; x < kBoardWidth; ++x) {
+        std::vector<int> column;
+        for (int y = 0; y < kBoardHeight; ++y) {
+            int v = s.board.Taken(x, y) ? s.board.Colour(x, y) : 0;
+            if (v > 0 && s.board.Star(x, y)) v += 100;
+            column.push_back(v);
+        }
+        g.board.push_back(EncodeColumn(column));
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TraySlot& t = s.tray[i];
+        if (t.empty) {
+            g.tray[i] = -1;
+            continue;
+        }
+        g.tray[i] = t.piece.id;
+        g.trayTurns[i] = t.piece.turns;
+        g.trayMagic[i] = t.piece.magic;
+    }
+    g.rotateProgress = s.rotateProgress;
+    g.rotateCount = s.rotateCount;
+    g.score = s.score;
+    return g.ToJson();
+}
+
+bool Game::LoadSave(const std::string& text, std::string* why) {
+    auto idOk = [](int t) {
+        if (t < -1 || t >= 200) return false;
+        return t == -1 || TrayIdExists(t);
+    };
+    RestoredGame r;
+    if (!DecodeSaveGame(text, kBoardWidth, kBoardHeight, idOk, &r, why)) return false;
+    GameState& s = m_State;
+    s.board = Board{};
+    for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y) {
+            const int c = r.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (c > 0) s.board.Set(x, y, c, r.stars[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
+        }
+    const SaveGame& g = r.record;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int t = g.tray[i];
+        if (t == -1) {
+            s.tray[i] = TraySlot{};
+            continue;
+        }
+        Piece p = MakePiece(t);
+        for (int k = 0; k < g.trayTurns[i]; ++k) p.TurnClockwise();
+        p.magic = g.trayMagic[i];
+        s.tray[i] = TraySlot{false, std::move(p)};
+    }
+    s.rotateProgress = g.rotateProgress;
+    s.rotateCount = g.rotateCount;
+    s.score = g.score;
+    s.rotating = false;
+    s.newBest = false;
+    s.playOn = false;
+    s.playing = true;
+    return true;
+}
+
+void Game::ReadPrefs(const nlohmann::json& prefs) {
+    GameState& s = m_State;
+    s.highScore = ReadInt(prefs, KeyString::KEY_HIGH_SCORE, 0, &m_HadHigh);
+    s.starsTotal = ReadInt(prefs, KeyString::KEY_STAR_COLLECT, 0, &m_HadStars);
+    s.rotationsUsed = ReadInt(prefs, KeyString::KEY_ROTATE, 0, &m_HadRotate);
+    s.tutorialStep = std::clamp(ReadInt(prefs, KeyString::KEY_TUTORIAL, 0, &m_HadTutorial), 0, 4);
+    s.magicSeen = ReadInt(prefs, KeyString::KEY_MAGIC_BLOCK, 0, &m_HadMagic) != 0;
+    s.firstTime = ReadInt(prefs, KeyString::KEY_FIRST_TIME, 0, &m_HadFirst) != 0;
+    for (int id = 1; id <= kQuestCount; ++id) {
+        const std::size_t i = static_cast<std::size_t>(id);
+        s.questDone[i] = ReadInt(prefs, KeyString::ForQuest(KeyString::KEY_QUEST, id), 0) != 0;
+        bool had = false;
+        s.questVideos[i] = ReadInt(prefs, KeyString::ForQuest(KeyString::KEY_QUEST_PROGRESS, id), 0, &had);
+        s.questVideoKey[i] = had;
+        s.questShapeOn[i] = ReadInt(prefs, KeyString::ForQuest(KeyString::KEY_USING_QUEST, id), 0) == 1;
+    }
+}
+
+void Game::WritePrefs(nlohmann::json& prefs) const {
+    const GameState& s = m_State;
+    if (!prefs.is_object()) prefs = nlohmann::json::object();
+    if (m_HadHigh || s.highScore != 0) prefs[KeyString::KEY_HIGH_SCORE] = s.highScore;
+    if (m_HadStars || s.starsTotal != 0) prefs[KeyString::KEY_STAR_COLLECT] = s.starsTotal;
+    if (m_HadRotate || s.rotationsUsed != 0) prefs[KeyString::KEY_ROTATE] = s.rotationsUsed;
+    if (m_HadTutorial || s.tutorialStep != 0) prefs[KeyString::KEY_TUTORIAL] = s.tutorialStep;
+    if (m_HadMagic || s.magicSeen) prefs[KeyString::KEY_MAGIC_BLOCK] = s.magicSeen ? 1 : 0;
+    if (m_HadFirst || s.firstTime) prefs[KeyString::KEY_FIRST_TIME] = s.firstTime ? 1 : 0;
+    for (int id = 1; id <= kQuestCount; ++id) {
+        const std::size_t i = static_cast<std::size_t>(id);
+        if (s.questDone[i]) prefs[KeyString::ForQuest(KeyString::KEY_QUEST, id)] = 1;
+        if (s.questVideos[i] != 0 || s.questVideoKey[i]) prefs[KeyString::ForQuest(KeyString::KEY_QUEST_PROGRESS, id)] = s.questVideos[i];
+    }
+    if (!m_Corrupt.empty()) prefs[kSaveGameCorrupt] = m_Corrupt;
+    prefs[KeyString::KEY_SAVE_GAME] = SaveText();
+}
+
+}  // namespace qm::rules
