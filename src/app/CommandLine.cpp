@@ -26,7 +26,9 @@ std::string CommandLine::Usage() {
            "  --size WxH             screen size in pixels (default 540x960)\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  start the virtual wall clock there (control mode)\n"
            "  --ads PROFILE          simulated ad network: fill, none, flaky or slow (default fill)\n"
-           "  --autoplay N           a bot plays N games headless and prints statistics\n"
+           "  --autoplay N           a bot plays N games on the rules alone and prints statistics\n"
+           "  --scene                with --autoplay: play them through the whole scene, as a\n"
+           "                         player's moves (press, drag, release), headless\n"
            "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
            "  --fps                  show frames per second in the window\n"
@@ -66,6 +68,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.control = true;
         } else if (a == "--fps") {
             c.fps = true;
+        } else if (a == "--scene") {
+            c.autoplayScene = true;
         } else if (a == "--software") {
             c.software = true;
         } else if (a == "--first-frame") {

@@ -20,6 +20,7 @@ struct CommandLine {
     long frames = 1;
     double seconds = 0;       ///< window mode: quit after this many seconds (0 = never)
     long autoplay = -1;       ///< games to play, -1 when not asked
+    bool autoplayScene = false;  ///< --autoplay through the whole scene instead of the rules alone
     std::string dataDir;      ///< empty: the platform's data folder
     std::uint64_t seed = 1;
     int width = 540, height = 960;

@@ -122,9 +122,27 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     return 0;
 }
 
-// The bot plays cl.autoplay games with no window, no sound and no drawing, in virtual time; the
-// store stays in memory unless --data names a folder.
+// The bot plays cl.autoplay games on the rules alone: no scene, no sprites, no clock.
+int RunAutoplayOnRules(const qm::CommandLine& cl) {
+    const auto start = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    qm::AutoPlayStats stats;
+    bool ok = qm::PlayOnRules(cl.autoplay, cl.seed, stats, [&](const qm::AutoPlayStats& st) {
+        if (st.games % 100 == 0 || st.games == cl.autoplay)
+            std::fprintf(stderr, "autoplay: game %ld/%ld, mean %.1f, %ld moves, %.1f s\n", st.games, cl.autoplay,
+                         st.MeanScore(), st.moves, wall());
+    });
+    std::string line = stats.ToJson(wall()).dump();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
+    return ok ? 0 : 1;
+}
+
+// With --scene the bot plays cl.autoplay games through the whole scene with no window, no sound
+// and no drawing, in virtual time; the store stays in memory unless --data names a folder.
 int RunAutoplay(const qm::CommandLine& cl) {
+    if (!cl.autoplayScene) return RunAutoplayOnRules(cl);
     plat::Services services;
     if (!cl.dataDir.empty()) services.SetFiles(std::make_unique<plat::DiskFileSystem>(cl.dataDir));
     auto clock = std::make_unique<plat::VirtualWallClock>(cl.clock);

@@ -1,10 +1,12 @@
 // Plays games with the bot and draws what dealing does to them: the distribution of final scores
 // and how many lines each clear took, as one PNG, so a change to the tray dealing can be seen.
-//   balance [--games N] [--seed S] [--out FILE.png]
+//   balance [--games N] [--seed S] [--out FILE.png] [--scene]
+// The games are played on the rules alone; --scene plays them through the whole scene instead.
 // The bot's statistics line (as `quillmere --autoplay` prints it) goes to stdout.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ struct Options {
     long games = 100;
     std::uint64_t seed = 1;
     std::string out = "balance.png";
+    bool scene = false;
 };
 
 bool ParseNumber(const char* text, long long min, long long& value) {
@@ -40,6 +43,10 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         long long v = 0;
+        if (a == "--scene") {
+            o.scene = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* next = argv[++i];
         if (a == "--games" && ParseNumber(next, 1, v)) o.games = static_cast<long>(v);
@@ -89,15 +96,10 @@ void Bars(Paint& p, int x, int y, int w, int h, const std::vector<long>& counts,
     balance::DrawText(p, axis, x + w - balance::TextWidth(axis, 2), bottom + 26, 2, kDim);
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    Options o;
-    if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--out FILE.png]\n");
-        return 2;
-    }
 
+// The games through the whole scene, as a player's presses and drags (the old way, slower).
+bool PlayThroughScene(const Options& o, qm::AutoPlayStats& out, const std::function<void(const qm::AutoPlayStats&)>& progress) {
     plat::Services services;
     auto clock = std::make_unique<plat::VirtualWallClock>();
     plat::VirtualWallClock* clockPtr = clock.get();
@@ -110,11 +112,25 @@ int main(int argc, char** argv) {
     app.Start();
     qm::ControlSession session(app, clockPtr);
     qm::AutoPlayer bot(session, clockPtr);
-    bool ok = bot.Play(o.games, [&](const qm::AutoPlayStats& st) {
-        if (st.games % 10 == 0 || st.games == o.games) std::fprintf(stderr, "balance: %ld/%ld games\n", st.games, o.games);
-    });
+    bool ok = bot.Play(o.games, progress);
     app.Quit();
-    const qm::AutoPlayStats& st = bot.Stats();
+    out = bot.Stats();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--out FILE.png] [--scene]\n");
+        return 2;
+    }
+    auto progress = [&](const qm::AutoPlayStats& st) {
+        if (st.games % 10 == 0 || st.games == o.games) std::fprintf(stderr, "balance: %ld/%ld games\n", st.games, o.games);
+    };
+    qm::AutoPlayStats st;
+    const bool ok = o.scene ? PlayThroughScene(o, st, progress) : qm::PlayOnRules(o.games, o.seed, st, progress);
     std::string line = st.ToJson(0).dump();
     std::printf("%s\n", line.c_str());
     if (!ok || st.scores.empty()) {
