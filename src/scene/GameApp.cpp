@@ -3,14 +3,9 @@
 #include "engine/Log.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
+#include "ui/UIManager.h"
 
 namespace qm {
-
-namespace {
-GameApp* g_App = nullptr;
-}
-
-GameApp* GameApp::Current() { return g_App; }
 
 GameApp::GameApp(plat::Services& services, GameOptions options) : m_Services(services), m_Options(options) {
     m_Prefs = std::make_unique<eng::Prefs>(services.files(), services.files().DataDir() + "/prefs.json");
@@ -18,13 +13,11 @@ GameApp::GameApp(plat::Services& services, GameOptions options) : m_Services(ser
     eng::Runtime* rt = m_Runtime.get();
     m_Prefs->onWrite = [this, rt] { rt->events.Push(m_Scene ? m_Scene->clock().FrameCount() : 0, "save"); };
     if (options.backgroundSaves) m_Prefs->WriteInBackground();
-    g_App = this;
 }
 
 GameApp::~GameApp() {
     m_Context.reset();
     m_Scene.reset();
-    if (g_App == this) g_App = nullptr;
 }
 
 void GameApp::Start() {
@@ -54,6 +47,7 @@ void GameApp::Start() {
     BuildQuests(ctx);
     BuildGameplay(ctx);
     m_Scene->Start();
+    if (UIManager* ui = UIManager::Registered()) ui->onQuit = [this] { RequestQuit(); };
     m_Prefs->EndOfFrame();
 }
 

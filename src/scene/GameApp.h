@@ -59,8 +59,6 @@ public:
     /// Frames run since start-up ended.
     long Frame() const { return m_Frames; }
 
-    /// The app instance of the running game (for ExitGame), or null.
-    static GameApp* Current();
 
 private:
     plat::Services& m_Services;

@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
-#include "scene/GameApp.h"
 #include "support/SocialSdk.h"
 #include "ui/UICanvas.h"
 
@@ -47,7 +46,7 @@ void UIManager::HidePopup(PopupName popupName) {
 
 void UIManager::ExitGame() {
     eng::Log::Info("quit requested");
-    if (GameApp* app = GameApp::Current()) app->RequestQuit();
+    if (onQuit) onQuit();
 }
 
 void UIManager::OnShare() { StartSequence("coOnShare", coOnShare()); }

@@ -1,5 +1,6 @@
 #pragma once
 // The top-level UI controller: opens and closes popups by name, quits, shares.
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -40,8 +41,10 @@ public:
     void ShowPopup(PopupName popupName);
     /// Closes a popup of the current canvas by name (nothing without a canvas).
     void HidePopup(PopupName popupName);
-    /// Asks the app to quit (an orderly quit: the preference store is flushed by the app).
+    /// Asks the app to quit through onQuit (an orderly quit: the app flushes the preference store).
     void ExitGame();
+    /// How the app is asked to quit; set by the app that owns the scene (nothing when unset).
+    std::function<void()> onQuit;
     /// Starts the share sequence coOnShare (a running one is restarted).
     void OnShare();
 

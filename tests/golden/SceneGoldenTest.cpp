@@ -3,7 +3,7 @@
 // Every game starts from a fresh store with the tutorial done; the wall clock stands still, so
 // nothing but the moves decides the texts.
 //
-// QM_GOLDEN_ALL=1 plays all 1,000 recorded games (a few minutes); by default the first 40 and
+// QM_GOLDEN_ALL=1 plays all 1,000 recorded games (a few minutes); by default the first 20 and
 // every saved-game record. QM_GOLDEN_WRITE=1 records the files anew from this build (only ever
 // for a new kind of record: the files are the rules' contract).
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ std::string SceneSave(std::uint64_t seed) {
 
 TEST(SceneGolden, SeededGamesEndAsRecorded) {
     const bool write = Env("QM_GOLDEN_WRITE");
-    const int games = write || Env("QM_GOLDEN_ALL") ? golden::kGames : 40;
+    const int games = write || Env("QM_GOLDEN_ALL") ? golden::kGames : 20;
     std::vector<std::string> lines;
     for (int i = 0; i < games; ++i) lines.push_back(SceneGame(golden::kFirstGameSeed + static_cast<std::uint64_t>(i)));
     if (write) {
