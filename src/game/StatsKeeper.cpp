@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "platform/Services.h"
 
 namespace qm {

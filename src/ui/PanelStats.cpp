@@ -10,7 +10,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "game/StatsKeeper.h"
 #include "ui/ScoreCountUp.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
-#include "game/KeyString.h"
+#include "rules/KeyString.h"
 #include "game/StatsKeeper.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/LocalLeaderboard.h"
