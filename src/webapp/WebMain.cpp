@@ -22,6 +22,7 @@
 namespace {
 
 constexpr double kFontWaitSeconds = 3.0;  // start with the fallback font after this long
+constexpr double kMinTouchCssPixels = 44;
 
 struct WebGame {
     plat::web::PageOptions options;
@@ -64,14 +65,21 @@ void Begin(WebGame& g) {
     EM_ASM({ Module.qm.marks.drawn = performance.now(); });
 }
 
+// Fingers need 44 CSS px a target (the page's pixel ratio follows zoom and screens).
+void KeepTouchSize(WebGame& g) {
+    g.app->scene().SetMinTouchSize(static_cast<float>(kMinTouchCssPixels * plat::web::WebPage::PixelRatio()));
+}
+
 void Frame() {
     WebGame& g = *g_Game;
     if (!g.app) {
         const double waited = (emscripten_get_now() - g.startedAt) / 1000.0;
         if (!plat::web::WebText::FontReady() && waited < kFontWaitSeconds) return;
         Begin(g);
+        KeepTouchSize(g);
         return;
     }
+    KeepTouchSize(g);
     const std::vector<plat::InputEvent> events = plat::web::WebPage::Poll();
     if (g.options.control) {
         // Scripts move time: a new page size resizes the canvas now (redrawn at once, as it starts
