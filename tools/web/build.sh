@@ -37,7 +37,7 @@ ninja -C "$out/cmake" ${WEB_JOBS:+-j "$WEB_JOBS"} quillmere_web
 
 mkdir -p "$site"
 cp "$out/cmake/out/quillmere.js" "$out/cmake/out/quillmere.wasm" "$site/"
-cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$site/"
+cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$root"/src/webapp/site/screenshot-*.png "$site/"
 cp "$font" "$site/Quicksand-Bold.ttf"
 node "$root/tools/web/make-icons.js" "$site"
 # Every file is stamped with the build's version (worked out from their contents), and the

@@ -15,20 +15,6 @@ test.before(async () => {
   browser = await lib.launch();
 });
 
-// Page pixels where a finger must lift and drop slot `slot`'s shape so that its first block
-// lands on (col, row): the lifted shape rides 1.5 world units above the finger.
-async function dragPoints(page, st, slot, col, row) {
-  const cells = st.board.cells;
-  const unit = (cells[1][0].x - cells[0][0].x) / 0.6;  // output pixels per world unit
-  const t = st.tray[slot], b0 = t.blocks[0];
-  const target = { x: cells[col][row].x, y: cells[col][row].y + 1.5 * unit };
-  // The first block's offset inside the shape (cells of 0.6 world units, y up on the board).
-  const centre = t.blocks.reduce((a, b) => ({ x: a.x + b.x / t.blocks.length, y: a.y + b.y / t.blocks.length }), { x: 0, y: 0 });
-  target.x -= (b0.x - centre.x) * 0.6 * unit;
-  target.y += (b0.y - centre.y) * 0.6 * unit;
-  return { from: await lib.toPage(page, t.x, t.y), to: await lib.toPage(page, target.x, target.y) };
-}
-
 test('loads, fills a portrait screen at the device-pixel ratio (at most 2) and draws the board', async () => {
   for (const [name, opts] of [['window', lib.desktop], ['phone', lib.phone]]) {
     const context = await browser.newContext(opts);
@@ -56,7 +42,7 @@ test('a move played by touch lands and clears the line', async () => {
   const move = lib.bestMove(st);
   assert.ok(move && move.lines >= 1, 'a move that completes a line: ' + JSON.stringify(lib.summary(st)));
   const before = lib.filled(st);
-  const { from, to } = await dragPoints(page, st, move.slot, move.col, move.row);
+  const { from, to } = await lib.dragPoints(page, st, move.slot, move.col, move.row);
   await lib.touchDrag(page, from, to);
   st = await lib.waitState(page, (s) => s.score > 0 && lib.filled(s) < before, 5000);
   assert.ok(st.score > 0);
@@ -117,13 +103,16 @@ test('the browser back button and Escape are the back key: the quit panel opens 
   await context.close();
 });
 
-test('installable and offline: manifest, icons, and a reload with no network still plays', async () => {
+test('installable and offline: manifest, icons, screenshots, and a reload with no network still plays', async () => {
   const context = await browser.newContext(lib.phone);
   const page = await lib.openGame(context, server.url);
   const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
-  for (const icon of manifest.icons) {
+  assert.equal(manifest.id, './');
+  assert.ok(manifest.description.length > 20, 'a description');
+  assert.ok(manifest.screenshots.length >= 2 && manifest.screenshots.every((x) => x.form_factor === 'narrow' && x.label));
+  for (const icon of [...manifest.icons, ...manifest.screenshots]) {
     const r = await page.request.get(server.url + icon.src);
     assert.equal(r.status(), 200, icon.src);
     const png = await r.body();
