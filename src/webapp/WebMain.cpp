@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "control/AutoPlayer.h"
 #include "control/ControlSession.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SimulatedAdNetwork.h"
@@ -128,6 +129,21 @@ EMSCRIPTEN_KEEPALIVE const char* qm_web_control(const char* line) {
     }
     g->answer = g->session->HandleLine(line ? line : "");
     if (g->session->QuitRequested()) End(*g);
+    return g->answer.c_str();
+}
+
+/// Control mode only: the bot plays `games` whole games (in virtual time, drawing each frame as
+/// play does) and the answer is its statistics line; for measuring the page after long play.
+EMSCRIPTEN_KEEPALIVE const char* qm_web_autoplay(int games) {
+    WebGame* g = g_Game;
+    if (!g || !g->app || !g->session || g->ended || !g->options.control || games < 1) {
+        return R"({"ok":false,"error":"autoplay needs a started game in control mode"})";
+    }
+    qm::AutoPlayer bot(*g->session, g->virtualClock);
+    const bool ok = bot.Play(games);
+    nlohmann::json j = bot.Stats().ToJson(0);
+    j["ok"] = ok;
+    g->answer = j.dump();
     return g->answer.c_str();
 }
 
