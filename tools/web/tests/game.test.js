@@ -53,6 +53,41 @@ test('a move played by touch lands and clears the line', async () => {
   await context.close();
 });
 
+test('only what changed is drawn again, and the canvas looks as if it were all drawn', async () => {
+  const context = await browser.newContext(lib.phone);
+  const page = await lib.openGame(context, server.url);
+  const st = await lib.waitState(page, (s) => s.tray.some((t) => t.present && !t.placed && t.appear));
+  const move = lib.bestMove(st);
+  const { from, to } = await lib.dragPoints(page, st, move.slot, move.col, move.row);
+  const cdp = await context.newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  const check = () => page.evaluate(() => Module.qm.checkDamage());
+  const stats = () => page.evaluate(() => Object.assign({}, Module.qm.damage));
+  const seen = [];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const before = await stats();
+  for (let i = 1; i <= 20; ++i) {
+    const t = i / 20;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+    await frame();
+    if (i % 5 === 0) seen.push(await check());  // mid-drag
+  }
+  const during = await stats();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await lib.waitState(page, (s) => s.score > 0, 5000);
+  for (let i = 0; i < 30; ++i) await frame();  // the line clears, stars fly
+  seen.push(await check());
+  await lib.control(page, { cmd: 'click', button: 'ButtonSetting' });
+  for (let i = 0; i < 30; ++i) await frame();  // the pause panel grows in
+  seen.push(await check());
+  assert.deepEqual(seen, seen.map(() => 0), 'pixels that differ from a whole repaint');
+  const frames = during.frames - before.frames, share = (during.pixels - before.pixels) / (frames * st.screen.w * st.screen.h);
+  console.log(`# while dragging: ${frames} frames, ${(share * 100).toFixed(1)} % of the canvas drawn a frame, ${during.full - before.full} whole`);
+  assert.ok(frames > 10 && share < 0.5, 'a drag draws part of the canvas: ' + share);
+  await context.close();
+});
+
 test('a game in progress and the store come back after a reload', async () => {
   const context = await browser.newContext(lib.phone);
   // A player who has finished the tutorial (planted once, before the game's first start).
