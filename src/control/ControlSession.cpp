@@ -174,6 +174,10 @@ Json ControlSession::State() {
         s["camera"] = {{"size", cam->OrthographicSize()}, {"x", p.x}, {"y", p.y}};
     }
     s["buttons"] = Buttons();
+    {
+        const eng::Button* held = m_App.scene().PressedButton();
+        s["pressed"] = held && !held->automationName.empty() ? Json(held->automationName) : Json(nullptr);
+    }
     for (auto& part : m_StateParts) part(*this, s);
     return s;
 }
@@ -189,7 +193,11 @@ Json ControlSession::Buttons() {
         if (!canvas) continue;
         eng::Vec2 c = canvas->CanvasToScreen(box.center);
         if (scene.ButtonAt(c) != b) continue;
-        list.push_back({{"name", b->automationName}, {"x", c.x}, {"y", c.y}});
+        // The box's size on the screen too (from two opposite corners).
+        const eng::Vec2 a = canvas->CanvasToScreen(box.center - box.size * 0.5f);
+        const eng::Vec2 z = canvas->CanvasToScreen(box.center + box.size * 0.5f);
+        list.push_back({{"name", b->automationName}, {"x", c.x}, {"y", c.y}, {"w", std::fabs(z.x - a.x)},
+                        {"h", std::fabs(z.y - a.y)}});
     }
     return list;
 }

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -434,12 +435,42 @@ GameObject* TopUIAt(const std::vector<Canvas*>& canvases, Vec2 screen) {
 }
 }  // namespace
 
-Button* Scene::ButtonAt(Vec2 screen) const {
-    GameObject* hit = TopUIAt(m_Canvases, screen);
-    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent()) {
-        if (auto* b = t->gameObject().GetComponent<Button>(); b && b->enabled) return b->interactable ? b : nullptr;
+namespace {
+// The enabled button an object belongs to (itself or an ancestor), or null.
+Button* OwningButton(GameObject* obj) {
+    for (Transform* t = obj ? &obj->transform() : nullptr; t; t = t->Parent()) {
+        if (auto* b = t->gameObject().GetComponent<Button>(); b && b->enabled) return b;
     }
     return nullptr;
+}
+}  // namespace
+
+Button* Scene::ButtonAt(Vec2 screen) const {
+    GameObject* hit = TopUIAt(m_Canvases, screen);
+    if (Button* b = OwningButton(hit)) return b->interactable ? b : nullptr;
+    if (m_MinTouchSize <= 0) return nullptr;
+    const Canvas* hitCanvas = hit ? FindCanvas(*hit) : nullptr;
+    Button* best = nullptr;
+    float bestDistance = 0;
+    for (Button* b : m_Buttons) {
+        if (!b->IsActiveAndEnabled() || !b->interactable) continue;
+        const Canvas* canvas = nullptr;
+        const UIBox box = ResolveUIBox(b->gameObject(), &canvas);
+        if (!canvas || (hit && canvas != hitCanvas)) continue;
+        // The box and the press on the screen (canvases may flip or scale their axes).
+        const Vec2 a = canvas->CanvasToScreen(box.center - box.size * 0.5f);
+        const Vec2 z = canvas->CanvasToScreen(box.center + box.size * 0.5f);
+        const Vec2 c = canvas->CanvasToScreen(box.center);
+        const float w = std::fabs(z.x - a.x), h = std::fabs(z.y - a.y);
+        const float dx = std::fabs(screen.x - c.x), dy = std::fabs(screen.y - c.y);
+        if (dx > std::max(w, m_MinTouchSize) / 2 || dy > std::max(h, m_MinTouchSize) / 2) continue;
+        const float distance = std::hypot(std::max(0.0f, dx - w / 2), std::max(0.0f, dy - h / 2));
+        if (best && distance >= bestDistance) continue;
+        if (OwningButton(TopUIAt(m_Canvases, c)) != b) continue;  // covered where it shows
+        best = b;
+        bestDistance = distance;
+    }
+    return best;
 }
 
 bool Scene::UIAt(Vec2 screen) const { return TopUIAt(m_Canvases, screen) != nullptr; }

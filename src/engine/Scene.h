@@ -98,8 +98,18 @@ public:
     /// The first registered camera, or null.
     Camera* MainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.front(); }
     /// The topmost press-catching UI element at a screen pixel, and the button it belongs to
-    /// (null when the press would hit no interactable button).
+    /// (null when the press would hit no interactable button). With a minimum touch size, a
+    /// press that hits no button but lies within a small button's touch target (its box grown
+    /// to that size, centred) takes that button when nothing of another canvas lies over the
+    /// press and the button is topmost at its own centre; of several, the one whose box is
+    /// nearest the press.
     Button* ButtonAt(Vec2 screen) const;
+    /// The smallest touch target in screen pixels (each side; 0, the default: a button's box
+    /// only). Fingers are coarse: a phone's browser sets 44 CSS px.
+    void SetMinTouchSize(float screenPixels) { m_MinTouchSize = screenPixels > 0 ? screenPixels : 0; }
+    float MinTouchSize() const { return m_MinTouchSize; }
+    /// The button held by the pointer now (pressed and not yet released), or null.
+    Button* PressedButton() const { return m_PressedButton; }
     /// True when some press-catching UI element lies under the screen pixel.
     bool UIAt(Vec2 screen) const;
     /// Every button (active or not), in creation order.
@@ -183,6 +193,7 @@ private:
     std::vector<Animator*> m_Animators;
     std::vector<Button*> m_Buttons;
     Button* m_PressedButton = nullptr;
+    float m_MinTouchSize = 0;
     bool m_Started = false;
     bool m_Dirty = true;
     bool m_InFrame = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "control/AutoPlayer.h"
 #include "control/ControlSession.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SimulatedAdNetwork.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr double kFontWaitSeconds = 3.0;  // start with the fallback font after this long
+constexpr double kMinTouchCssPixels = 44;
 
 struct WebGame {
     plat::web::PageOptions options;
@@ -64,14 +66,21 @@ void Begin(WebGame& g) {
     EM_ASM({ Module.qm.marks.drawn = performance.now(); });
 }
 
+// Fingers need 44 CSS px a target (the page's pixel ratio follows zoom and screens).
+void KeepTouchSize(WebGame& g) {
+    g.app->scene().SetMinTouchSize(static_cast<float>(kMinTouchCssPixels * plat::web::WebPage::PixelRatio()));
+}
+
 void Frame() {
     WebGame& g = *g_Game;
     if (!g.app) {
         const double waited = (emscripten_get_now() - g.startedAt) / 1000.0;
         if (!plat::web::WebText::FontReady() && waited < kFontWaitSeconds) return;
         Begin(g);
+        KeepTouchSize(g);
         return;
     }
+    KeepTouchSize(g);
     const std::vector<plat::InputEvent> events = plat::web::WebPage::Poll();
     if (g.options.control) {
         // Scripts move time: a new page size resizes the canvas now (redrawn at once, as it starts
@@ -120,6 +129,21 @@ EMSCRIPTEN_KEEPALIVE const char* qm_web_control(const char* line) {
     }
     g->answer = g->session->HandleLine(line ? line : "");
     if (g->session->QuitRequested()) End(*g);
+    return g->answer.c_str();
+}
+
+/// Control mode only: the bot plays `games` whole games (in virtual time, drawing each frame as
+/// play does) and the answer is its statistics line; for measuring the page after long play.
+EMSCRIPTEN_KEEPALIVE const char* qm_web_autoplay(int games) {
+    WebGame* g = g_Game;
+    if (!g || !g->app || !g->session || g->ended || !g->options.control || games < 1) {
+        return R"({"ok":false,"error":"autoplay needs a started game in control mode"})";
+    }
+    qm::AutoPlayer bot(*g->session, g->virtualClock);
+    const bool ok = bot.Play(games);
+    nlohmann::json j = bot.Stats().ToJson(0);
+    j["ok"] = ok;
+    g->answer = j.dump();
     return g->answer.c_str();
 }
 

@@ -1,6 +1,8 @@
 // Canvas scaling, UI boxes, image fill and front-to-back button presses; camera conversions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/EngineFixture.h"
@@ -155,4 +157,41 @@ TEST(Camera, ScreenAndWorldConvertBothWays) {
     eng::Vec2 s = cam->WorldToScreenPoint({1.6f, -1.6f});
     EXPECT_NEAR(s.x, 270 + 57.6f, 1e-3);
     EXPECT_NEAR(s.y, 480 + 57.6f, 1e-3);
+}
+
+TEST(Button, SmallButtonsTakePressesWithinTheMinimumTouchTarget) {
+    EngineFixture f;
+    auto* canvasObj = f.scene->CreateObject("canvas");
+    auto* canvas = canvasObj->AddComponent<eng::Canvas>();
+    // Two 20-unit buttons 36 apart: 44-unit targets overlap between them.
+    auto* a = MakeRect(*f.scene, &canvasObj->transform(), "a", {0, 0}, {20, 20});
+    a->AddComponent<eng::Image>();
+    auto* ba = a->AddComponent<eng::Button>();
+    auto* b = MakeRect(*f.scene, &canvasObj->transform(), "b", {36, 0}, {20, 20});
+    b->AddComponent<eng::Image>();
+    auto* bb = b->AddComponent<eng::Button>();
+    // A third one under a panel of another canvas drawn above: covered where it shows.
+    auto* c = MakeRect(*f.scene, &canvasObj->transform(), "c", {0, -100}, {20, 20});
+    c->AddComponent<eng::Image>();
+    c->AddComponent<eng::Button>();
+    auto* topObj = f.scene->CreateObject("top");
+    auto* top = topObj->AddComponent<eng::Canvas>();
+    top->sortingOrder = 10;
+    MakeRect(*f.scene, &topObj->transform(), "cover", {0, -100}, {12, 12})->AddComponent<eng::Image>();
+    f.scene->Start();
+    const float unit = std::fabs(canvas->CanvasToScreen({1, 0}).x - canvas->CanvasToScreen({0, 0}).x);
+    auto at = [&](float x, float y) { return f.scene->ButtonAt(canvas->CanvasToScreen({x, y})); };
+
+    EXPECT_EQ(at(15, 0), nullptr) << "no minimum: the box only";
+    f.scene->SetMinTouchSize(44 * unit);
+    struct Case {
+        float x, y;
+        eng::Button* want;
+    };
+    const Case cases[] = {
+        {0, 0, ba},     {-21, 0, ba}, {0, 21, ba},     {0, -21, ba}, {16, 0, ba},  // nearer a's box
+        {20, 0, bb},    {57, 0, bb},  {-23, 0, nullptr}, {0, 23, nullptr},             // nearer b's; outside
+        {0, -111, nullptr}, {13, -100, nullptr}, {9, -100, c->GetComponent<eng::Button>()},  // c: covered at its centre
+    };
+    for (const Case& k : cases) EXPECT_EQ(at(k.x, k.y), k.want) << k.x << "," << k.y;
 }

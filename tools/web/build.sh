@@ -35,9 +35,11 @@ emcmake cmake -S "$root" -B "$out/cmake" -G Ninja \
   || { cat "$out/configure.log" >&2; echo "web build: configure failed" >&2; exit 1; }
 ninja -C "$out/cmake" ${WEB_JOBS:+-j "$WEB_JOBS"} quillmere_web
 
+# The script must still parse after Emscripten's minifier (3.1.6 mangles some newer syntax).
+node --check "$out/cmake/out/quillmere.js" || { echo "web build: quillmere.js does not parse" >&2; exit 1; }
 mkdir -p "$site"
 cp "$out/cmake/out/quillmere.js" "$out/cmake/out/quillmere.wasm" "$site/"
-cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$site/"
+cp "$root/src/webapp/site/index.html" "$root/src/webapp/site/manifest.webmanifest" "$root"/src/webapp/site/screenshot-*.png "$site/"
 cp "$font" "$site/Quicksand-Bold.ttf"
 node "$root/tools/web/make-icons.js" "$site"
 # Every file is stamped with the build's version (worked out from their contents), and the

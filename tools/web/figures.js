@@ -1,9 +1,14 @@
 // Measures the browser build in headless Chromium and prints the figures as JSON (also written
-// to build/web/figures.json):
-//   download  wasm + js bytes, raw and gzip -9 (what a first visit fetches besides the page)
-//   startup   time to the game's first frame against a blank page's load, cold, median of runs
-//   drag      while a finger drags a shape: the game's work per frame (Tick + draw calls, ms)
-//             and the intervals between painted frames, at 540x960 and at a phone's 1170x2532
+// to build/web/figures.json), with a `table` of the headline figures first:
+//   dragP95Dpr3     while a finger drags a shape at 390x844 CSS px, ratio 3: the 95th
+//                   percentile of the intervals between painted frames (ms)
+//   dragP95At540    the same at 540x960, ratio 1
+//   longTasks       tasks over 50 ms while the first game's tutorial runs (its move played by
+//                   touch), before and after the first frame
+//   firstFrameMs    the first frame after load with a cold cache (a new profile, no worker), 390x844
+//   memory          the tab's resident memory after 10 games played by the bot, against the same
+//                   page size with an empty canvas redrawn every frame (MB, and the ratio)
+// and the details: download sizes, start-up at both sizes, the game's own work per frame.
 //   node tools/web/figures.js [RUNS]
 'use strict';
 const fs = require('fs');
@@ -73,6 +78,91 @@ async function drag(browser, url, options) {
     workMs: stats(work), frameIntervalMs: stats(intervals) };
 }
 
+// Long tasks (PerformanceObserver "longtask") from the load of a first visit, through the
+// tutorial's move played by touch, to two seconds after it.
+async function longTasks(browser, url, options) {
+  const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
+  await context.addInitScript(() => {
+    window.qmLongTasks = [];
+    try {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.qmLongTasks.push({ start: e.startTime, ms: e.duration });
+      }).observe({ type: 'longtask', buffered: true });
+    } catch (e) { window.qmLongTasks = null; }
+  });
+  const page = await lib.openGame(context, url);
+  const wait = (ms) => page.waitForTimeout(ms);
+  await wait(2000);
+  let st = await lib.waitState(page, (s) => s.tray.some((t) => t.present && !t.placed && t.appear));
+  const move = lib.bestMove(st);
+  const { from, to } = await lib.dragPoints(page, st, move.slot, move.col, move.row);
+  await lib.touchDrag(page, from, to);
+  await wait(2000);
+  st = await lib.control(page, { cmd: 'state' });
+  const seen = await page.evaluate(() => ({ tasks: window.qmLongTasks, first: window.quillmere.firstFrameMs() }));
+  await context.close();
+  if (!seen.tasks) return { supported: false };
+  const after = seen.tasks.filter((t) => t.start >= seen.first);
+  return { output: options.viewport.width + 'x' + options.viewport.height, tutorial: st.tutorial,
+    beforeFirstFrame: seen.tasks.length - after.length, afterFirstFrame: after.length,
+    longestAfterMs: r1(Math.max(0, ...after.map((t) => t.ms))), allMs: seen.tasks.map((t) => r1(t.ms)) };
+}
+
+// The resident memory (VmRSS, MB) of a browser's renderer processes: one tab, one renderer.
+async function rendererMb(browser) {
+  const cdp = await browser.newBrowserCDPSession();
+  const info = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  let kb = 0;
+  for (const p of info.processInfo.filter((x) => x.type === 'renderer')) {
+    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${p.id}/status`, 'utf8'));
+    if (m) kb += Number(m[1]);
+  }
+  return r1(kb / 1024);
+}
+
+// The tab after 10 games by the bot (control mode, virtual time, every frame drawn), then two
+// seconds of frames; against a page that redraws an empty canvas of the game's size each frame.
+// Each in a browser of its own, so the renderer is that page's alone.
+async function memory(url, options, games = 10) {
+  const measure = async (open) => {
+    const browser = await lib.launch();
+    try {
+      const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
+      const page = await open(context);
+      await page.waitForTimeout(2000);
+      return { mb: await rendererMb(browser), page };
+    } finally {
+      await browser.close();
+    }
+  };
+  let stats = null, backing = null;
+  const game = await measure(async (context) => {
+    await context.addInitScript(() => localStorage.setItem('quillmere:/quillmere/prefs.json', '{"key_tutorial":4}\n'));
+    const page = await lib.openGame(context, url, '?control&ads=none');
+    stats = JSON.parse(await page.evaluate((n) => Module.ccall('qm_web_autoplay', 'string', ['number'], [n]), games));
+    backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    return page;
+  });
+  const empty = await measure(async (context) => {
+    const page = await context.newPage();
+    await page.goto(url + 'blank.html');
+    await page.evaluate(([w, h]) => {
+      const c = document.createElement('canvas');
+      c.width = w; c.height = h;
+      c.style.width = '100vw'; c.style.height = '100vh';
+      document.body.style.margin = '0';
+      document.body.appendChild(c);
+      const ctx = c.getContext('2d', { alpha: false });
+      const loop = () => { ctx.fillStyle = '#0f1426'; ctx.fillRect(0, 0, w, h); requestAnimationFrame(loop); };
+      loop();
+    }, backing);
+    return page;
+  });
+  return { games: stats && stats.games, gamesOk: stats && stats.ok, backing: backing.join('x'),
+    gameMb: game.mb, emptyCanvasMb: empty.mb, ratio: Math.round(game.mb / empty.mb * 100) / 100 };
+}
+
 async function main() {
   const site = lib.siteDir;
   const wasm = fs.readFileSync(path.join(site, 'quillmere.wasm')), js = fs.readFileSync(path.join(site, 'quillmere.js'));
@@ -87,13 +177,27 @@ async function main() {
   const server = await lib.startServer(dir);
   const browser = await lib.launch();
   try {
+    const phone = { ...lib.phone, isMobile: true };
+    const startupFigures = [await startup(browser, server.url, lib.window540), await startup(browser, server.url, phone)];
+    const dragFigures = [await drag(browser, server.url, lib.window540), await drag(browser, server.url, phone)];
+    const tasks = await longTasks(browser, server.url, phone);
+    const mem = await memory(server.url, phone);
     const figures = {
+      table: {
+        dragP95Dpr3: dragFigures[1].frameIntervalMs.p95,
+        longTasks: { beforeFirstFrame: tasks.beforeFirstFrame, afterFirstFrame: tasks.afterFirstFrame },
+        firstFrameMs: startupFigures[1].firstFrameMs,
+        memory: { gameMb: mem.gameMb, emptyCanvasMb: mem.emptyCanvasMb, ratio: mem.ratio },
+        dragP95At540: dragFigures[0].frameIntervalMs.p95,
+      },
       chromium: browser.version(),
       cores: os.cpus().length,
       download,
       load: os.loadavg()[0],
-      startup: [await startup(browser, server.url, lib.window540), await startup(browser, server.url, lib.phone)],
-      drag: [await drag(browser, server.url, lib.window540), await drag(browser, server.url, lib.phone)],
+      startup: startupFigures,
+      drag: dragFigures,
+      longTasks: tasks,
+      memory: mem,
     };
     const out = path.join(lib.root, 'build', 'web', 'figures.json');
     fs.writeFileSync(out, JSON.stringify(figures, null, 2) + '\n');

@@ -127,6 +127,20 @@ async function touchDrag(page, from, to, steps = 12) {
   await cdp.detach();
 }
 
+// Page pixels where a finger must lift and drop slot `slot`'s shape so that its first block
+// lands on (col, row): the lifted shape rides 1.5 world units above the finger.
+async function dragPoints(page, st, slot, col, row) {
+  const cells = st.board.cells;
+  const unit = (cells[1][0].x - cells[0][0].x) / 0.6;  // output pixels per world unit
+  const t = st.tray[slot], b0 = t.blocks[0];
+  const target = { x: cells[col][row].x, y: cells[col][row].y + 1.5 * unit };
+  // The first block's offset inside the shape (cells of 0.6 world units, y up on the board).
+  const centre = t.blocks.reduce((a, b) => ({ x: a.x + b.x / t.blocks.length, y: a.y + b.y / t.blocks.length }), { x: 0, y: 0 });
+  target.x -= (b0.x - centre.x) * 0.6 * unit;
+  target.y += (b0.y - centre.y) * 0.6 * unit;
+  return { from: await toPage(page, t.x, t.y), to: await toPage(page, target.x, target.y) };
+}
+
 // Polls `state` until `pred(state)` holds; returns that state.
 async function waitState(page, pred, timeout = 10000) {
   const end = Date.now() + timeout;
@@ -214,7 +228,7 @@ function writeScreenshot(file, buffer) {
 }
 
 module.exports = { root, siteDir, startServer, stopAll, launch, chromiumPath, openGame, waitStarted, control, toPage,
-  touchDrag, waitState, summary, boardText, filled, cover, bestMove, writeScreenshot, window540, phone, desktop };
+  touchDrag, dragPoints, waitState, summary, boardText, filled, cover, bestMove, writeScreenshot, window540, phone, desktop };
 
 // Decodes an 8-bit RGB or RGBA PNG (as our builds write them) to {width, height, rgba}.
 function decodePng(buf) {

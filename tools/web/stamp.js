@@ -16,7 +16,7 @@ const path = require('path');
 
 const SECTION = 'quillmere-version';
 const CACHED = ['index.html', 'quillmere.js', 'quillmere.wasm', 'Quicksand-Bold.ttf', 'manifest.webmanifest',
-  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'screenshot-play.png', 'screenshot-pause.png'];
 
 const metaRe = /\n?<meta name="quillmere-version" content="[^"]*">/;
 const scriptRe = /\n;Module\.qm\.scriptVersion = "[^"]*";\n$/;

@@ -7,6 +7,7 @@
 # in the browser. Screenshots and figures go to build/web/.
 #   tools/web/test.sh                 build and test
 #   QM_DESKTOP_BINARY=build/release/quillmere tools/web/test.sh
+#   QM_WEB_TESTS="tests/update.test.js tests/touch.test.js" tools/web/test.sh   (some files only)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -60,7 +61,9 @@ trap stop_left EXIT
 # The whole browser step has a time limit: a test that hangs ends it with a clear failure.
 limit="${QM_WEB_TEST_TIMEOUT:-900}"
 rc=0
-timeout --foreground --kill-after=10 "$limit" node --test --test-concurrency=1 tests/ || rc=$?
+# QM_WEB_TESTS picks test files (paths under tools/web, e.g. "tests/update.test.js"); default all.
+read -r -a files <<<"${QM_WEB_TESTS:-tests/}"
+timeout --foreground --kill-after=10 "$limit" node --test --test-concurrency=1 "${files[@]}" || rc=$?
 if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
   echo "web test: FAILED: the browser tests did not finish within $limit s and were stopped" \
     "(QM_WEB_TEST_TIMEOUT=SECONDS allows longer)" >&2

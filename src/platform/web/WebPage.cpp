@@ -47,6 +47,7 @@ EM_JS(void, qm_page_install, (const char* canvasId, int control, int fixed, int 
         const dpr = qm.pixelRatio();
         const bw = qm.fixedSize ? qm.fixedSize[0] : Math.max(1, Math.round(cw * dpr));
         const bh = qm.fixedSize ? qm.fixedSize[1] : Math.max(1, Math.round(ch * dpr));
+        qm.outputPerCss = bw / cw;
         return [bw, bh];
     };
     const first = qm.fit();
@@ -177,9 +178,12 @@ EM_JS(void, qm_page_frame_time, (double ms, int drew), {
     if (qm.frameTimes.length > 3600) qm.frameTimes.shift();
     if (qm.drawTimes.length > 3600) qm.drawTimes.shift();
 });
+EM_JS(double, qm_page_pixel_ratio, (), { return Module.qm.outputPerCss || 1; });
 // clang-format on
 
 namespace plat::web {
+
+double WebPage::PixelRatio() { return qm_page_pixel_ratio(); }
 
 PageOptions WebPage::ReadOptions() {
     PageOptions o;

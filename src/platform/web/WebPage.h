@@ -47,6 +47,9 @@ public:
     /// Tells the page that the game has ended (the quit button): shows the "tap to play again"
     /// cover and lets the back button leave.
     static void ShowEnded();
+    /// Output pixels per CSS pixel now (the device-pixel ratio, capped as the canvas is; in
+    /// control mode with a fixed size, the canvas's own scale).
+    static double PixelRatio();
     /// Hands one frame's work time (milliseconds) to the page's frame statistics.
     static void RecordFrameTime(double milliseconds, bool drew);
 };

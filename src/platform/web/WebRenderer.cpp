@@ -12,7 +12,7 @@ EM_JS(int, qm_canvas_width, (), { return Module.qm.canvas ? Module.qm.canvas.wid
 EM_JS(int, qm_canvas_height, (), { return Module.qm.canvas ? Module.qm.canvas.height : 0; });
 EM_JS(void, qm_canvas_resize, (int w, int h), {
     const c = Module.qm.canvas;
-    if (c && (c.width !== w || c.height !== h)) { c.width = w; c.height = h; }
+    if (c && (c.width !== w || c.height !== h)) { c.width = w; c.height = h; Module.qm.forgetShown(); }
 });
 EM_JS(void, qm_tex_create, (unsigned id, const std::uint8_t* px, int w, int h), {
     Module.qm.addPixels(id, new Uint8ClampedArray(HEAPU8.buffer.slice(px, px + w * h * 4)), w, h);
@@ -25,29 +25,23 @@ EM_JS(void, qm_text_create, (unsigned id, const char* text, int px, int* size), 
     HEAP32[(size >> 2) + 1] = r.h;
 });
 EM_JS(void, qm_tex_destroy, (unsigned id), { Module.qm.tex.delete(id); });
-EM_JS(void, qm_begin_frame, (float r, float g, float b), {
-    const ctx = Module.qm.ctx;
-    if (!ctx) return;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = "source-over";
-    ctx.fillStyle = Module.qm.css(r, g, b, 1);
-    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-});
+EM_JS(void, qm_begin_frame, (float r, float g, float b), { Module.qm.beginFrame(r, g, b); });
 EM_JS(void, qm_draw_texture, (unsigned id, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
                               float dh, float angle, float r, float g, float b, float a), {
-    Module.qm.drawTexture(id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a);
+    Module.qm.recordTexture(id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a);
 });
 EM_JS(void, qm_draw_geometry, (unsigned id, const void* v, int vcount, const int* idx, int icount), {
-    Module.qm.drawGeometry(id, v, vcount, idx, icount);
+    Module.qm.recordGeometry(id, v, vcount, idx, icount);
 });
 EM_JS(void, qm_present, (), {
     const qm = Module.qm;
+    qm.flush();
     if (qm.presents++ === 0) qm.firstPresent = performance.now();
 });
 EM_JS(void, qm_read_pixels, (std::uint8_t* out, int w, int h), {
     const ctx = Module.qm.ctx;
     if (!ctx) return;
+    Module.qm.flush();
     HEAPU8.set(ctx.getImageData(0, 0, w, h).data, out);
 });
 // clang-format on

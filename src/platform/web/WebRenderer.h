@@ -30,7 +30,9 @@ public:
     /// Copies the bitmap into a new offscreen canvas; 0 for an empty or inconsistent bitmap.
     TextureId CreateTexture(const Bitmap& bitmap) override;
     void DestroyTexture(TextureId id) override;
-    /// Clears the whole canvas to `clear` (the canvas is opaque: alpha is ignored).
+    /// Starts a frame on `clear` (the canvas is opaque: alpha is ignored). The frame's draws are
+    /// recorded and put on the canvas at Present (or ReadPixels) only where they differ from the
+    /// frame the canvas shows; an unchanged frame draws nothing.
     void BeginFrame(Color clear) override;
     void DrawTexture(TextureId id, RectF src, RectF dst, float angleDegrees, Color tint) override;
     /// As Renderer::DrawGeometry; null `indices` (indexCount 0) takes the vertices three a

@@ -25,6 +25,8 @@ Module.qm = (function () {
   qm.initCanvas = function (id) {
     qm.canvas = document.getElementById(id);
     if (!qm.canvas) return false;
+    // A canvas the browser dropped (a tab in the background) comes back blank: repaint it whole.
+    qm.canvas.addEventListener('contextrestored', () => { qm.shown = null; });
     qm.ctx = qm.canvas.getContext('2d', { alpha: false });
     return !!qm.ctx;
   };
@@ -99,14 +101,12 @@ Module.qm = (function () {
     ctx.globalAlpha = 1;
   };
 
-  // Triangles from the heap: vertices of 8 floats (x, y, r, g, b, a, u, v), int32 indices (or
-  // none: three vertices a triangle). Flat ones fill one path per colour; textured ones map the
+  // Triangles: V vertices of 8 floats (x, y, r, g, b, a, u, v), I int32 indices (or null:
+  // three vertices a triangle). Flat ones fill one path per colour; textured ones map the
   // picture affinely and clip it to the triangles.
-  qm.drawGeometry = function (id, vptr, vcount, iptr, icount) {
+  qm.drawGeometry = function (id, V, vcount, I, icount) {
     const ctx = qm.ctx;
     if (!ctx) return;
-    const V = HEAPF32.subarray(vptr >> 2, (vptr >> 2) + vcount * 8);
-    const I = icount > 0 ? HEAP32.subarray(iptr >> 2, (iptr >> 2) + icount) : null;
     const n = I ? icount : vcount;
     const at = (k) => (I ? I[k] : k) * 8;
     if (n < 3) return;
@@ -180,6 +180,158 @@ Module.qm = (function () {
       for (let k = 0; k + 2 < n; k += 3) drawClipped(solve(k), k, k, at(k));
     }
   };
+
+  // ---- damage repaint ----
+  // A frame's draws are recorded, not drawn, and at its end compared with the frame the canvas
+  // shows: only the boxes where draws differ are cleared and drawn again (every draw that
+  // touches them, in order, clipped to them), and a frame like the last draws nothing. A box
+  // is a draw's screen bounds grown by 2 pixels for smoothed edges. Many scattered changes, a
+  // resized or lost canvas, or another clear colour repaint the whole canvas.
+  qm.frame = null;           // {clear, draws: [{kind, args, V, I, box}]} being recorded
+  qm.shown = null;           // the frame on the canvas
+  qm.damage = { frames: 0, full: 0, same: 0, pixels: 0 };  // drawn share = pixels / (frames * w * h)
+  const grow = 2;
+  function boxOfPoints(pts) {
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    for (let k = 0; k < pts.length; k += 2) {
+      x0 = Math.min(x0, pts[k]); y0 = Math.min(y0, pts[k + 1]); x1 = Math.max(x1, pts[k]); y1 = Math.max(y1, pts[k + 1]);
+    }
+    return [x0 - grow, y0 - grow, x1 + grow, y1 + grow];
+  }
+  qm.beginFrame = function (r, g, b) {
+    qm.frame = { clear: css(r, g, b, 1), draws: [] };
+  };
+  qm.recordTexture = function (id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a) {
+    if (!qm.frame) qm.beginFrame(0, 0, 0);
+    let pts;
+    if (angle === 0) {
+      pts = [dx, dy, dx + dw, dy + dh];
+    } else {
+      const cx = dx + dw / 2, cy = dy + dh / 2, c = Math.cos(angle * Math.PI / 180), s = Math.sin(angle * Math.PI / 180);
+      pts = [];
+      const corners = [-dw / 2, -dh / 2, dw / 2, -dh / 2, dw / 2, dh / 2, -dw / 2, dh / 2];  // (no destructuring:
+      for (let k = 0; k < 8; k += 2) {                                                      // Emscripten 3.1.6's minifier drops it)
+        pts.push(cx + corners[k] * c - corners[k + 1] * s, cy + corners[k] * s + corners[k + 1] * c);
+      }
+    }
+    qm.frame.draws.push({ kind: 0, args: [id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a], V: null, I: null, box: boxOfPoints(pts) });
+  };
+  qm.recordGeometry = function (id, vptr, vcount, iptr, icount) {
+    if (!qm.frame) qm.beginFrame(0, 0, 0);
+    const V = HEAPF32.slice(vptr >> 2, (vptr >> 2) + vcount * 8);
+    const I = icount > 0 ? HEAP32.slice(iptr >> 2, (iptr >> 2) + icount) : null;
+    const pts = [];
+    for (let k = 0; k < vcount; ++k) pts.push(V[k * 8], V[k * 8 + 1]);
+    qm.frame.draws.push({ kind: 1, args: [id, vcount, icount], V: V, I: I, box: boxOfPoints(pts) });
+  };
+  const sameArray = (a, b) => {
+    if (a === b) return true;
+    if (!a || !b || a.length !== b.length) return false;
+    for (let k = 0; k < a.length; ++k) if (a[k] !== b[k]) return false;
+    return true;
+  };
+  const sameDraw = (a, b) => a.kind === b.kind && sameArray(a.args, b.args) && sameArray(a.V, b.V) && sameArray(a.I, b.I);
+  const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  function run(d) {
+    if (d.kind === 0) qm.drawTexture.apply(null, d.args);
+    else qm.drawGeometry(d.args[0], d.V, d.args[1], d.I, d.args[2]);
+  }
+  // The boxes where two frames differ (null: they cannot be compared, repaint it all).
+  function changes(old, now) {
+    const a = old.draws, b = now.draws, boxes = [];
+    let i = 0;
+    while (i < a.length && i < b.length && sameDraw(a[i], b[i])) ++i;
+    let j = 0;
+    while (j < a.length - i && j < b.length - i && sameDraw(a[a.length - 1 - j], b[b.length - 1 - j])) ++j;
+    if (a.length === b.length) {  // the same draws, some of them moved or changed: those only
+      for (let k = i; k < a.length - j; ++k) if (!sameDraw(a[k], b[k])) boxes.push(a[k].box, b[k].box);
+    } else {
+      for (let k = i; k < a.length - j; ++k) boxes.push(a[k].box);
+      for (let k = i; k < b.length - j; ++k) boxes.push(b[k].box);
+    }
+    // Overlapping boxes become one; more than a few left, one box round them all.
+    const merged = [];
+    for (const box of boxes) {
+      let m = box.slice();
+      for (let k = 0; k < merged.length;) {
+        if (meets(merged[k], m)) {
+          m = [Math.min(m[0], merged[k][0]), Math.min(m[1], merged[k][1]), Math.max(m[2], merged[k][2]), Math.max(m[3], merged[k][3])];
+          merged.splice(k, 1);
+          k = 0;
+        } else {
+          ++k;
+        }
+      }
+      merged.push(m);
+    }
+    if (merged.length > 8) {
+      return [merged.reduce((u, m) => [Math.min(u[0], m[0]), Math.min(u[1], m[1]), Math.max(u[2], m[2]), Math.max(u[3], m[3])])];
+    }
+    return merged;
+  }
+  function drawAll(f) {
+    const ctx = qm.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = f.clear;
+    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    for (const d of f.draws) run(d);
+  }
+  // Puts the recorded frame on the canvas (at Present, or before its pixels are read).
+  qm.flush = function () {
+    const f = qm.frame, ctx = qm.ctx;
+    if (!f || !ctx) return;
+    qm.frame = null;
+    const W = ctx.canvas.width, H = ctx.canvas.height, old = qm.shown;
+    qm.shown = f;
+    f.w = W; f.h = H;
+    ++qm.damage.frames;
+    let boxes = old && old.w === W && old.h === H && old.clear === f.clear ? changes(old, f) : null;
+    if (boxes) {
+      boxes = boxes.map((b) => [Math.max(0, Math.floor(b[0])), Math.max(0, Math.floor(b[1])),
+        Math.min(W, Math.ceil(b[2])), Math.min(H, Math.ceil(b[3]))]).filter((b) => b[2] > b[0] && b[3] > b[1]);
+      const area = boxes.reduce((n, b) => n + (b[2] - b[0]) * (b[3] - b[1]), 0);
+      if (area > 0.6 * W * H) boxes = null;
+      else if (area === 0) { ++qm.damage.same; return; }
+    }
+    if (!boxes) {
+      ++qm.damage.full;
+      qm.damage.pixels += W * H;
+      drawAll(f);
+      return;
+    }
+    for (const b of boxes) {
+      qm.damage.pixels += (b[2] - b[0]) * (b[3] - b[1]);
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+      ctx.clip();
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      ctx.fillStyle = f.clear;
+      ctx.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+      for (const d of f.draws) if (meets(d.box, b)) run(d);
+      ctx.restore();
+    }
+  };
+  // The canvas's pixels now against the shown frame drawn whole: the share of pixels that differ
+  // (for the tests: damage repaint must look exactly like a whole repaint).
+  qm.checkDamage = function () {
+    const ctx = qm.ctx, f = qm.shown;
+    if (!ctx || !f) return -1;
+    const W = ctx.canvas.width, H = ctx.canvas.height;
+    const before = ctx.getImageData(0, 0, W, H).data;
+    drawAll(f);
+    const after = ctx.getImageData(0, 0, W, H).data;
+    let differ = 0;
+    for (let k = 0; k < before.length; k += 4) {
+      if (before[k] !== after[k] || before[k + 1] !== after[k + 1] || before[k + 2] !== after[k + 2]) ++differ;
+    }
+    return differ / (W * H);
+  };
+  qm.forgetShown = function () { qm.shown = null; };
 
   // ---- text ----
   qm.fontFamily = '"Quicksand", "DejaVu Sans", sans-serif';

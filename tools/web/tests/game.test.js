@@ -15,20 +15,6 @@ test.before(async () => {
   browser = await lib.launch();
 });
 
-// Page pixels where a finger must lift and drop slot `slot`'s shape so that its first block
-// lands on (col, row): the lifted shape rides 1.5 world units above the finger.
-async function dragPoints(page, st, slot, col, row) {
-  const cells = st.board.cells;
-  const unit = (cells[1][0].x - cells[0][0].x) / 0.6;  // output pixels per world unit
-  const t = st.tray[slot], b0 = t.blocks[0];
-  const target = { x: cells[col][row].x, y: cells[col][row].y + 1.5 * unit };
-  // The first block's offset inside the shape (cells of 0.6 world units, y up on the board).
-  const centre = t.blocks.reduce((a, b) => ({ x: a.x + b.x / t.blocks.length, y: a.y + b.y / t.blocks.length }), { x: 0, y: 0 });
-  target.x -= (b0.x - centre.x) * 0.6 * unit;
-  target.y += (b0.y - centre.y) * 0.6 * unit;
-  return { from: await lib.toPage(page, t.x, t.y), to: await lib.toPage(page, target.x, target.y) };
-}
-
 test('loads, fills a portrait screen at the device-pixel ratio (at most 2) and draws the board', async () => {
   for (const [name, opts] of [['window', lib.desktop], ['phone', lib.phone]]) {
     const context = await browser.newContext(opts);
@@ -56,7 +42,7 @@ test('a move played by touch lands and clears the line', async () => {
   const move = lib.bestMove(st);
   assert.ok(move && move.lines >= 1, 'a move that completes a line: ' + JSON.stringify(lib.summary(st)));
   const before = lib.filled(st);
-  const { from, to } = await dragPoints(page, st, move.slot, move.col, move.row);
+  const { from, to } = await lib.dragPoints(page, st, move.slot, move.col, move.row);
   await lib.touchDrag(page, from, to);
   st = await lib.waitState(page, (s) => s.score > 0 && lib.filled(s) < before, 5000);
   assert.ok(st.score > 0);
@@ -64,6 +50,41 @@ test('a move played by touch lands and clears the line', async () => {
   const sound = await page.evaluate(() => ({ state: Module.qm.audio && Module.qm.audio.state, music: !!Module.qm.music }));
   assert.deepEqual(sound, { state: 'running', music: st.audio ? st.audio.musicPlaying : true });
   lib.writeScreenshot(path.join(shots, 'phone-after-clear.png'), await page.screenshot());
+  await context.close();
+});
+
+test('only what changed is drawn again, and the canvas looks as if it were all drawn', async () => {
+  const context = await browser.newContext(lib.phone);
+  const page = await lib.openGame(context, server.url);
+  const st = await lib.waitState(page, (s) => s.tray.some((t) => t.present && !t.placed && t.appear));
+  const move = lib.bestMove(st);
+  const { from, to } = await lib.dragPoints(page, st, move.slot, move.col, move.row);
+  const cdp = await context.newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  const check = () => page.evaluate(() => Module.qm.checkDamage());
+  const stats = () => page.evaluate(() => Object.assign({}, Module.qm.damage));
+  const seen = [];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const before = await stats();
+  for (let i = 1; i <= 20; ++i) {
+    const t = i / 20;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+    await frame();
+    if (i % 5 === 0) seen.push(await check());  // mid-drag
+  }
+  const during = await stats();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await lib.waitState(page, (s) => s.score > 0, 5000);
+  for (let i = 0; i < 30; ++i) await frame();  // the line clears, stars fly
+  seen.push(await check());
+  await lib.control(page, { cmd: 'click', button: 'ButtonSetting' });
+  for (let i = 0; i < 30; ++i) await frame();  // the pause panel grows in
+  seen.push(await check());
+  assert.deepEqual(seen, seen.map(() => 0), 'pixels that differ from a whole repaint');
+  const frames = during.frames - before.frames, share = (during.pixels - before.pixels) / (frames * st.screen.w * st.screen.h);
+  console.log(`# while dragging: ${frames} frames, ${(share * 100).toFixed(1)} % of the canvas drawn a frame, ${during.full - before.full} whole`);
+  assert.ok(frames > 10 && share < 0.5, 'a drag draws part of the canvas: ' + share);
   await context.close();
 });
 
@@ -117,13 +138,16 @@ test('the browser back button and Escape are the back key: the quit panel opens 
   await context.close();
 });
 
-test('installable and offline: manifest, icons, and a reload with no network still plays', async () => {
+test('installable and offline: manifest, icons, screenshots, and a reload with no network still plays', async () => {
   const context = await browser.newContext(lib.phone);
   const page = await lib.openGame(context, server.url);
   const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
-  for (const icon of manifest.icons) {
+  assert.equal(manifest.id, './');
+  assert.ok(manifest.description.length > 20, 'a description');
+  assert.ok(manifest.screenshots.length >= 2 && manifest.screenshots.every((x) => x.form_factor === 'narrow' && x.label));
+  for (const icon of [...manifest.icons, ...manifest.screenshots]) {
     const r = await page.request.get(server.url + icon.src);
     assert.equal(r.status(), 200, icon.src);
     const png = await r.body();
