@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
     vo.width = cl.width;
     vo.height = cl.height;
     vo.software = cl.software;
+    vo.forceGpu = cl.gpu;
     auto video = plat::sdl::SdlVideo::Create(vo, &error);
     if (!video) {
         if (headless) {
