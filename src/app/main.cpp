@@ -90,20 +90,23 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     const auto start = last;
     int drawn = 0;
     bool quit = false;
-    // While the window has no focus the game stands still: frames run with no time passing, so
-    // input and the return of focus still arrive.
+    // While the window has no focus or is minimised the game stands still: frames run with no
+    // time passing (its decorative loops change nothing, so nothing is drawn), and input and the
+    // return of focus still arrive.
     bool focused = true;
+    bool paused = false;  // minimised, or sent to the background
     qm::FpsOverlay* overlay = showFps ? qm::FpsOverlay::Attach(app.scene()) : nullptr;
     while (!quit) {
         for (const auto& e : events.Poll()) {
             if (e.kind == plat::InputEvent::Kind::Quit) quit = true;
             if (e.kind == plat::InputEvent::Kind::Focus) focused = e.flag;
+            if (e.kind == plat::InputEvent::Kind::Pause) paused = e.flag;
             app.Queue(e);
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        app.Tick(focused ? std::clamp(dt, 0.0, 0.1) : 0.0);
+        app.Tick(focused && !paused ? std::clamp(dt, 0.0, 0.1) : 0.0);
         bool presented = app.DrawIfNeeded();
         EndAtFirstFrame(firstFrame, presented);
         if (presented) ++drawn;
