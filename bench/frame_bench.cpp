@@ -2,20 +2,24 @@
 // per line) through the real game, headless with the software renderer, and reports the CPU time
 // of each frame: median, p99 and worst, overall and for the frames of each "mark" window.
 //
-//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--whole]
-//                [--autoplay N] [--maps] [--helpers N]
+//   frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] [--software]
+//                [--gpu] [--whole] [--autoplay N] [--maps] [--helpers N] [--bare N]
 //
 // A scenario line {"cmd":"mark","name":"clear"} starts a named window of frames (until the next
 // mark), so a figure can be reported for just the frames of, say, a five-line clear.
-// --trace prints every frame's CPU time and the pixels and draws the software renderer composed for it.
-// --window plays it in a window with the software renderer at 60 frames a second of real time
-// (compare its process CPU with bare_loop's); --autoplay N then lets the bot play N whole games
-// in that screen, drawing every frame, and prints the resident memory after them. --whole draws
-// every frame whole, as the renderer did before it composed only what changed. --maps breaks
-// that resident memory down by kind of mapping (heap, malloc arenas, stacks, libraries, ...).
-// --helpers N sets the threads that draw a big frame's bands beside the main one (0: none; the
-// default, one for each spare core up to three, is the game's). Each frame's CPU is the main
-// thread's; the scenario's process CPU line counts every thread.
+// --trace prints every frame's CPU time and the pixels and draws the renderer composed for it.
+// --window plays it in a window with the game's own choice of renderer at 60 frames a second of
+// real time (compare its process CPU with bare_loop's); --software asks that window for SDL's
+// software renderer, --gpu for the OpenGL one even where the CPU draws it. --autoplay N then
+// lets the bot play N whole games in that screen, drawing every frame, and prints the resident
+// memory after them. --whole draws every frame whole, as the renderer did before it drew only
+// what changed. --maps breaks that resident memory down by kind of mapping (heap, malloc
+// arenas, stacks, libraries, ...). --helpers N sets the threads that draw a big frame's bands
+// beside the main one (0: none; the default, one for each spare core up to three, is the
+// game's). A frame's CPU is that of every thread of the process while it ran (the compose
+// helpers, the art's workers, the driver's); before the scenario the same screen runs 90 bare
+// frames (clear and present the whole screen, as bare_loop does; --bare N for another number),
+// and each window's worst frame is also given as a multiple of the bare frame's median.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -53,9 +57,10 @@ double ProcessCpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double ThreadCpuMs() {
+// CPU of every thread of the process so far.
+double AllThreadsCpuMs() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -85,7 +90,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: frame_bench SCENARIO [--size WxH] [--seed N] [--prefs FILE] [--trace] [--window] "
-                     "[--whole] [--autoplay N] [--maps] [--helpers N]\n");
+                     "[--software] [--gpu] [--whole] [--autoplay N] [--maps] [--helpers N] [--bare N]\n");
         return 2;
     }
     std::string scenario = argv[1];
@@ -93,19 +98,22 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string prefsFile;  // a store to start from (a saved game, the tutorial done)
     bool trace = false;     // one line per frame: CPU ms, pixels composed
-    bool window = false;    // a software-rendered window paced at 60 fps
+    bool window = false;    // a window paced at 60 fps
+    bool software = false;  // that window with SDL's software renderer
+    bool gpu = false;       // that window through OpenGL, whoever draws it
     bool whole = false;     // every frame drawn whole
     bool maps = false;      // resident memory by kind of mapping
     long autoplay = 0;      // whole games the bot plays after the scenario
     int helpers = -1;       // compose helper threads (-1: the game's choice)
+    int bareFrames = 90;    // bare frames measured before the scenario
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--maps") {
             maps = true;
             continue;
         }
-        if (a == "--trace" || a == "--window" || a == "--whole") {
-            (a == "--trace" ? trace : a == "--window" ? window : whole) = true;
+        if (a == "--trace" || a == "--window" || a == "--whole" || a == "--software" || a == "--gpu") {
+            (a == "--trace" ? trace : a == "--window" ? window : a == "--whole" ? whole : a == "--software" ? software : gpu) = true;
             continue;
         }
         if (i + 1 >= argc) break;
@@ -114,6 +122,7 @@ int main(int argc, char** argv) {
         if (a == "--prefs") prefsFile = argv[i + 1];
         if (a == "--autoplay") autoplay = std::strtol(argv[i + 1], nullptr, 10);
         if (a == "--helpers") helpers = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
+        if (a == "--bare") bareFrames = std::max(0, static_cast<int>(std::strtol(argv[i + 1], nullptr, 10)));
         ++i;
     }
     std::ifstream in(scenario);
@@ -125,7 +134,8 @@ int main(int argc, char** argv) {
     plat::sdl::SdlContext sdl;
     plat::sdl::SdlVideo::Options vo;
     vo.headless = !window;
-    vo.software = window;
+    vo.software = software;
+    vo.forceGpu = gpu;
     vo.composeChanges = !whole;
     vo.composeHelpers = helpers;
     vo.width = w;
@@ -137,6 +147,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* videoPtr = video.get();
+    // The bare frame: the whole screen cleared and presented, paced as the scenario's frames.
+    std::vector<double> bare;
+    {
+        std::unique_ptr<plat::sdl::SdlEvents> bareEvents;
+        if (window) bareEvents = std::make_unique<plat::sdl::SdlEvents>(*videoPtr);
+        plat::sdl::SdlFramePacer barePacer(60.0);
+        barePacer.SetVsync(videoPtr->VsyncActive());
+        for (int i = 0; i < bareFrames; ++i) {
+            if (bareEvents) bareEvents->Poll();
+            const double t0 = AllThreadsCpuMs();
+            videoPtr->InvalidateScreen(true);
+            videoPtr->BeginFrame(plat::Color{0.96f, 0.94f, 0.90f, 1.0f});
+            videoPtr->Present();
+            bare.push_back(AllThreadsCpuMs() - t0);
+            if (window) barePacer.WaitForNextFrame(true);
+        }
+        videoPtr->InvalidateScreen(true);
+    }
+    const long barePresents = videoPtr->PresentCount();
     plat::Services services;
     char tmpl[] = "/tmp/quillmere-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
@@ -161,19 +190,20 @@ int main(int argc, char** argv) {
     auto* clockPtr = clock.get();
     services.SetWallClock(std::move(clock));
 
-    double startMs = ThreadCpuMs();
+    double startMs = AllThreadsCpuMs();
     qm::GameOptions options;
     options.seed = seed;
     options.drawAhead = true;  // as the game itself starts
     options.backgroundSaves = true;
     qm::GameApp app(services, options);
     app.Start();
-    double startupMs = ThreadCpuMs() - startMs;
+    double startupMs = AllThreadsCpuMs() - startMs;
 
     qm::ControlSession session(app, clockPtr);
     // In a window, frames keep to real time: each one waits for the pacer after it ran.
     std::unique_ptr<plat::sdl::SdlEvents> events;
     plat::sdl::SdlFramePacer pacer(60.0);
+    pacer.SetVsync(videoPtr->VsyncActive());
     long presents = videoPtr->PresentCount();
     if (window) events = std::make_unique<plat::sdl::SdlEvents>(*videoPtr);
     bool paced = window;  // the bot's games after the scenario run as fast as they can
@@ -183,9 +213,9 @@ int main(int argc, char** argv) {
     std::vector<double> all;
     std::string mark = "all";
     double frameStart = 0;
-    session.onFrameStart = [&] { frameStart = ThreadCpuMs(); };
+    session.onFrameStart = [&] { frameStart = AllThreadsCpuMs(); };
     session.onFrameEnd = [&] {
-        double ms = ThreadCpuMs() - frameStart;
+        double ms = AllThreadsCpuMs() - frameStart;
         if (trace) {
             std::printf("frame %zu %s %.3f ms, %ld pixels and %ld draws composed\n", all.size(), mark.c_str(), ms,
                         videoPtr->LastComposedPixels(), videoPtr->LastComposedDraws());
@@ -228,23 +258,26 @@ int main(int argc, char** argv) {
         if (maps) {
             breakdown = bench::ResidentBreakdown("resident:");
             breakdown += "resident: text cache " + std::to_string(textPtr->CachedLines()) + " lines, " +
-                         std::to_string(textPtr->CachedPixels()) + " texels; scaled copies " +
-                         std::to_string(videoPtr->ScaledTexels()) + " texels\n";
+                         std::to_string(textPtr->CachedPixels()) + " texels\n";
         }
     }
     app.Quit();
 
-    auto print = [](const char* name, const Stats& s) {
-        std::printf("%-12s frames %6zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  mean %7.3f ms\n", name, s.frames,
-                    s.median, s.p99, s.worst, s.mean);
+    const Stats bareStats = Summarise(bare);
+    auto print = [&bareStats](const char* name, const Stats& s) {
+        std::printf("%-12s frames %6zu  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms  mean %7.3f ms  worst %5.2f x bare\n",
+                    name, s.frames, s.median, s.p99, s.worst, s.mean, bareStats.median > 0 ? s.worst / bareStats.median : 0.0);
     };
-    std::printf("frame CPU time, %s software renderer %dx%d, scenario %s\n", window ? "window" : "headless", w, h,
-                scenario.c_str());
+    const std::string path = videoPtr->Composing() ? "composing" : videoPtr->DrawsDamage() ? "GPU, changed places" : "whole frames";
+    std::printf("frame CPU time of all threads, %s, renderer %s (%s%s%s), %dx%d, scenario %s\n", window ? "window" : "headless",
+                videoPtr->RendererName().c_str(), path.c_str(), videoPtr->GlRenderer().empty() ? "" : "; OpenGL: ",
+                videoPtr->GlRenderer().c_str(), w, h, scenario.c_str());
     std::printf("start-up (scene build and start of play): %.2f ms CPU\n", startupMs);
+    std::printf("%-12s frames %6zu  median %7.3f ms  worst %7.3f ms\n", "bare", bareStats.frames, bareStats.median, bareStats.worst);
     print("all", Summarise(all));
     for (auto& [name, v] : windows) print(name.c_str(), Summarise(v));
     std::printf("scenario: %.3f s process CPU over %.2f s wall (%.1f %% of a core), %ld frames presented\n", scenarioCpu,
-                scenarioWall, scenarioWall > 0 ? 100.0 * scenarioCpu / scenarioWall : 0.0, videoPtr->PresentCount());
+                scenarioWall, scenarioWall > 0 ? 100.0 * scenarioCpu / scenarioWall : 0.0, videoPtr->PresentCount() - barePresents);
     if (autoplay > 0) std::printf("resident memory after %ld more games: %.1f MiB\n", autoplay, afterGamesMiB);
     if (autoplay > 0 && maps) std::fputs(breakdown.c_str(), stdout);
     std::string rm = "rm -rf '" + dir + "'";

@@ -31,6 +31,7 @@ std::string CommandLine::Usage() {
            "                         player's moves (press, drag, release), headless\n"
            "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
+           "  --gpu                  window mode: draw through OpenGL even where the CPU draws it\n"
            "  --fps                  show frames per second in the window\n"
            "  --first-frame          quit at once when the first frame is shown, saving nothing\n"
            "                         (to time the start: the process ends at its first frame)\n"
@@ -72,6 +73,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.autoplayScene = true;
         } else if (a == "--software") {
             c.software = true;
+        } else if (a == "--gpu") {
+            c.gpu = true;
         } else if (a == "--first-frame") {
             c.firstFrame = true;
         } else if (a == "--frames") {

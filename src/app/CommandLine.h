@@ -16,6 +16,7 @@ struct CommandLine {
     bool control = false;
     bool fps = false;
     bool software = false;
+    bool gpu = false;       ///< window: OpenGL even when it is a software one (llvmpipe)
     bool firstFrame = false;  ///< quit at once when the first frame is shown (start-up timing)
     long frames = 1;
     double seconds = 0;       ///< window mode: quit after this many seconds (0 = never)

@@ -90,20 +90,23 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     const auto start = last;
     int drawn = 0;
     bool quit = false;
-    // While the window has no focus the game stands still: frames run with no time passing, so
-    // input and the return of focus still arrive.
+    // While the window has no focus or is minimised the game stands still: frames run with no
+    // time passing (its decorative loops change nothing, so nothing is drawn), and input and the
+    // return of focus still arrive.
     bool focused = true;
+    bool paused = false;  // minimised, or sent to the background
     qm::FpsOverlay* overlay = showFps ? qm::FpsOverlay::Attach(app.scene()) : nullptr;
     while (!quit) {
         for (const auto& e : events.Poll()) {
             if (e.kind == plat::InputEvent::Kind::Quit) quit = true;
             if (e.kind == plat::InputEvent::Kind::Focus) focused = e.flag;
+            if (e.kind == plat::InputEvent::Kind::Pause) paused = e.flag;
             app.Queue(e);
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        app.Tick(focused ? std::clamp(dt, 0.0, 0.1) : 0.0);
+        app.Tick(focused && !paused ? std::clamp(dt, 0.0, 0.1) : 0.0);
         bool presented = app.DrawIfNeeded();
         EndAtFirstFrame(firstFrame, presented);
         if (presented) ++drawn;
@@ -122,6 +125,25 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
     return 0;
 }
 
+// How fast the bot's games went after `wall` real seconds, for the progress line: games a second
+// and, where games were played in game time (through the scene), game seconds per real one.
+std::string Pace(const qm::AutoPlayStats& st, double wall) {
+    if (wall <= 0) return "";
+    char pace[96];
+    int n = std::snprintf(pace, sizeof pace, ", %.1f games/s", static_cast<double>(st.games) / wall);
+    if (st.virtualSeconds > 0 && n > 0 && n < static_cast<int>(sizeof pace)) {
+        std::snprintf(pace + n, sizeof pace - static_cast<std::size_t>(n), ", %.0f x real time", st.virtualSeconds / wall);
+    }
+    return pace;
+}
+
+// The JSON line, with realTimeFactor (game seconds per real one) where there was game time.
+std::string StatsLine(const qm::AutoPlayStats& st, double wall) {
+    nlohmann::json json = st.ToJson(wall);
+    if (st.virtualSeconds > 0 && wall > 0) json["realTimeFactor"] = st.virtualSeconds / wall;
+    return json.dump();
+}
+
 // The bot plays cl.autoplay games on the rules alone: no scene, no sprites, no clock.
 int RunAutoplayOnRules(const qm::CommandLine& cl) {
     const auto start = std::chrono::steady_clock::now();
@@ -129,10 +151,10 @@ int RunAutoplayOnRules(const qm::CommandLine& cl) {
     qm::AutoPlayStats stats;
     bool ok = qm::PlayOnRules(cl.autoplay, cl.seed, stats, [&](const qm::AutoPlayStats& st) {
         if (st.games % 100 == 0 || st.games == cl.autoplay)
-            std::fprintf(stderr, "autoplay: game %ld/%ld, mean %.1f, %ld moves, %.1f s\n", st.games, cl.autoplay,
-                         st.MeanScore(), st.moves, wall());
+            std::fprintf(stderr, "autoplay: game %ld/%ld, mean %.1f, %ld moves, %.1f s%s\n", st.games, cl.autoplay,
+                         st.MeanScore(), st.moves, wall(), Pace(st, wall()).c_str());
     });
-    std::string line = stats.ToJson(wall()).dump();
+    std::string line = StatsLine(stats, wall());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
@@ -159,11 +181,11 @@ int RunAutoplay(const qm::CommandLine& cl) {
     const auto start = std::chrono::steady_clock::now();
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     bool ok = bot.Play(cl.autoplay, [&](const qm::AutoPlayStats& st) {
-        std::fprintf(stderr, "autoplay: game %ld/%ld score %ld, mean %.1f, %ld moves, %.1f s\n", st.games,
-                     cl.autoplay, st.scores.back(), st.MeanScore(), st.moves, wall());
+        std::fprintf(stderr, "autoplay: game %ld/%ld score %ld, mean %.1f, %ld moves, %.1f s%s\n", st.games,
+                     cl.autoplay, st.scores.back(), st.MeanScore(), st.moves, wall(), Pace(st, wall()).c_str());
     });
     app.Quit();
-    std::string line = bot.Stats().ToJson(wall()).dump();
+    std::string line = StatsLine(bot.Stats(), wall());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
@@ -203,6 +225,7 @@ int main(int argc, char** argv) {
     vo.width = cl.width;
     vo.height = cl.height;
     vo.software = cl.software;
+    vo.forceGpu = cl.gpu;
     auto video = plat::sdl::SdlVideo::Create(vo, &error);
     if (!video) {
         if (headless) {

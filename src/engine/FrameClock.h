@@ -1,5 +1,6 @@
 #pragma once
 // Frame time as the game sees it: advanced by the loop, never read from a real clock.
+#include <cmath>
 
 namespace eng {
 
@@ -25,6 +26,13 @@ public:
     double UnscaledTime() const { return m_UnscaledTime; }
     /// Frames advanced so far.
     long FrameCount() const { return m_FrameCount; }
+    /// True on the frames where decorative loops (a pointing hand, a breathing highlight) show
+    /// their next step: 30 a second, which looks as smooth as 60, on the same frames for every
+    /// loop, so the frames between draw nothing; never while no (scaled) time passes.
+    bool DecorativeStep() const {
+        constexpr double kSteps = 30;  // a second; the quarter keeps 60 fps frames off the edges
+        return m_Delta > 0 && std::floor(m_Time * kSteps + 0.25) != std::floor((m_Time - m_Delta) * kSteps + 0.25);
+    }
     /// Game speed factor (1 normal, 0 paused game time); negative is taken as 0.
     float TimeScale() const { return static_cast<float>(m_TimeScale); }
     void SetTimeScale(float s) { m_TimeScale = s < 0 ? 0 : s; }

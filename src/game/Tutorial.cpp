@@ -67,11 +67,16 @@ void Tutorial::DestroyBorder() {
 }
 
 eng::Sequence Tutorial::coMoveHand(eng::Vec3 start, eng::Vec3 target) {
+    bool first = true;
     for (;;) {
         float t = 0;
         while (t < 1.f) {
             t += scene().clock().DeltaTime();
-            if (m_Hand) m_Hand->transform().SetPosition(eng::Vec3::Lerp(start, target, eng::Clamp(t, 0, 1)));
+            // It moves at the decorative steps (30 a second, the frames between draw nothing),
+            // and at once when it starts and where each glide ends.
+            const bool step = first || t >= 1.f || scene().clock().DecorativeStep();
+            first = false;
+            if (m_Hand && step) m_Hand->transform().SetPosition(eng::Vec3::Lerp(start, target, eng::Clamp(t, 0, 1)));
             co_await eng::NextFrame();
         }
         co_await eng::WaitSeconds(0.2f);

@@ -8,10 +8,17 @@
 
 namespace qm {
 
-void Breathe::OnActivate() { m_Time = 0; }
+void Breathe::OnActivate() {
+    m_Time = 0;
+    m_Shown = false;
+}
 
 void Breathe::OnFrame() {
     m_Time += scene().clock().DeltaTime();
+    // Shown at once, then at the decorative steps alone; nothing while no time passes (the
+    // window hidden or without focus).
+    if (m_Shown && !scene().clock().DecorativeStep()) return;
+    m_Shown = true;
     float k = 0.5f - 0.5f * std::cos(m_Time / (period > 0 ? period : 1.f) * 6.2831853f);  // 0 → 1 → 0
     float a = eng::Lerp(maxAlpha, minAlpha, k);
     if (renderers.empty()) {

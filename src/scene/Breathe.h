@@ -11,9 +11,10 @@ class SpriteRenderer;
 
 namespace qm {
 
-/// Every frame sets the alpha of `renderers` (the object's own renderer when empty) between
-/// `minAlpha` and `maxAlpha`, and the object's scale between `minScale` and `maxScale`, on a
-/// smooth cycle of `period` seconds that restarts each time the object is shown.
+/// Sets the alpha of `renderers` (the object's own renderer when empty) between `minAlpha` and
+/// `maxAlpha`, and the object's scale between `minScale` and `maxScale`, on a smooth cycle of
+/// `period` seconds that restarts each time the object is shown; 30 changes a second (the
+/// frames between show the same and draw nothing), none while no time passes.
 class Breathe : public eng::Component {
 public:
     std::vector<eng::SpriteRenderer*> renderers;
@@ -25,6 +26,7 @@ public:
 
 private:
     float m_Time = 0;
+    bool m_Shown = false;  // set since it was last shown
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 // The frame clock, the seeded random source, per-frame input and the log switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/EngineFixture.h"
@@ -16,6 +17,36 @@ TEST(FrameClock, ScaledAndUnscaledTime) {
     EXPECT_NEAR(c.Time(), 0.05, 1e-9);
     EXPECT_NEAR(c.UnscaledTime(), 0.1, 1e-9);
     EXPECT_FLOAT_EQ(c.DeltaTime(), 0);
+}
+
+// Decorative loops step 30 times a second on the same frames, whatever the frame rate, and not
+// at all while no time passes.
+TEST(FrameClock, DecorativeStepsComeThirtyTimesASecond) {
+    struct Case {
+        double fps;
+        float timeScale;
+        int steps;  // in one second
+    };
+    for (const Case& c : {Case{60, 1, 30}, Case{30, 1, 30}, Case{144, 1, 30}, Case{60, 0, 0}}) {
+        eng::FrameClock clock;
+        clock.SetTimeScale(c.timeScale);
+        int steps = 0, inARow = 0, most = 0;
+        for (int i = 0; i < static_cast<int>(c.fps); ++i) {
+            clock.Advance(1.0 / c.fps);
+            inARow = clock.DecorativeStep() ? inARow + 1 : 0;
+            steps += inARow > 0;
+            most = std::max(most, inARow);
+        }
+        EXPECT_NEAR(steps, c.steps, 1) << c.fps << " fps";
+        if (c.fps == 60) {
+            EXPECT_LE(most, 1) << "two steps in a row at 60 fps";
+        }
+    }
+    eng::FrameClock still;
+    for (int i = 0; i < 10; ++i) {
+        still.Advance(0);
+        EXPECT_FALSE(still.DecorativeStep());
+    }
 }
 
 TEST(Random, SeededRangesAreRepeatableAndInBounds) {

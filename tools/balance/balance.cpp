@@ -4,6 +4,7 @@
 // The games are played on the rules alone; --scene plays them through the whole scene instead.
 // The bot's statistics line (as `quillmere --autoplay` prints it) goes to stdout.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -126,12 +127,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--out FILE.png] [--scene]\n");
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     auto progress = [&](const qm::AutoPlayStats& st) {
-        if (st.games % 10 == 0 || st.games == o.games) std::fprintf(stderr, "balance: %ld/%ld games\n", st.games, o.games);
+        if (st.games % 10 != 0 && st.games != o.games) return;
+        // Games a second, and game seconds per real one where the games took game time (--scene).
+        const double w = std::max(wall(), 1e-9);
+        std::fprintf(stderr, "balance: %ld/%ld games, %.1f games/s", st.games, o.games, static_cast<double>(st.games) / w);
+        if (st.virtualSeconds > 0) std::fprintf(stderr, ", %.0f x real time", st.virtualSeconds / w);
+        std::fputc('\n', stderr);
     };
     qm::AutoPlayStats st;
     const bool ok = o.scene ? PlayThroughScene(o, st, progress) : qm::PlayOnRules(o.games, o.seed, st, progress);
-    std::string line = st.ToJson(0).dump();
+    const double seconds = wall();
+    nlohmann::json stats = st.ToJson(seconds);
+    if (st.virtualSeconds > 0 && seconds > 0) stats["realTimeFactor"] = st.virtualSeconds / seconds;
+    std::string line = stats.dump();
     std::printf("%s\n", line.c_str());
     if (!ok || st.scores.empty()) {
         std::fprintf(stderr, "balance: the bot stopped: the game took no move\n");

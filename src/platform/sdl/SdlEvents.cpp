@@ -46,7 +46,8 @@ SdlEvents::SdlEvents(SdlVideo& video)
           g.outputHeight = video.OutputHeight();
           return g;
       }),
-      m_Exposed([&video] { video.InvalidateScreen(); }) {}
+      m_Exposed([&video] { video.InvalidateScreen(); }),
+      m_TargetsLost([&video] { video.InvalidateScreen(true); }) {}
 
 SdlEvents::SdlEvents(std::function<Geometry()> geometry) : m_Geometry(std::move(geometry)) {}
 
@@ -151,6 +152,7 @@ void SdlEvents::Translate(const SDL_Event& event, std::vector<InputEvent>& out) 
             }
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: {
+            if (m_TargetsLost) m_TargetsLost();  // drawn whole again
             InputEvent e;
             e.kind = InputEvent::Kind::Expose;
             out.push_back(e);

@@ -41,6 +41,7 @@ private:
 
     std::function<Geometry()> m_Geometry;
     std::function<void()> m_Exposed;
+    std::function<void()> m_TargetsLost;  // the kept frame of a GPU screen may be gone
     bool m_FingerDown = false;
     std::int64_t m_Finger = 0;
     bool m_Minimized = false;

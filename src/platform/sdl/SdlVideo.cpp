@@ -8,6 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 #include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/WorkCrew.h"
 
@@ -38,12 +42,6 @@ constexpr long kBandPixels = 16384;
 constexpr int kBandMinRows = 8;
 // Above this share of the screen a frame is composed whole (one rectangle).
 constexpr double kWholeShare = 0.7;
-// A scaled copy not drawn for this many frames is freed.
-constexpr long kScaledKeepFrames = 30;
-// Scaled copies together keep at most this many texels (4 MiB) beyond those drawn this frame:
-// a sprite growing or shrinking makes a copy a frame, and thirty frames of a panel's copies
-// would otherwise hold tens of megabytes at once.
-constexpr std::size_t kScaledBudgetTexels = std::size_t{1} << 20;
 
 std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
     // Eight bytes a step (a draw's hash is taken as it is recorded, hundreds a frame); the bytes
@@ -111,6 +109,7 @@ SdlVideo::SdlVideo(const Options& options) : m_Options(options) {}
 
 SdlVideo::~SdlVideo() {
     m_Crew.reset();
+    if (m_Kept) SDL_DestroyTexture(m_Kept);
     // The renderer frees the textures made on it.
     m_Textures.clear();
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
@@ -154,7 +153,22 @@ bool SdlVideo::Open(std::string& error) {
     } else {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
-    if (!m_Options.software) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // With no GPU device at all an OpenGL could only be drawn by the CPU: not even loaded (its
+    // libraries take a tenth of a second to load and relocate).
+    const bool cpuOnly = !m_Options.forceGpu && !GpuDevicePresent();
+    if (!m_Options.software && !cpuOnly) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (cpuOnly) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (m_Renderer && !m_Options.forceGpu) {
+        // An OpenGL drawn by the CPU (llvmpipe, softpipe, swrast) costs what SDL's software
+        // renderer costs for every pixel it draws, and more for the upload of every frame: such a
+        // window composes what changed, as a software one does.
+        m_GlRenderer = GlRendererName();
+        if (SoftwareGl(m_GlRenderer)) {
+            SDL_DestroyRenderer(m_Renderer);
+            m_Renderer = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!m_Renderer) {
         error = std::string("video: no renderer: ") + SDL_GetError();
@@ -167,10 +181,45 @@ bool SdlVideo::Open(std::string& error) {
         m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    m_Composing = m_Options.composeChanges && SDL_GetRendererInfo(m_Renderer, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Our blitters draw a composed frame straight into the window's pixels; where they cannot
+    // (a window surface of another pixel form), SDL's software renderer draws every frame whole.
+    m_Composing = m_Options.composeChanges && software && DirectSurface();
+    // A GPU keeps the last frame in a texture of its own and draws again only where it changed.
+    m_Damage = m_Options.composeChanges && !software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     m_Format = m_Composing ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     return true;
+}
+
+std::string SdlVideo::GlRendererName() {
+    // The OpenGL renderer's context is current once it is made.
+    SDL_RendererInfo info;
+    if (!m_Renderer || SDL_GetRendererInfo(m_Renderer, &info) != 0 || !info.name) return "";
+    if (std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SdlVideo::GpuDevicePresent() {
+#if defined(__linux__)
+    // Mesa's and the vendors' drivers reach a GPU through these (WSL through /dev/dxg).
+    for (const char* device : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl", "/dev/dxg"}) {
+        if (access(device, F_OK) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool SdlVideo::SoftwareGl(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(cpu) != std::string::npos) return true;
+    }
+    return false;
 }
 
 bool SdlVideo::MakeSurfaceRenderer(int width, int height, std::string& error) {
@@ -261,17 +310,18 @@ bool SdlVideo::Resize(int width, int height) {
         m_Surface = oldSurface;
         return false;
     }
-    SDL_DestroyRenderer(oldRenderer);  // frees the textures uploaded to it (and the scaled copies)
+    SDL_DestroyRenderer(oldRenderer);  // frees the textures uploaded to it
     SDL_FreeSurface(oldSurface);
     ForgetUploads();
-    m_Scaled.clear();
-    m_ScaledTexels = 0;
     for (const auto& [id, bitmap] : readBack) Upload(id, &bitmap);
     return true;
 }
 
 void SdlVideo::ForgetUploads() {
-    for (auto& entry : m_Textures) entry.second.uploaded = nullptr;
+    for (auto& entry : m_Textures) {
+        entry.second.uploaded = nullptr;
+        entry.second.nearest = false;
+    }
 }
 
 namespace {
@@ -409,88 +459,6 @@ void SdlVideo::DestroyTexture(TextureId id) {
     if (it == m_Textures.end()) return;
     if (it->second.uploaded) SDL_DestroyTexture(it->second.uploaded);
     m_Textures.erase(it);
-    ForgetScaled(id);
-}
-
-std::size_t SdlVideo::ScaledKeyHash::operator()(const ScaledKey& k) const {
-    return static_cast<std::size_t>(Mix(14695981039346656037ull, &k, sizeof(k)));
-}
-
-void SdlVideo::ForgetScaled(TextureId id) {
-    for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
-        if (it->first.id == id) {
-            SDL_DestroyTexture(it->second.texture);
-            m_ScaledTexels -= it->second.texels;
-            it = m_Scaled.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-SDL_Texture* SdlVideo::Scaled(TextureId id, const RectF& src, int width, int height) {
-    auto found = m_Textures.find(id);
-    if (found == m_Textures.end()) return nullptr;
-    const Texture& t = found->second;
-    ScaledKey key{id, 0, 0, t.width, t.height, width, height};
-    SDL_Rect part;
-    if (SourcePixels(src, part)) key = ScaledKey{id, part.x, part.y, part.w, part.h, width, height};
-    auto it = m_Scaled.find(key);
-    if (it != m_Scaled.end()) {
-        it->second.lastUsed = m_Frame;
-        return it->second.texture;
-    }
-    // The same nearest-texel stretch a scaled draw does, once, into a copy of the final size.
-    void* pixels = nullptr;
-    int pitch = 0;
-    SDL_Surface* from = nullptr;
-    bool locked = false;
-    if (!t.source.pixels.empty()) {
-        from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.source.pixels.data()), t.width, t.height, 32,
-                                                  t.width * 4, SDL_PIXELFORMAT_RGBA32);
-    } else if (t.uploaded && SDL_LockTexture(t.uploaded, nullptr, &pixels, &pitch) == 0) {
-        locked = true;  // the software renderer's lock hands out the texture's own pixels
-        from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, t.width, t.height, 32, pitch, m_Format);
-    }
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_Format);
-    SDL_Texture* tex = nullptr;
-    if (from && to) {
-        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_Rect srcRect{key.sx, key.sy, key.sw, key.sh};
-        if (SDL_BlitScaled(from, &srcRect, to, nullptr) == 0) {
-            tex = SDL_CreateTexture(m_Renderer, m_Format, SDL_TEXTUREACCESS_STATIC, width, height);
-            if (tex && SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch) != 0) {
-                SDL_DestroyTexture(tex);
-                tex = nullptr;
-            }
-            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-    }
-    if (from) SDL_FreeSurface(from);
-    if (locked) SDL_UnlockTexture(t.uploaded);
-    if (to) SDL_FreeSurface(to);
-    if (!tex) return nullptr;
-    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    m_Scaled[key] = ScaledEntry{tex, m_Frame, texels};
-    m_ScaledTexels += texels;
-    TrimScaled();
-    return tex;
-}
-
-void SdlVideo::TrimScaled() {
-    // Least recently drawn first; copies drawn this frame stay whatever they weigh.
-    while (m_ScaledTexels > kScaledBudgetTexels) {
-        auto oldest = m_Scaled.end();
-        for (auto it = m_Scaled.begin(); it != m_Scaled.end(); ++it) {
-            if (it->second.lastUsed < m_Frame && (oldest == m_Scaled.end() || it->second.lastUsed < oldest->second.lastUsed)) {
-                oldest = it;
-            }
-        }
-        if (oldest == m_Scaled.end()) return;
-        SDL_DestroyTexture(oldest->second.texture);
-        m_ScaledTexels -= oldest->second.texels;
-        m_Scaled.erase(oldest);
-    }
 }
 
 void SdlVideo::BeginFrame(Color clear) {
@@ -500,7 +468,7 @@ void SdlVideo::BeginFrame(Color clear) {
     m_RecordedVertices.clear();
     m_RecordedIndices.clear();
     m_Composed = false;
-    if (m_Composing) return;  // drawn at Present, where it changed
+    if (m_Composing || m_Damage) return;  // drawn at Present, where it changed
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_Renderer);
@@ -514,10 +482,10 @@ void SdlVideo::DrawTexture(TextureId id, RectF src, RectF dst, float angleDegree
         cmd.dst = dst;
         cmd.angle = angleDegrees;
         cmd.tint = tint;
-        if (m_Composing) Finish(cmd);
+        if (m_Composing || m_Damage) Finish(cmd);
         m_Commands.push_back(cmd);
     }
-    if (m_Composing) {
+    if (m_Composing || m_Damage) {
         m_Composed = false;
         return;
     }
@@ -528,48 +496,33 @@ void SdlVideo::ApplyDrawTexture(TextureId id, const RectF& src, const RectF& dst
     auto found = m_Textures.find(id);
     if (found == m_Textures.end()) return;
     Texture& t = found->second;
-    if (t.own.empty() && !Upload(id)) return;
-    const SDL_Color c = ToSdl(tint);
-    // An opaque sprite drawn untinted and unfaded covers what is below: copied, not blended
-    // (the same pixels, without the per-pixel blend).
-    const bool cover =
-        m_Composing && (t.opaque || m_CoverClip) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    const SDL_BlendMode blend = cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_Rect srcRect;
-    const SDL_Rect* srcPtr = SourcePixels(src, srcRect) ? &srcRect : nullptr;
-    // Through SDL: its texture state first.
     SDL_Texture* tex = Upload(id);
     if (!tex) return;
+    const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, blend);
-    if (m_Composing && angle == 0.0f) {
-        // A stretched draw is made 1:1 from a scaled copy of the size the renderer would stretch
-        // to (it truncates the destination to whole pixels), so a clip does not move its samples.
-        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-        const int sw = srcPtr ? srcRect.w : t.width;
-        const int sh = srcPtr ? srcRect.h : t.height;
-        if (w > 0 && h > 0 && (w != sw || h != sh)) {
-            if (SDL_Texture* scaled = Scaled(id, src, w, h)) {
-                SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(scaled, c.a);
-                SDL_SetTextureBlendMode(scaled, blend);
-                const SDL_FRect whole{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-                SDL_RenderCopyF(m_Renderer, scaled, nullptr, &whole);
-                return;
-            }
-        }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Rect srcRect;
+    const SDL_Rect* srcPtr = SourcePixels(src, srcRect) ? &srcRect : nullptr;
+    // Sampled as the composed screens sample: a straight sprite takes the nearest texel over
+    // the whole pixels its rectangle is cut to, a turned one is filtered. A texture's filter is
+    // read when SDL draws what it queued, so the queue is drawn before the filter changes.
+    const bool nearest = angle == 0.0f;
+    if (t.nearest != nearest) {
+        SDL_RenderFlush(m_Renderer);
+        SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        t.nearest = nearest;
     }
-    const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
-    if (angle == 0.0f) {
-        SDL_RenderCopyF(m_Renderer, tex, srcPtr, &dstRect);
+    if (nearest) {
+        const SDL_Rect at = StraightPixels(dst);
+        SDL_RenderCopy(m_Renderer, tex, srcPtr, &at);
     } else {
+        const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyExF(m_Renderer, tex, srcPtr, &dstRect, angle, nullptr, SDL_FLIP_NONE);
     }
 }
 
 SDL_Surface* SdlVideo::DirectSurface() const {
-    if (!m_Options.directDraws) return nullptr;
     SDL_Surface* target = m_Window ? SDL_GetWindowSurface(m_Window) : m_Surface;
     if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) {
@@ -703,10 +656,10 @@ void SdlVideo::DrawGeometry(TextureId id, const Vertex* vertices, int vertexCoun
         cmd.indexCount = indexCount;
         m_RecordedVertices.insert(m_RecordedVertices.end(), vertices, vertices + vertexCount);
         if (indices) m_RecordedIndices.insert(m_RecordedIndices.end(), indices, indices + indexCount);
-        if (m_Composing) Finish(cmd);
+        if (m_Composing || m_Damage) Finish(cmd);
         m_Commands.push_back(cmd);
     }
-    if (m_Composing) {
+    if (m_Composing || m_Damage) {
         m_Composed = false;
         return;
     }
@@ -744,6 +697,12 @@ void SdlVideo::Present() {
         ++m_PresentCount;
         m_Presented = true;
         return;
+    }
+    if (m_Damage && !m_Composed) DrawDamage();
+    if (m_Damage) {
+        // The back buffer holds anything after a present: the kept frame is sent whole.
+        SDL_SetTextureBlendMode(m_Kept, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_Renderer, m_Kept, nullptr, nullptr);
     }
     SDL_RenderPresent(m_Renderer);
     ++m_PresentCount;
@@ -1017,16 +976,12 @@ void SdlVideo::ComposeRect(const Piece& p, long& draws) {
             DrawPrepared(i, start, p.x, p.y, p.x + p.w, p.y + p.h);
             continue;
         }
-        m_CoverClip = start;
         DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
-        m_CoverClip = false;
         queued = true;
     }
 }
 
-void SdlVideo::Compose() {
-    ++m_Frame;
-    const int width = OutputWidth(), height = OutputHeight();
+void SdlVideo::FindDamage(int width, int height) {
     m_Dirty.clear();
     m_DirtyAll = !m_HaveLast || width != m_LastWidth || height != m_LastHeight || !SameColor(m_Clear, m_LastClear);
     if (!m_DirtyAll) {
@@ -1175,7 +1130,23 @@ void SdlVideo::Compose() {
         }
     }
     if (m_DirtyAll) m_Dirty.assign(1, SDL_Rect{0, 0, width, height});
+}
 
+void SdlVideo::Remember(int width, int height) {
+    // Copied into storage kept from frame to frame: no allocation once the sizes have settled.
+    m_LastCommands = m_Commands;
+    m_LastVertices = m_RecordedVertices;
+    m_LastIndices = m_RecordedIndices;
+    m_LastClear = m_Clear;
+    m_LastWidth = width;
+    m_LastHeight = height;
+    m_HaveLast = true;
+    m_Composed = true;
+}
+
+void SdlVideo::Compose() {
+    const int width = OutputWidth(), height = OutputHeight();
+    FindDamage(width, height);
     long pixels = 0, draws = 0;
     SDL_Surface* direct = DirectSurface();
     const std::size_t none = m_Commands.size();
@@ -1249,25 +1220,43 @@ void SdlVideo::Compose() {
     Unlock();
     m_LastComposedPixels = pixels;
     m_LastComposedDraws = draws;
-    m_LastCommands = m_Commands;
-    m_LastVertices = m_RecordedVertices;
-    m_LastIndices = m_RecordedIndices;
-    m_LastClear = m_Clear;
-    m_LastWidth = width;
-    m_LastHeight = height;
-    m_HaveLast = true;
-    m_Composed = true;
-    if (m_Frame % kScaledKeepFrames == 0) {
-        for (auto it = m_Scaled.begin(); it != m_Scaled.end();) {
-            if (m_Frame - it->second.lastUsed > kScaledKeepFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                m_ScaledTexels -= it->second.texels;
-                it = m_Scaled.erase(it);
-            } else {
-                ++it;
-            }
+    Remember(width, height);
+}
+
+void SdlVideo::DrawDamage() {
+    const int width = OutputWidth(), height = OutputHeight();
+    if (!m_Kept || m_KeptWidth != width || m_KeptHeight != height) {
+        if (m_Kept) SDL_DestroyTexture(m_Kept);
+        m_Kept = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        m_KeptWidth = width;
+        m_KeptHeight = height;
+        m_HaveLast = false;
+    }
+    if (!m_Kept || SDL_SetRenderTarget(m_Renderer, m_Kept) != 0) {
+        // No frame can be kept: every frame is drawn whole, straight to the screen.
+        m_Damage = false;
+        Replay();
+        m_Composed = true;
+        return;
+    }
+    FindDamage(width, height);
+    long pixels = 0;
+    const SDL_Color clear = ToSdl(m_Clear);
+    for (const SDL_Rect& r : m_Dirty) {
+        pixels += static_cast<long>(r.w) * r.h;
+        SDL_RenderSetClipRect(m_Renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(m_Renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        for (const Command& c : m_Commands) {
+            if (Crosses(c, r.x, r.y, r.w, r.h)) DrawCommand(c, m_RecordedVertices, m_RecordedIndices);
         }
     }
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    m_LastComposedPixels = pixels;
+    Remember(width, height);
 }
 
 void SdlVideo::Replay() {
@@ -1286,6 +1275,15 @@ void SdlVideo::Replay() {
 }
 
 Bitmap SdlVideo::ReadPixels() {
+    if (m_Damage && !m_Composed) DrawDamage();
+    if (m_Damage) {
+        // The kept frame is this frame's drawing, before and after its present alike.
+        Bitmap out(OutputWidth(), OutputHeight());
+        if (out.width <= 0 || out.height <= 0 || SDL_SetRenderTarget(m_Renderer, m_Kept) != 0) return Bitmap();
+        const int read = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4);
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        return read == 0 ? out : Bitmap();
+    }
     if (m_Composing) {
         // After a present the frame is composed whole again, in case anything drew straight
         // onto the renderer since.

@@ -29,14 +29,16 @@ class WorkCrew;
 /// surface. Textures keep their source bitmap in memory, so they survive a new renderer
 /// (headless Resize) and are uploaded again on their next draw; a software-rendered window,
 /// which never makes a new renderer, lets the bitmap go once uploaded.
-/// With SDL's software renderer (headless, or a window asked for software) a frame's draws are
+/// The path is chosen by what a pixel costs. On the CPU (headless, a window asked for software,
+/// a system with no GPU device, or an OpenGL drawn by the CPU such as llvmpipe, softpipe or
+/// swrast) a frame's draws are
 /// recorded and composed at Present (or ReadPixels): only the screen tiles where this frame's
-/// draws differ from the last composed frame's are cleared and drawn again, clipped to them,
-/// and only those are sent to the window. Stretched sprites are drawn from a scaled copy made
-/// once per size, so a clipped draw lands on the same pixels as a whole one; the copies not
-/// drawn in the current frame are kept within a budget of about 1 Mi texels, least recently
-/// drawn out first. Where our own blitters draw into the screen's pixels, a frame with much to
-/// draw is drawn in bands on a few helper threads beside the caller's.
+/// draws differ from the last composed frame's are cleared and drawn again by our own
+/// blitters, clipped to them, and only those are sent to the window; a frame with much to draw
+/// is drawn in bands on a few helper threads beside the caller's. On a GPU the frame is kept
+/// in a texture of the screen's size, the same tiles alone are drawn again into it, and the
+/// texture is copied to the screen. Both sample alike: straight sprites take the nearest texel
+/// over whole pixels, turned ones are filtered, so a window and a headless screen agree.
 class SdlVideo : public Renderer {
 public:
     struct Options {
@@ -45,10 +47,10 @@ public:
         int height = 960;
         bool software = false;  ///< window mode: use SDL's software renderer instead of the GPU
         bool vsync = true;      ///< window mode: ask for presents synchronised to the display
-        bool composeChanges = true;  ///< software renderer: draw only what changed (false: every draw, every frame)
-        /// Composing: sprites are blended straight into the screen's pixels by our own blitters
-        /// (false: through SDL's, stretched sprites from scaled copies; for comparisons).
-        bool directDraws = true;
+        bool composeChanges = true;  ///< draw only what changed (false: every draw, every frame)
+        /// Window mode: draw through the GPU renderer even when its OpenGL is drawn by the CPU
+        /// (for tests and comparisons; by default such a window composes as a software one).
+        bool forceGpu = false;
         /// Composing with our own blitters: threads that draw a big frame's bands beside the
         /// caller (-1: one for each spare core, at most three; 0: none).
         int composeHelpers = -1;
@@ -94,23 +96,30 @@ public:
     bool Headless() const { return m_Options.headless; }
     /// The SDL renderer's name ("opengl", "software", ...).
     std::string RendererName() const;
+    /// The OpenGL driver's own name when the window tried one ("llvmpipe (LLVM 15.0.6, 256
+    /// bits)", a GPU's name), else empty (none tried: headless, software asked, or no GPU device).
+    const std::string& GlRenderer() const { return m_GlRenderer; }
+    /// True when `glRenderer` names an OpenGL drawn by the CPU.
+    static bool SoftwareGl(const std::string& glRenderer);
+    /// False where the system has no device a GPU driver could use (Linux: no /dev/dri, no
+    /// NVIDIA or WSL device), so any OpenGL would be drawn by the CPU; true elsewhere.
+    static bool GpuDevicePresent();
     /// The SDL renderer (for SDL-level tools such as an overlay). Owned by this object.
     SDL_Renderer* NativeRenderer() const { return m_Renderer; }
-    /// True when frames are composed from recorded draws (SDL's software renderer).
+    /// True when frames are composed from recorded draws by our blitters (on the CPU).
     bool Composing() const { return m_Composing; }
+    /// True when a GPU draws only what changed into a texture that keeps the last frame.
+    bool DrawsDamage() const { return m_Damage; }
     /// Makes the next Present send the whole screen again (the window was exposed) and, when
     /// `redraw`, draw every draw of the frame again instead of the changed tiles alone.
     void InvalidateScreen(bool redraw = false);
-    /// Pixels cleared and drawn again by the last composed frame (0 when nothing changed; the
-    /// whole screen's area on a full redraw). For benchmarks and tests.
+    /// Pixels cleared and drawn again by the last composed (or GPU damage) frame (0 when
+    /// nothing changed; the whole screen's area on a full redraw). For benchmarks and tests.
     long LastComposedPixels() const { return m_LastComposedPixels; }
     /// Draws made by the last composed frame, one for each rectangle a draw crosses; what lies
-    /// under an opaque picture covering a whole rectangle is not drawn there. For benchmarks
-    /// and tests.
-    long LastComposedDraws() const { return m_LastComposedDraws; }
-    /// Texels held by the scaled copies of stretched sprites (composing only; 0 otherwise).
+    /// under an opaque picture covering a whole rectangle is not drawn there (composing only).
     /// For benchmarks and tests.
-    std::size_t ScaledTexels() const { return m_ScaledTexels; }
+    long LastComposedDraws() const { return m_LastComposedDraws; }
     /// The window in window mode, nullptr headless. Owned by this object.
     SDL_Window* Window() const { return m_Window; }
     /// Window size in screen coordinates (headless: the output size).
@@ -120,6 +129,8 @@ private:
     explicit SdlVideo(const Options& options);
     bool Open(std::string& error);
     bool MakeSurfaceRenderer(int width, int height, std::string& error);
+    // The name the OpenGL renderer's context gives, or empty.
+    std::string GlRendererName();
     void ForgetUploads();
     // Uploads texture id from `picture`, or else from the bitmap it keeps.
     SDL_Texture* Upload(TextureId id, const Bitmap* picture = nullptr);
@@ -164,9 +175,15 @@ private:
     WorkCrew* Crew();
     void ApplyGeometry(TextureId id, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void Replay();
+    // The rectangles where this frame's draws differ from the last frame's (m_Dirty), or
+    // m_DirtyAll when the screen must be drawn whole.
+    void FindDamage(int width, int height);
+    // This frame's draws become the last frame's.
+    void Remember(int width, int height);
     void Compose();
-    SDL_Texture* Scaled(TextureId id, const RectF& src, int width, int height);
-    void ForgetScaled(TextureId id);
+    // GPU: the changed rectangles drawn again into the kept frame (m_Kept); a
+    // renderer that cannot keep one draws every frame whole from then on.
+    void DrawDamage();
 
     struct Texture {
         Bitmap source;  // emptied after the upload in a composing window
@@ -177,6 +194,7 @@ private:
         // needs a texture of it (then uploaded and let go).
         std::vector<std::uint8_t> own;
         int core[4] = {0, 0, 0, 0};  // x, y, w, h: see OpaqueCore
+        bool nearest = false;  // the SDL texture's filter (GPU: nearest for straight draws)
         bool coreKnown = false;
         const AliasedPixel* lockedPixels = nullptr;  // while a compose holds SDL's texture locked
         int lockedPitch = 0;
@@ -200,23 +218,6 @@ private:
         std::uint64_t hash = 0;            // of everything above and the geometry's data
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels it may touch (x1, y1 past the end)
     };
-    // A stretched sprite's scaled copy, drawn 1:1 so clipping does not move its samples.
-    struct ScaledKey {
-        TextureId id;
-        int sx, sy, sw, sh, w, h;
-        bool operator==(const ScaledKey& o) const {
-            return id == o.id && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
-        }
-    };
-    struct ScaledKeyHash {
-        std::size_t operator()(const ScaledKey& k) const;
-    };
-    struct ScaledEntry {
-        SDL_Texture* texture = nullptr;
-        long lastUsed = 0;
-        std::size_t texels = 0;
-    };
-    void TrimScaled();
     bool SameCommand(const Command& a, const std::vector<Vertex>& av, const std::vector<int>& ai, const Command& b,
                      const std::vector<Vertex>& bv, const std::vector<int>& bi) const;
     void Finish(Command& cmd);
@@ -239,8 +240,13 @@ private:
     std::vector<Vertex> m_RecordedVertices;
     std::vector<int> m_RecordedIndices;
 
-    // Composing (software renderer): the last composed frame, what to send, scaled copies.
+    // Composing (software renderer): the last composed frame, what to send.
     bool m_Composing = false;
+    // GPU: the frame kept between presents, where the changed rectangles are drawn again.
+    bool m_Damage = false;
+    SDL_Texture* m_Kept = nullptr;
+    int m_KeptWidth = 0, m_KeptHeight = 0;
+    std::string m_GlRenderer;
     std::uint32_t m_Format = 0;      // of the textures (and the headless surface)
     bool m_Composed = false;         // this frame's draws are on the surface
     bool m_HaveLast = false;         // m_Last* hold the frame now on the surface
@@ -251,7 +257,6 @@ private:
     std::vector<Vertex> m_LastVertices;
     std::vector<int> m_LastIndices;
     std::vector<SDL_Rect> m_Dirty;   // the rectangles composed this frame
-    bool m_CoverClip = false;        // the next SDL draw's opaque middle covers the whole clip: copied
     // The compose under way: the screen's pixels, the clear colour in their form, each draw
     // made ready, the textures locked for it, its rectangles and their bands.
     PixelView m_View;
@@ -264,9 +269,6 @@ private:
     bool m_DirtyAll = false;
     long m_LastComposedPixels = 0;
     long m_LastComposedDraws = 0;
-    long m_Frame = 0;
-    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> m_Scaled;
-    std::size_t m_ScaledTexels = 0;  // of the scaled copies, kept within a budget
     // Scratch of the diff (kept to spare allocations).
     std::vector<int> m_Match, m_Tails, m_TailIndex, m_Prev, m_Next;
     std::vector<char> m_Keep, m_KeepLast, m_Tiles;

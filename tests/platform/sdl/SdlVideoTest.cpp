@@ -275,71 +275,67 @@ TEST_F(HeadlessVideo, DefaultScreenIsPortrait540By960) {
 TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    for (bool direct : {true, false}) {
-        SCOPED_TRACE(direct ? "our blitters" : "SDL's blitters");
-        plat::sdl::SdlVideo::Options options;
-        options.headless = true;
-        options.width = 160;
-        options.height = 120;
-        options.directDraws = direct;
-        auto incremental = plat::sdl::SdlVideo::Create(options);
-        auto whole = plat::sdl::SdlVideo::Create(options);
-        ASSERT_TRUE(incremental && whole);
-        ASSERT_TRUE(incremental->Composing());
+    plat::sdl::SdlVideo::Options options;
+    options.headless = true;
+    options.width = 160;
+    options.height = 120;
+    auto incremental = plat::sdl::SdlVideo::Create(options);
+    auto whole = plat::sdl::SdlVideo::Create(options);
+    ASSERT_TRUE(incremental && whole);
+    ASSERT_TRUE(incremental->Composing());
 
-        const plat::Bitmap pattern = Pattern();
-        plat::Bitmap backdrop(160, 120);
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x) {
-                std::uint8_t* p = backdrop.At(x, y);
-                p[0] = static_cast<std::uint8_t>(x);
-                p[1] = static_cast<std::uint8_t>(y * 2);
-                p[2] = 90;
-                p[3] = 255;
-            }
-        struct Screen {
-            plat::sdl::SdlVideo* video;
-            plat::TextureId pattern, backdrop;
-        };
-        Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
-                             {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
-        auto frame = [](const Screen& s, int f) {
-            plat::sdl::SdlVideo& v = *s.video;
-            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-            v.DrawTexture(s.pattern, RectF{}, RectF{static_cast<float>(f % 5), 3, 20, 20}, 0, Color{});  // hidden
-            v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
-            // A still row of stretched sprites, one tinted, one fading in and out every seventh
-            // frame (what stays the same from the start of the frame changes length).
-            const Color blink = (f / 7) % 2 == 1 ? Color{1, 1, 1, 0.4f} : Color{};
-            for (int i = 0; i < 4; ++i)
-                v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0,
-                              i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : i == 1 ? blink : Color{});
-            // A stretched sprite gliding across the row and back, over everything so far.
-            const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
-            v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
-            v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
-            // A sprite moving under an opaque lid that covers all of its place, and a turning one
-            // the lid covers in part.
-            v.DrawTexture(s.pattern, RectF{}, RectF{100.0f + static_cast<float>(f % 4) * 3, 20, 9, 8}, 0, Color{});
-            v.DrawTexture(s.pattern, RectF{}, RectF{120, 60, 20, 12}, -11.0f * static_cast<float>(f), Color{});
-            v.DrawTexture(s.backdrop, RectF{10, 20, 30, 25}, RectF{96.4f, 0.2f, 48, 57.3f}, 0, Color{});
-            const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
-            const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            v.DrawGeometry(0, quad, 4, idx, 6);
-            if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
-            // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
-            const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
-            const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
-            const bool flip = (f / 4) % 2 == 1;
-            v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
-            v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
-        };
-        long composed = 0;
-        ExpectComposedAsWhole(*incremental, *whole, 40, [&](int i, int f) { frame(screens[i], f); }, composed);
-        if (HasFatalFailure()) return;
-        EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
-    }
+    const plat::Bitmap pattern = Pattern();
+    plat::Bitmap backdrop(160, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            std::uint8_t* p = backdrop.At(x, y);
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y * 2);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    struct Screen {
+        plat::sdl::SdlVideo* video;
+        plat::TextureId pattern, backdrop;
+    };
+    Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
+                         {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
+    auto frame = [](const Screen& s, int f) {
+        plat::sdl::SdlVideo& v = *s.video;
+        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+        v.DrawTexture(s.pattern, RectF{}, RectF{static_cast<float>(f % 5), 3, 20, 20}, 0, Color{});  // hidden
+        v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
+        // A still row of stretched sprites, one tinted, one fading in and out every seventh
+        // frame (what stays the same from the start of the frame changes length).
+        const Color blink = (f / 7) % 2 == 1 ? Color{1, 1, 1, 0.4f} : Color{};
+        for (int i = 0; i < 4; ++i)
+            v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0,
+                          i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : i == 1 ? blink : Color{});
+        // A stretched sprite gliding across the row and back, over everything so far.
+        const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
+        v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
+        // A sprite moving under an opaque lid that covers all of its place, and a turning one
+        // the lid covers in part.
+        v.DrawTexture(s.pattern, RectF{}, RectF{100.0f + static_cast<float>(f % 4) * 3, 20, 9, 8}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{120, 60, 20, 12}, -11.0f * static_cast<float>(f), Color{});
+        v.DrawTexture(s.backdrop, RectF{10, 20, 30, 25}, RectF{96.4f, 0.2f, 48, 57.3f}, 0, Color{});
+        const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
+        const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        v.DrawGeometry(0, quad, 4, idx, 6);
+        if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
+        // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
+        const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
+        const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
+        const bool flip = (f / 4) % 2 == 1;
+        v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
+        v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
+    };
+    long composed = 0;
+    ExpectComposedAsWhole(*incremental, *whole, 40, [&](int i, int f) { frame(screens[i], f); }, composed);
+    if (HasFatalFailure()) return;
+    EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
 }
 
 // A changed place that a big picture's opaque middle crosses is drawn in pieces, inside and
@@ -396,110 +392,55 @@ TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
 TEST(ComposedVideo, AdoptedPicturesDrawAsUploadedOnes) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    for (bool direct : {true, false}) {
-        SCOPED_TRACE(direct ? "our blitters" : "SDL's blitters");
-        plat::sdl::SdlVideo::Options options;
-        options.headless = true;
-        options.width = 120;
-        options.height = 90;
-        options.directDraws = direct;
-        auto copied = plat::sdl::SdlVideo::Create(options);
-        auto adopted = plat::sdl::SdlVideo::Create(options);
-        ASSERT_TRUE(copied && adopted);
-        const plat::Bitmap pattern = Pattern();
-        plat::Bitmap backdrop(120, 90);
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x) {
-                std::uint8_t* p = backdrop.At(x, y);
-                p[0] = static_cast<std::uint8_t>(2 * x);
-                p[1] = static_cast<std::uint8_t>(y);
-                p[2] = 70;
-                p[3] = 255;
-            }
-        struct Screen {
-            plat::sdl::SdlVideo* video;
-            plat::TextureId pattern, backdrop;
-        };
-        plat::Bitmap handed = pattern, handedBackdrop = backdrop;
-        Screen screens[2] = {{copied.get(), copied->CreateTexture(pattern), copied->CreateTexture(backdrop)},
-                             {adopted.get(), adopted->AdoptTexture(std::move(handed)), adopted->AdoptTexture(std::move(handedBackdrop))}};
-        ASSERT_NE(screens[1].pattern, 0u);
-        if (direct) {
-            EXPECT_TRUE(handed.pixels.empty()) << "the buffer was copied, not taken over";
+    plat::sdl::SdlVideo::Options options;
+    options.headless = true;
+    options.width = 120;
+    options.height = 90;
+    auto copied = plat::sdl::SdlVideo::Create(options);
+    auto adopted = plat::sdl::SdlVideo::Create(options);
+    ASSERT_TRUE(copied && adopted);
+    const plat::Bitmap pattern = Pattern();
+    plat::Bitmap backdrop(120, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            std::uint8_t* p = backdrop.At(x, y);
+            p[0] = static_cast<std::uint8_t>(2 * x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = 70;
+            p[3] = 255;
         }
-        auto frame = [](const Screen& s, int f) {
-            plat::sdl::SdlVideo& v = *s.video;
-            v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-            v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 120, 90}, 0, Color{});
-            v.DrawTexture(s.pattern, RectF{}, RectF{3, 4, 7, 5}, 0, Color{});
-            v.DrawTexture(s.pattern, RectF{}, RectF{10.0f + static_cast<float>(f), 20, 33.3f, 21.7f}, 0, Color{1, 0.5f, 0.2f, 0.8f});
-            v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{50, 10, 20, 15}, 0, Color{});
-            v.DrawTexture(s.pattern, RectF{}, RectF{60, 50, 28, 20}, 13.0f * static_cast<float>(f + 1), Color{});
-            const Color white{1, 1, 1, 1};
-            const Vertex quad[4] = {{5, 55, white, 0, 0}, {40, 58, white, 1, 0}, {38, 85, white, 1, 1}, {4, 80, white, 0, 1}};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            if (f >= 2) v.DrawGeometry(s.pattern, quad, 4, idx, 6);
-        };
-        for (int f = 0; f < 5; ++f) {
-            if (f == 3) {
-                ASSERT_TRUE(copied->Resize(100, 80));
-                ASSERT_TRUE(adopted->Resize(100, 80));
-            }
-            frame(screens[0], f);
-            frame(screens[1], f);
-            ASSERT_EQ(copied->ReadPixels().pixels, adopted->ReadPixels().pixels) << "frame " << f;
-            copied->Present();
-            adopted->Present();
+    struct Screen {
+        plat::sdl::SdlVideo* video;
+        plat::TextureId pattern, backdrop;
+    };
+    plat::Bitmap handed = pattern, handedBackdrop = backdrop;
+    Screen screens[2] = {{copied.get(), copied->CreateTexture(pattern), copied->CreateTexture(backdrop)},
+                         {adopted.get(), adopted->AdoptTexture(std::move(handed)), adopted->AdoptTexture(std::move(handedBackdrop))}};
+    ASSERT_NE(screens[1].pattern, 0u);
+    EXPECT_TRUE(handed.pixels.empty()) << "the buffer was copied, not taken over";
+    auto frame = [](const Screen& s, int f) {
+        plat::sdl::SdlVideo& v = *s.video;
+        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+        v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 120, 90}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{3, 4, 7, 5}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{10.0f + static_cast<float>(f), 20, 33.3f, 21.7f}, 0, Color{1, 0.5f, 0.2f, 0.8f});
+        v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{50, 10, 20, 15}, 0, Color{});
+        v.DrawTexture(s.pattern, RectF{}, RectF{60, 50, 28, 20}, 13.0f * static_cast<float>(f + 1), Color{});
+        const Color white{1, 1, 1, 1};
+        const Vertex quad[4] = {{5, 55, white, 0, 0}, {40, 58, white, 1, 0}, {38, 85, white, 1, 1}, {4, 80, white, 0, 1}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        if (f >= 2) v.DrawGeometry(s.pattern, quad, 4, idx, 6);
+    };
+    for (int f = 0; f < 5; ++f) {
+        if (f == 3) {
+            ASSERT_TRUE(copied->Resize(100, 80));
+            ASSERT_TRUE(adopted->Resize(100, 80));
         }
-    }
-}
-
-// Through SDL's blitters a sprite growing every frame needs a scaled copy a frame: the copies
-// kept stay within about 4 MiB (here 40 frames of copies would hold 3.7 Mi texels). Our own
-// blitter stretches as it draws and keeps none. Either way a size drawn again (after its copy
-// was let go) lands on the same bytes as before.
-TEST(ComposedVideo, GrowingSpriteKeepsItsScaledCopiesWithinABudget) {
-    plat::sdl::SdlContext sdl;
-    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    for (bool direct : {false, true}) {
-        SCOPED_TRACE(direct ? "our blitter" : "SDL's blitters");
-        plat::sdl::SdlVideo::Options options;
-        options.headless = true;
-        options.width = 340;
-        options.height = 340;
-        options.directDraws = direct;
-        auto video = plat::sdl::SdlVideo::Create(options);
-        ASSERT_TRUE(video && video->Composing());
-        plat::Bitmap pattern(5, 3);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x) {
-                std::uint8_t* p = pattern.At(x, y);
-                p[0] = static_cast<std::uint8_t>(50 * x);
-                p[1] = static_cast<std::uint8_t>(120 * y);
-                p[2] = 200;
-                p[3] = 255;
-            }
-        const plat::TextureId tex = video->CreateTexture(pattern);
-        auto draw = [&](int side) {
-            video->BeginFrame(Color{0, 0, 0, 1});
-            video->DrawTexture(tex, RectF{}, RectF{0, 0, static_cast<float>(side), static_cast<float>(side)}, 0, Color{});
-            plat::Bitmap shot = video->ReadPixels();
-            video->Present();
-            return shot;
-        };
-        const plat::Bitmap first = draw(300);
-        std::size_t most = 0;
-        for (int f = 1; f < 40; ++f) {
-            draw(300 + f);
-            most = std::max(most, video->ScaledTexels());
-        }
-        if (direct) {
-            EXPECT_EQ(most, 0u);
-        } else {
-            EXPECT_GT(most, 300u * 300u);
-            EXPECT_LE(most, (std::size_t{1} << 20) + 340u * 340u);
-        }
-        EXPECT_EQ(draw(300).pixels, first.pixels);
+        frame(screens[0], f);
+        frame(screens[1], f);
+        ASSERT_EQ(copied->ReadPixels().pixels, adopted->ReadPixels().pixels) << "frame " << f;
+        copied->Present();
+        adopted->Present();
     }
 }
 
