@@ -1,5 +1,6 @@
-// The idle reference: opens the game's screen (window or headless surface) with the game's
-// renderer and pacing, clears and presents every frame, and prints one line with the frames run.
+// The idle reference: opens the game's screen (window or headless surface) with OpenGL where it
+// can (--software: SDL's software renderer) and the game's pacing, clears and presents every
+// frame, and prints one line with the frames run.
 //
 //   bare_loop [--frames N] [--seconds S] [--software] [--headless] [--size WxH] [--unpaced]
 //             [--first-frame] [--maps]
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
     plat::TuneHeap();  // as the game does
     plat::sdl::SdlVideo::Options options;
     // The reference clears and sends the whole screen every frame, so the software renderer's
-    // composing of changed places alone is turned off.
+    // composing of changed places alone is turned off; and it is the plain OpenGL loop wherever
+    // an OpenGL can be had, llvmpipe included (the game itself leaves that for composing).
     options.composeChanges = false;
+    options.forceGpu = true;
     long frames = -1;
     double seconds = -1;
     bool unpaced = false;
