@@ -56,8 +56,13 @@ void StatsKeeper::Counters(long& stars, long& rotations, long& quests) const {
 
 void StatsKeeper::SetAside(const char* key, const std::string& text) {
     eng::Prefs& prefs = scene().prefs();
-    nlohmann::json list = nlohmann::json::parse(prefs.GetString(KEY_ASIDE, "[]"), nullptr, false);
-    if (list.is_discarded() || !list.is_array()) list = nlohmann::json::array();
+    nlohmann::json list = nlohmann::json::array();
+    if (prefs.HasKey(KEY_ASIDE)) {
+        // An aside record that is itself unreadable is kept in the new one, not written over.
+        const std::string old = StoredText(KEY_ASIDE);
+        list = nlohmann::json::parse(old, nullptr, false);
+        if (list.is_discarded() || !list.is_array()) list = nlohmann::json::array({{{"key", KEY_ASIDE}, {"text", old}}});
+    }
     list.push_back({{"key", key}, {"at", Iso(Now().local)}, {"text", text}});
     while (list.size() > kAsideLimit) list.erase(list.begin());
     prefs.SetString(KEY_ASIDE, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -65,12 +70,22 @@ void StatsKeeper::SetAside(const char* key, const std::string& text) {
                     text.size());
 }
 
+std::string StatsKeeper::StoredText(const char* key) const {
+    const eng::Prefs& prefs = scene().prefs();
+    if (!prefs.HasKey(key)) return "";
+    const std::string text = prefs.GetString(key, "");
+    if (!text.empty()) return text;
+    const nlohmann::json all = prefs.Snapshot();  // not a text: kept as its JSON
+    const auto it = all.find(key);
+    return it == all.end() || it->is_string() ? text : it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void StatsKeeper::Load() {
     eng::Prefs& prefs = scene().prefs();
     m_Book = StatsBook{};
     bool rebuild = false;
     if (prefs.HasKey(KEY_HISTORY)) {
-        const std::string text = prefs.GetString(KEY_HISTORY, "");
+        const std::string text = StoredText(KEY_HISTORY);
         StatsCodec::HistoryRead read = StatsCodec::DecodeHistory(text);
         if (!read.readable) {
             SetAside(KEY_HISTORY, text);
@@ -82,7 +97,7 @@ void StatsKeeper::Load() {
         }
     }
     if (prefs.HasKey(KEY_TOTALS)) {
-        const std::string text = prefs.GetString(KEY_TOTALS, "");
+        const std::string text = StoredText(KEY_TOTALS);
         if (!StatsCodec::DecodeTotals(text, m_Book)) {
             SetAside(KEY_TOTALS, text);
             rebuild = true;
@@ -97,7 +112,7 @@ void StatsKeeper::Load() {
     m_Tally = GameTally{};
     bool tallyRead = false;
     if (prefs.HasKey(KEY_GAME)) {
-        const std::string text = prefs.GetString(KEY_GAME, "");
+        const std::string text = StoredText(KEY_GAME);
         tallyRead = StatsCodec::DecodeTally(text, m_Tally);
         if (!tallyRead) SetAside(KEY_GAME, text);
     }

@@ -61,6 +61,8 @@ public:
 
     /// Keeps `text`, read under `key` and unreadable, in the aside record, and logs it.
     void SetAside(const char* key, const std::string& text);
+    /// What is stored under `key` as text: a text as it is, any other value as its JSON.
+    std::string StoredText(const char* key) const;
 
 private:
     void Load();

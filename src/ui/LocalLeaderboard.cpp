@@ -23,14 +23,16 @@ std::string LocalLeaderboard::DateText(std::int64_t local) {
 void LocalLeaderboard::OnSceneStart() {
     eng::Prefs& prefs = scene().prefs();
     if (!prefs.HasKey(KEY_TOP)) return;
-    const std::string text = prefs.GetString(KEY_TOP, "");
+    StatsKeeper* keeper = StatsKeeper::Registered();
+    const std::string text = keeper ? keeper->StoredText(KEY_TOP) : prefs.GetString(KEY_TOP, "");
     int bad = 0;
     if (!m_Top.Decode(text, &bad) || bad > 0) {
-        if (StatsKeeper* keeper = StatsKeeper::Registered())
-            keeper->SetAside(KEY_TOP, text);
-        else
+        if (!keeper) {
             eng::Log::Infof("leaderboard: an unreadable list under {} was left as it is", KEY_TOP);
-        if (StatsKeeper::Registered()) Save();
+            return;
+        }
+        keeper->SetAside(KEY_TOP, text);
+        Save();
     }
 }
 

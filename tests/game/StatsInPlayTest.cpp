@@ -150,7 +150,7 @@ TEST_F(StatsInPlay, CorruptRecordsLeaveProgressAloneAndThePopupOpens) {
                   {StatsKeeper::KEY_TOTALS, "{\"v\":1,\"started\":"},
                   {StatsKeeper::KEY_HISTORY,
                    R"({"v":1,"games":[[300,4,2,1,0,0,1772359200,0,20513],[7,"x"],[500,6,3,2,1,0,1772445600,0,20514]]})"},
-                  {StatsKeeper::KEY_GAME, "[]"},
+                  {StatsKeeper::KEY_GAME, json::array({1, 2})},  // not even a text
                   {qm::LocalLeaderboard::KEY_TOP, "not a list"}};
     Start(prefs);
     eng::Log::SetSink(old);
@@ -170,6 +170,7 @@ TEST_F(StatsInPlay, CorruptRecordsLeaveProgressAloneAndThePopupOpens) {
     EXPECT_EQ(aside[1]["key"], StatsKeeper::KEY_TOTALS);
     EXPECT_EQ(aside[1]["text"], "{\"v\":1,\"started\":");
     EXPECT_EQ(aside[2]["key"], StatsKeeper::KEY_GAME);
+    EXPECT_EQ(aside[2]["text"], "[1,2]");
     EXPECT_EQ(aside[3]["key"], qm::LocalLeaderboard::KEY_TOP);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("set aside") != std::string::npos; }), 4);
 
@@ -189,8 +190,13 @@ TEST_F(StatsInPlay, CorruptRecordsLeaveProgressAloneAndThePopupOpens) {
 }
 
 TEST_F(StatsInPlay, AnUnreadableHistoryGivesTheEmptyStateAndKeepsTheBest) {
-    Start({{"key_high_score", 640}, {StatsKeeper::KEY_HISTORY, "\x01garbage"}});
+    Start({{"key_high_score", 640}, {StatsKeeper::KEY_HISTORY, "\x01garbage"}, {StatsKeeper::KEY_ASIDE, "torn"}});
     EXPECT_EQ(gm().m_HighScore, 640);
+    // The aside record was unreadable too: it is kept inside the new one.
+    const json aside = json::parse(Stored(StatsKeeper::KEY_ASIDE));
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[0]["text"], "torn");
+    EXPECT_EQ(aside[1]["key"], StatsKeeper::KEY_HISTORY);
     qm::UIManager::Registered()->ShowPopup(PopupName::PopupStats);
     Seconds(1);
     EXPECT_TRUE(panel().Empty());
