@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "support/StatsBook.h"
-#include "support/StatsCodec.h"
+#include "rules/StatsBook.h"
+#include "rules/StatsCodec.h"
 
 namespace qm {
 

@@ -4,9 +4,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "support/GameRecord.h"
+#include "rules/GameRecord.h"
 #include "support/LeaderboardService.h"
-#include "support/TopTen.h"
+#include "rules/TopTen.h"
 
 namespace eng {
 class GameObject;

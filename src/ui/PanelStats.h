@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sprite.h"
-#include "support/StatsBook.h"
+#include "rules/StatsBook.h"
 
 namespace eng {
 class GameObject;

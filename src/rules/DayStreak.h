@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "support/GameRecord.h"
+#include "rules/GameRecord.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/StatsBook.h"
+#include "rules/StatsBook.h"
 
 namespace qm {
 

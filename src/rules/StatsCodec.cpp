@@ -1,4 +1,4 @@
-#include "support/StatsCodec.h"
+#include "rules/StatsCodec.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "support/StatsBook.h"
+#include "rules/StatsBook.h"
 
 #include <algorithm>
 

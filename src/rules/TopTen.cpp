@@ -1,4 +1,4 @@
-#include "support/TopTen.h"
+#include "rules/TopTen.h"
 
 #include <algorithm>
 #include <climits>

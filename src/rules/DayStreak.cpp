@@ -1,4 +1,4 @@
-#include "support/DayStreak.h"
+#include "rules/DayStreak.h"
 
 #include <algorithm>
 

@@ -2,14 +2,14 @@
 // changes and a clock moved back, the bound on the history, the stored form and the top ten.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/WallClock.h"
-#include "support/StatsBook.h"
-#include "support/StatsCodec.h"
-#include "support/TopTen.h"
+#include "rules/StatsBook.h"
+#include "rules/StatsCodec.h"
+#include "rules/TopTen.h"
 
 namespace {
 
@@ -17,11 +17,20 @@ using qm::GameRecord;
 using qm::StatsBook;
 using qm::StatsMoment;
 
-StatsMoment At(const char* iso, std::optional<int> zone = 0) {
-    const auto t = plat::LocalDateTime::ParseIso(iso);
-    EXPECT_TRUE(t) << iso;
-    return StatsMoment{t ? t->ToSeconds() : 0, zone};
+// Local calendar seconds of "YYYY-MM-DDTHH:MM:SS" (days from the civil date, proleptic Gregorian).
+std::int64_t LocalSeconds(const char* iso) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    EXPECT_EQ(std::sscanf(iso, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &sec), 6) << iso;
+    y -= mo <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + h * 3600 + mi * 60 + sec;
 }
+
+StatsMoment At(const char* iso, std::optional<int> zone = 0) { return StatsMoment{LocalSeconds(iso), zone}; }
 
 GameRecord Game(int score, const char* iso, std::optional<int> zone = 0) {
     GameRecord r;
@@ -33,6 +42,13 @@ GameRecord Game(int score, const char* iso, std::optional<int> zone = 0) {
 std::int64_t Day(const char* isoDate) { return At((std::string(isoDate) + "T12:00:00").c_str()).Day(); }
 
 // ---- figures --------------------------------------------------------------------------------------
+
+TEST(StatsFigures, DatesAreLocalCalendarDays) {
+    EXPECT_EQ(At("1970-01-01T00:00:00").local, 0);
+    EXPECT_EQ(At("2026-03-01T12:00:00").local, 1772366400);
+    EXPECT_EQ(At("2026-03-01T23:59:59").Day(), At("2026-03-01T00:00:00").Day());
+    EXPECT_EQ(StatsMoment::DayOf(-1), -1);
+}
 
 TEST(StatsFigures, NoGameShowsNothingButTheStoredBest) {
     StatsBook book;

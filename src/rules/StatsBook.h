@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "support/DayStreak.h"
-#include "support/GameRecord.h"
+#include "rules/DayStreak.h"
+#include "rules/GameRecord.h"
 
 namespace qm {
 
