@@ -26,10 +26,9 @@ site="$out/site"
 start=$SECONDS
 mkdir -p "$out"
 
-# -O2, not -O3: with Debian's clang 14, -O3 builds a game that faults in memory after the first
-# line clear (the same sources pass at -O2, at -O1 under AddressSanitizer, and natively).
+# The usual release flags (-O3 -DNDEBUG).
 emcmake cmake -S "$root" -B "$out/cmake" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DQM_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Release -UCMAKE_CXX_FLAGS_RELEASE -DQM_WERROR=ON \
   -DQM_WITH_SDL=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF \
   -Dnlohmann_json_DIR="$root/tools/web/cmake" -Dfmt_DIR="$root/tools/web/cmake" >"$out/configure.log" 2>&1 \
   || { cat "$out/configure.log" >&2; echo "web build: configure failed" >&2; exit 1; }
