@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "ads/GameRewardTargets.h"
 #include "engine/Dispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "game/GlobalConfig.h"
+#include "support/GlobalConfig.h"
 #include "platform/AdNetwork.h"
 #include "ui/PopupName.h"
 #include "ui/UICanvas.h"
@@ -39,7 +38,7 @@ const char* RewardText(RewardVideoType t) {
 
 }  // namespace
 
-AdController::AdController() : m_Targets(std::make_unique<GameRewardTargets>()) {}
+AdController::AdController() : m_Targets(std::make_unique<NoRewardTargets>()) {}
 
 AdController::~AdController() {
     if (g_Instance == this) g_Instance = nullptr;
@@ -121,7 +120,7 @@ void AdController::OnFrame() {
 void AdController::OnLateFrame() { m_Targets->Observe(); }
 
 void AdController::SetRewardTargets(std::unique_ptr<RewardTargets> targets) {
-    m_Targets = targets ? std::move(targets) : std::make_unique<GameRewardTargets>();
+    m_Targets = targets ? std::move(targets) : std::make_unique<NoRewardTargets>();
 }
 
 void AdController::OnFocus(bool focused) {

@@ -5,7 +5,8 @@
 namespace qm {
 
 /// The situations a reward can be bought for and the payouts themselves. Main loop only.
-/// GameRewardTargets is the game's; tests install their own stand-ins.
+/// The scene builder hands the advertising controller the game's (scene/GameRewardTargets);
+/// tests install their own stand-ins.
 class RewardTargets {
 public:
     virtual ~RewardTargets() = default;
@@ -32,6 +33,21 @@ public:
     virtual bool PayQuest() = 0;
     /// The continue: the board clears its middle, and the continue popup closes.
     virtual void PayContinue() = 0;
+};
+
+/// No game to pay into: no game, no tray, no offer; every payout does nothing. What the
+/// advertising controller holds until it is handed the game's targets.
+class NoRewardTargets : public RewardTargets {
+public:
+    long Game() override { return -1; }
+    long Tray() override { return -1; }
+    const void* OfferedShape() override { return nullptr; }
+    bool Unplaced(const void*) override { return false; }
+    long ContinueOffer() override { return 0; }
+    void PayRotation() override {}
+    void PayMagicBlock() override {}
+    bool PayQuest() override { return false; }
+    void PayContinue() override {}
 };
 
 }  // namespace qm

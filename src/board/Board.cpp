@@ -19,6 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
 #include "game/StatsKeeper.h"
+#include "rules/Game.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
@@ -462,25 +463,8 @@ void Board::Reset() {
 void Board::SetupTutorial(int id) {
     Init();
     if (id < 0 || id > 3) return;
-    struct Cell {
-        int x, y;
-    };
-    auto in = [](const std::vector<Cell>& list, int x, int y) {
-        for (const Cell& c : list)
-            if (c.x == x && c.y == y) return true;
-        return false;
-    };
-    auto active = [id](int x, int y) {
-        switch (id) {
-            case 0: return y == 4;
-            case 1: return y == 3 || y == 4;
-            case 2: return x >= 3 && x <= 5;
-            default: return x == 3 || x == 4 || y == 3 || y == 4;
-        }
-    };
-    static const std::vector<Cell> kFree[4] = {
-        {{5, 4}}, {{6, 3}, {6, 4}}, {{3, 3}, {4, 3}, {5, 3}}, {{3, 3}, {3, 4}, {4, 3}}};
-    static const std::vector<Cell> kStars[4] = {{}, {{4, 4}, {5, 3}, {7, 3}}, {{3, 4}, {4, 4}, {5, 4}}, {}};
+    const rules::TutorialLayout layout = rules::TutorialStep(id);
+    auto in = [](std::uint64_t mask, int x, int y) { return rules::OnBoard(x, y) && (mask & rules::CellBit(x, y)) != 0; };
     // Masked cells keep the board's shape in a dark shade: the cell's own #222B4D darkened to
     // #0B0F1E (its highlight goes with it).
     const eng::Color white{1, 1, 1, 1}, masked{0x0B / float(0x22), 0x0F / float(0x2B), 0x1E / float(0x4D), 1};
@@ -493,22 +477,21 @@ void Board::SetupTutorial(int id) {
                 b->HideHover();
                 b->HideGlow();
             }
-            if (!active(t.X, t.Y)) {
+            if (!in(layout.lit, t.X, t.Y)) {
                 t.Enable = false;
                 if (b) b->SetBackgroundColor(masked);
                 continue;
             }
             t.Enable = true;
             if (b) b->SetBackgroundColor(white);
-            if (in(kFree[id], t.X, t.Y)) continue;
+            if (!in(layout.blocks, t.X, t.Y)) continue;
             SetTileValue(t.X, t.Y, 1);
             if (b) {
                 b->SetBlockSprite(ColourSprite(m_GM, 1));
                 b->ShowBlock();
+                if (in(layout.stars, t.X, t.Y)) b->ShowStar();
             }
         }
-    for (const Cell& c : kStars[id])
-        if (Tile* t = GetTile(c.x, c.y); t && t->Block) t->Block->ShowStar();
 }
 
 // ---- Line clearing -------------------------------------------------------------------------------------

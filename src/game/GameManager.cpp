@@ -14,6 +14,7 @@
 #include "rules/KeyString.h"
 #include "game/LabelScoreIngame.h"
 #include "game/StatsKeeper.h"
+#include "rules/Game.h"
 #include "rules/SaveGame.h"
 #include "game/ScoreText.h"
 #include "game/Tutorial.h"
@@ -477,11 +478,7 @@ eng::GameObject* GameManager::MakeShape(const eng::Prefab& prefab) {
 }
 
 int GameManager::DealableCount(int score) const {
-    int n = static_cast<int>(m_ShapePrefabs.size());
-    if (score <= 300) return n - 7;
-    if (score <= 500) return n - 4;
-    if (score <= 800) return n - 2;
-    return n;
+    return rules::DealableCount(score, static_cast<int>(m_ShapePrefabs.size()));
 }
 
 std::vector<int> GameManager::QuestCandidates(int score) const {
@@ -560,9 +557,8 @@ void GameManager::GenerateTray() {
 
 void GameManager::GenerateTrayTutorial(int id) {
     ClearTray();
-    static const int kTemplate[4] = {0, 18, 16, 8};
     if (id < 0 || id > 3) return;
-    std::size_t t = static_cast<std::size_t>(kTemplate[id]);
+    std::size_t t = static_cast<std::size_t>(rules::TutorialStep(id).templateId);
     if (t >= m_ShapePrefabs.size()) return;
     for (int k = 0; k < 3; ++k) {
         eng::GameObject* obj = MakeShape(m_ShapePrefabs[t]);

@@ -84,8 +84,9 @@ Events Game::NewGame() {
     return Deal();
 }
 
-int Game::DealableCount(int score) {
-    const int n = NormalCount();
+int Game::DealableCount(int score) { return rules::DealableCount(score, NormalCount()); }
+
+int DealableCount(int score, int n) {
     if (score <= 300) return n - 7;
     if (score <= 500) return n - 4;
     if (score <= 800) return n - 2;
@@ -455,12 +456,9 @@ Events Game::RotateReward() {
 // Step 0: one row, one cell short. Step 1: two rows, each one short at the right, three stars.
 // Step 2: three columns with a row of three missing, three stars. Step 3: a cross of two columns
 // and two rows, short of a corner of three that the L fits after one turn.
-void Game::SetupTutorial(int step, Events& ev) {
-    GameState& s = m_State;
-    s.board = Board{};
-    s.enabled = kAllCells;
-    for (TraySlot& t : s.tray) t = TraySlot{};
-    if (step < 0 || step > 3) return;
+TutorialLayout TutorialStep(int step) {
+    TutorialLayout t;
+    if (step < 0 || step > 3) return t;
     auto lit = [step](int x, int y) {
         switch (step) {
             case 0: return y == 4;
@@ -472,17 +470,30 @@ void Game::SetupTutorial(int step, Events& ev) {
     static const std::vector<Cell> kFree[4] = {{{5, 4}}, {{6, 3}, {6, 4}}, {{3, 3}, {4, 3}, {5, 3}}, {{3, 3}, {3, 4}, {4, 3}}};
     static const std::vector<Cell> kStars[4] = {{}, {{4, 4}, {5, 3}, {7, 3}}, {{3, 4}, {4, 4}, {5, 4}}, {}};
     static const int kTemplate[4] = {0, 18, 16, 8};
-    s.enabled = 0;
     for (int x = 0; x < kBoardWidth; ++x)
         for (int y = 0; y < kBoardHeight; ++y) {
             if (!lit(x, y)) continue;
-            s.enabled |= CellBit(x, y);
-            if (std::find(kFree[step].begin(), kFree[step].end(), Cell{x, y}) != kFree[step].end()) continue;
-            s.board.Set(x, y, 1, false);
+            t.lit |= CellBit(x, y);
+            const auto& free = kFree[step];
+            if (std::find(free.begin(), free.end(), Cell{x, y}) == free.end()) t.blocks |= CellBit(x, y);
         }
-    for (Cell c : kStars[step])
-        if (s.board.Taken(c.x, c.y)) s.board.stars |= CellBit(c.x, c.y);
-    s.tray[1] = TraySlot{false, MakePiece(kTemplate[step])};
+    for (Cell c : kStars[step]) t.stars |= CellBit(c.x, c.y) & t.blocks;
+    t.templateId = kTemplate[step];
+    return t;
+}
+
+void Game::SetupTutorial(int step, Events& ev) {
+    GameState& s = m_State;
+    s.board = Board{};
+    s.enabled = kAllCells;
+    for (TraySlot& t : s.tray) t = TraySlot{};
+    if (step < 0 || step > 3) return;
+    const TutorialLayout layout = TutorialStep(step);
+    s.enabled = layout.lit;
+    for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y)
+            if (layout.blocks & CellBit(x, y)) s.board.Set(x, y, 1, (layout.stars & CellBit(x, y)) != 0);
+    s.tray[1] = TraySlot{false, MakePiece(layout.templateId)};
     ev.push_back({Event::Kind::TutorialShown, -1, step});
 }
 

@@ -45,6 +45,22 @@ struct QuestDef {
 const std::vector<QuestDef>& QuestCatalogue();
 constexpr int kQuestCount = 22;
 
+/// Tutorial step 0 … 3 as it is set up: the lit cells (the rest of the board is dark and takes
+/// nothing), the colour-1 blocks already there, the stars on them, and the normal template of
+/// the one shape, dealt into slot 1.
+struct TutorialLayout {
+    std::uint64_t lit = 0;
+    std::uint64_t blocks = 0;
+    std::uint64_t stars = 0;
+    int templateId = 0;
+};
+/// The layout of step `step` (an empty one outside 0 … 3).
+TutorialLayout TutorialStep(int step);
+
+/// The normal templates dealing may draw from at `score`, of `templates` in all: the last seven
+/// are held back up to 300 points, the last four up to 500, the last two up to 800.
+int DealableCount(int score, int templates);
+
 /// One tray slot: empty (its shape placed) or holding a shape.
 struct TraySlot {
     bool empty = true;

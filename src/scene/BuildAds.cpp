@@ -17,6 +17,7 @@
 #include "engine/Graphic.h"
 #include "engine/Sprite.h"
 #include "scene/Builders.h"
+#include "scene/GameRewardTargets.h"
 #include "scene/Paint.h"
 #include "ui/PlayScene.h"
 #include "ui/UIPopup.h"
@@ -258,7 +259,8 @@ void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipI
 
 void BuildAds(SceneContext& ctx) {
     GameObject* adsObj = ctx.scene.CreateObject("AdController");
-    adsObj->AddComponent<AdController>();
+    // The ads pay into the game through the targets handed to them here.
+    adsObj->AddComponent<AdController>()->SetRewardTargets(std::make_unique<GameRewardTargets>());
 
     // The test ads' canvas, over every other canvas.
     GameObject* canvasObj = ctx.scene.CreateObject("CanvasAds");

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "game/GlobalConfig.h"
+#include "support/GlobalConfig.h"
 
 namespace qm {
 

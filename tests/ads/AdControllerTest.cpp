@@ -9,7 +9,7 @@
 
 #include "ads/AdsWorld.h"
 #include "engine/Log.h"
-#include "game/GlobalConfig.h"
+#include "support/GlobalConfig.h"
 #include "platform/NullAdNetwork.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdController.h"
+#include "scene/GameRewardTargets.h"
 #include "board/AddScoreEffect.h"
 #include "board/BlockTile.h"
 #include "board/Board.h"
@@ -110,7 +111,7 @@ struct BoardFixture {
         pop->SetActive(false);
         board->m_ScoreEffect = popup;
 
-        s.CreateObject("AdController")->AddComponent<qm::AdController>();
+        s.CreateObject("AdController")->AddComponent<qm::AdController>()->SetRewardTargets(std::make_unique<qm::GameRewardTargets>());
         s.Start();
         Frames(1);
         if (rewardedReady) Seconds(1);

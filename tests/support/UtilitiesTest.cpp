@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "game/GlobalConfig.h"
+#include "support/GlobalConfig.h"
 #include "platform/Services.h"
 #include "support/DebugLog.h"
 #include "support/RoutineWaiter.h"

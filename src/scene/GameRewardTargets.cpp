@@ -1,4 +1,4 @@
-#include "ads/GameRewardTargets.h"
+#include "scene/GameRewardTargets.h"
 
 #include <algorithm>
 
