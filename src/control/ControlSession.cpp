@@ -151,7 +151,9 @@ Json ControlSession::Handle(const Json& r) {
     } else if (cmd == "quit") {
         m_App.Quit();
         m_Quit = true;
-        a = Json{{"ok", true}};
+        const eng::Prefs& prefs = m_App.prefs();
+        a = prefs.Failing() ? Error("progress could not be saved to " + prefs.Path() + ": " + prefs.Problem())
+                            : Json{{"ok", true}};
     } else if (auto it = m_Commands.find(cmd); it != m_Commands.end()) {
         a = it->second(*this, r);
     } else if (cmd == "drop" || cmd == "ads") {
@@ -178,6 +180,8 @@ Json ControlSession::State() {
         const eng::Button* held = m_App.scene().PressedButton();
         s["pressed"] = held && !held->automationName.empty() ? Json(held->automationName) : Json(nullptr);
     }
+    // Present while the store cannot write its file: why, in the words the notice shows.
+    if (m_App.prefs().Failing()) s["saveProblem"] = m_App.prefs().Problem();
     for (auto& part : m_StateParts) part(*this, s);
     return s;
 }
