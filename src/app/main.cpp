@@ -216,6 +216,7 @@ int RunAutoplay(const qm::CommandLine& cl) {
     options.seed = cl.seed;
     options.skipDrawing = true;
     options.syncClock = SteadySeconds;  // as fast as it can: syncs go by the real clock
+    options.backgroundSaves = !cl.dataDir.empty();  // no game waits for the disk
     qm::GameApp app(services, options);
     app.Start();
     qm::ControlSession session(app, clockPtr);

@@ -57,6 +57,26 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Puts `tmp` in the place of `path` in one step. An unsynced write swaps the two names
+// (renameat2 RENAME_EXCHANGE) and removes the old file: a plain rename over an existing file makes
+// ext4 push the new file's data to the disk first, a hidden sync costing milliseconds a move. A
+// power cut may then leave the newest file torn; the store's synced copy is there for that.
+bool Replace(const std::string& tmp, const std::string& path, bool sync) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (!sync) {
+        if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(tmp.c_str());  // the old file, now under the temporary name
+            return true;
+        }
+        // No file to swap with yet, or a file system that cannot swap: a plain rename.
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return false;
+    }
+#else
+    (void)sync;
+#endif
+    return ::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 bool SyncFolder(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -176,7 +196,7 @@ bool DiskFileSystem::WriteAtomic(const std::string& path, const std::string& byt
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && !Replace(tmp, path, sync)) {
         ok = false;
         err = errno;
     }

@@ -32,8 +32,10 @@ public:
     std::string DataDir() const override;
     /// The whole file; nullopt when it is missing, a folder, or a read fails.
     std::optional<std::string> Read(const std::string& path) override;
-    /// Writes "<path>.tmp" (truncating any leftover), flushes it to disk when `sync`, renames it
-    /// over `path`, then flushes the folder when `sync`. The data folder, removed while the game
+    /// Writes "<path>.tmp" (truncating any leftover), flushes it to disk when `sync`, puts it in
+    /// the place of `path` in one step (unsynced: swapping the two names and removing the old
+    /// file, which spares ext4's flush of a file renamed over another), then flushes the folder
+    /// when `sync`. The data folder, removed while the game
     /// runs, is made again (and its lock taken again); other missing folders are not made. On a failure before the rename the
     /// temporary file is removed and `path` is untouched; a failed folder flush after the rename
     /// also reports false (the new file is then in place, but not known to be on the disk).
