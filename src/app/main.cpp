@@ -195,7 +195,7 @@ int RunAutoplayOnRules(const qm::CommandLine& cl) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
-    return ok ? 0 : 1;
+    return ok ? 0 : kExitCannotStart;
 }
 
 // With --scene the bot plays cl.autoplay games through the whole scene with no window, no sound

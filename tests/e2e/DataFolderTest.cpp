@@ -125,7 +125,7 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderStopsAndWritesNothing) {
     const std::optional<std::string> before = Slurp(dir.path() + "/prefs.json");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--control", "--data-dir", dir.path()},
-          std::vector<std::string>{"--autoplay", "1", "--data-dir", dir.path()}}) {
+          std::vector<std::string>{"--autoplay", "1", "--scene", "--data-dir", dir.path()}}) {
         std::string out, err;
         EXPECT_EQ(RunToEnd(args, &out, &err), 4) << args[1];
         EXPECT_NE(err.find("already running"), std::string::npos) << err;
