@@ -1,5 +1,6 @@
 // Fuzzes the preference store's loader with arbitrary prefs.json contents. Loading must never
-// crash or throw; a store that loaded must answer every getter, save, and load back the same.
+// crash or throw; whatever it kept (all of a good file, what still reads of a damaged one) must
+// answer every getter, save, and load back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.files[path] = std::string(reinterpret_cast<const char*>(data), size);
     eng::Prefs prefs(fs, path, [](const std::string&) {});
     const bool loaded = prefs.Load();
-    // A file that did not load is kept aside and the store is empty.
-    if (!loaded) Check(!fs.Exists(path) && prefs.Snapshot().empty());
+    // A file that did not load whole is kept aside; what could be read of it stays.
+    if (!loaded) Check(!fs.Exists(path) && fs.Exists(path + ".corrupt"));
     const nlohmann::json values = prefs.Snapshot();
     for (const auto& [key, v] : values.items()) {
         (void)prefs.GetInt(key, 7);
@@ -59,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     eng::Prefs again(fs, path, [](const std::string&) {});
     Check(again.Load());
     Check(again.GetInt("key_fuzz", 0) == 1);
+    Check(again.Snapshot() == prefs.Snapshot());
     return 0;
 }

@@ -43,7 +43,17 @@ std::string CommandLine::Usage() {
            "  Tab                    move the focus between the buttons of a popup; Enter presses it\n"
            "  S                      open the statistics (during play, over the pause or the result)\n"
            "  Escape                 back: close the top popup, or ask whether to leave\n"
-           "  mouse                  drag a shape from the tray onto the board; click buttons\n";
+           "  mouse                  drag a shape from the tray onto the board; click buttons\n"
+           "\n"
+           "Without --headless the game needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
+           "\n"
+           "exit status:\n"
+           "  0  the game ended normally\n"
+           "  1  it could not start: no display, no screen, SDL failed (or autoplay took no move)\n"
+           "  2  a bad option or value\n"
+           "  3  the data folder is a file or cannot be written\n"
+           "  4  another copy of the game is already running on the same data folder\n"
+           "  5  progress could not be saved (the disk is full or read-only, the folder is gone)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -32,6 +32,44 @@
 
 namespace {
 
+// Exit codes (listed in --help and the README).
+constexpr int kExitCannotStart = 1;   // no display, SDL or the screen did not start, autoplay stuck
+constexpr int kExitUsage = 2;         // a bad flag or value
+constexpr int kExitDataFolder = 3;    // the data folder is a file or cannot be written
+constexpr int kExitRunning = 4;       // another copy of the game runs on the same data folder
+constexpr int kExitUnsaved = 5;       // progress could not be saved before the end
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Takes the data folder for this process: a clear sentence and the exit code when it cannot.
+int ClaimDataFolder(plat::DiskFileSystem& files) {
+    std::string why;
+    switch (files.ClaimFolder(&why)) {
+        case plat::DiskFileSystem::Claim::Ok: return 0;
+        case plat::DiskFileSystem::Claim::Taken:
+            std::fprintf(stderr,
+                         "quillmere: %s.\nClose it first, or give this copy a folder of its own with --data-dir.\n",
+                         why.c_str());
+            return kExitRunning;
+        case plat::DiskFileSystem::Claim::Unusable: break;
+    }
+    std::fprintf(stderr, "quillmere: %s.\nNo progress could be saved there: choose a folder that can be written with --data-dir.\n",
+                 why.c_str());
+    return kExitDataFolder;
+}
+
+// The end of a run: what could not be saved is said, and the exit code tells it.
+int Ended(qm::GameApp& app, int rc) {
+    const eng::Prefs& prefs = app.prefs();
+    if (!prefs.Failing()) return rc;
+    std::fprintf(stderr, "quillmere: progress could not be saved to %s: %s\n", prefs.Path().c_str(),
+                 prefs.Problem().c_str());
+    return rc == 0 ? kExitUnsaved : rc;
+}
+
 std::string DefaultDataDir() {
     // An empty or relative XDG_DATA_HOME counts as unset (the data folder goes under
     // $HOME/.local/share); SDL would take it as it is and put the folder under / or wherever
@@ -51,14 +89,13 @@ int RunControl(qm::GameApp& app, plat::VirtualWallClock* clock, plat::sdl::SdlVi
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::string answer = session.HandleLine(line);
         std::fwrite(answer.data(), 1, answer.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
     app.Quit();  // end of input is an orderly quit
-    return 0;
+    return Ended(app, 0);
 }
 
 // With --first-frame the process ends as soon as a frame has been shown: start-up timing
@@ -77,7 +114,7 @@ int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long fram
         EndAtFirstFrame(firstFrame, app.DrawIfNeeded());
     }
     app.Quit();
-    return 0;
+    return Ended(app, 0);
 }
 
 int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter, bool firstFrame) {
@@ -122,7 +159,7 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
         pacer.WaitForNextFrame(presented);
     }
     app.Quit();
-    return 0;
+    return Ended(app, 0);
 }
 
 // How fast the bot's games went after `wall` real seconds, for the progress line: games a second
@@ -158,7 +195,7 @@ int RunAutoplayOnRules(const qm::CommandLine& cl) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
-    return ok ? 0 : 1;
+    return ok ? 0 : kExitCannotStart;
 }
 
 // With --scene the bot plays cl.autoplay games through the whole scene with no window, no sound
@@ -166,7 +203,11 @@ int RunAutoplayOnRules(const qm::CommandLine& cl) {
 int RunAutoplay(const qm::CommandLine& cl) {
     if (!cl.autoplayScene) return RunAutoplayOnRules(cl);
     plat::Services services;
-    if (!cl.dataDir.empty()) services.SetFiles(std::make_unique<plat::DiskFileSystem>(cl.dataDir));
+    if (!cl.dataDir.empty()) {
+        auto files = std::make_unique<plat::DiskFileSystem>(cl.dataDir);
+        if (int rc = ClaimDataFolder(*files)) return rc;
+        services.SetFiles(std::move(files));
+    }
     auto clock = std::make_unique<plat::VirtualWallClock>(cl.clock);
     plat::VirtualWallClock* clockPtr = clock.get();
     services.SetWallClock(std::move(clock));
@@ -174,6 +215,8 @@ int RunAutoplay(const qm::CommandLine& cl) {
     qm::GameOptions options;
     options.seed = cl.seed;
     options.skipDrawing = true;
+    options.syncClock = SteadySeconds;  // as fast as it can: syncs go by the real clock
+    options.backgroundSaves = !cl.dataDir.empty();  // no game waits for the disk
     qm::GameApp app(services, options);
     app.Start();
     qm::ControlSession session(app, clockPtr);
@@ -189,7 +232,7 @@ int RunAutoplay(const qm::CommandLine& cl) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     if (!ok) std::fprintf(stderr, "quillmere: autoplay stopped: the game took no move\n");
-    return ok ? 0 : 1;
+    return Ended(app, ok ? 0 : kExitCannotStart);
 }
 
 }  // namespace
@@ -201,7 +244,7 @@ int main(int argc, char** argv) {
     auto parsed = qm::CommandLine::Parse(args, error);
     if (!parsed) {
         std::fprintf(stderr, "quillmere: %s\n\n%s", error.c_str(), qm::CommandLine::Usage().c_str());
-        return 2;
+        return kExitUsage;
     }
     qm::CommandLine cl = *parsed;
     if (cl.help) {
@@ -214,11 +257,28 @@ int main(int argc, char** argv) {
     }
     if (cl.autoplay > 0) return RunAutoplay(cl);
     bool headless = cl.headless;
+    // Without a display SDL would pick a driver that shows nothing and run unseen for ever.
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "quillmere: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Without a display, run it with --headless: quillmere --headless --control\n");
+        return kExitCannotStart;
+    }
+    // The data folder is claimed before anything is shown: a second copy stops here.
+    std::unique_ptr<plat::DiskFileSystem> files;
+    if (!cl.dataDir.empty()) {
+        files = std::make_unique<plat::DiskFileSystem>(cl.dataDir);
+        if (int rc = ClaimDataFolder(*files)) return rc;
+    }
 
     plat::sdl::SdlContext sdl;
     if (!sdl.Ok()) {
         std::fprintf(stderr, "quillmere: SDL did not start: %s\n", sdl.Error().c_str());
-        return 1;
+        return kExitCannotStart;
+    }
+    if (!files) {  // the platform's own folder needs SDL to be named
+        files = std::make_unique<plat::DiskFileSystem>(DefaultDataDir());
+        if (int rc = ClaimDataFolder(*files)) return rc;
     }
     plat::sdl::SdlVideo::Options vo;
     vo.headless = headless;
@@ -233,16 +293,25 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "quillmere: cannot open a window (%s).\n"
-                         "With no display, run it headless: quillmere --headless --control\n",
+                         "Without a display, run it with --headless: quillmere --headless --control\n",
                          error.c_str());
         }
-        return 1;
+        return kExitCannotStart;
+    }
+    if (!headless) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+            std::fprintf(stderr,
+                         "quillmere: the video driver \"%s\" shows no window.\n"
+                         "Without a display, run it with --headless: quillmere --headless --control\n",
+                         driver);
+            return kExitCannotStart;
+        }
     }
     plat::sdl::SdlVideo* videoPtr = video.get();
     // Declared after the SDL context, so every service is gone before SDL shuts down.
     plat::Services services;
-    std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-    services.SetFiles(std::make_unique<plat::DiskFileSystem>(dataDir));
+    services.SetFiles(std::move(files));
     // Reminders land in notifications.json in the data folder (a desktop cannot schedule them).
     services.SetNotifications(std::make_unique<plat::DesktopNotifications>(services));
     services.SetRenderer(std::move(video));
@@ -269,6 +338,7 @@ int main(int argc, char** argv) {
     options.seed = cl.seed;
     options.drawAhead = true;  // the first frame follows the start at once
     options.backgroundSaves = true;  // no frame waits for the disk
+    if (!headless && !cl.control) options.syncClock = SteadySeconds;  // virtual runs sync in game time
     qm::GameApp app(services, options);
     app.Start();
 

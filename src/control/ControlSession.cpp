@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -14,6 +15,8 @@ namespace qm {
 using Json = nlohmann::json;
 
 namespace {
+
+constexpr long kMaxAdvanceFrames = 10'000'000;
 
 // A number field: present and numeric, else an error text.
 bool ReadNumber(const Json& r, const char* field, double& out, std::string& err) {
@@ -60,6 +63,25 @@ bool ReadBool(const Json& r, const char* field, bool& out, std::string& err) {
     return true;
 }
 
+// Parses one request; `duplicate` names the first key that appears twice in one object (the
+// parser alone would keep the last one without a word).
+Json ParseRequest(const std::string& line, std::string& duplicate) {
+    std::vector<std::set<std::string>> open;  // the keys of each object being read
+    auto seen = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !open.empty()) {
+            open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty() && parsed.is_string()) {
+            if (!open.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
+                duplicate = parsed.get<std::string>();
+            }
+        }
+        return true;
+    };
+    return Json::parse(line, seen, false);
+}
+
 const std::set<std::string>& KeyNames() {
     static const std::set<std::string> k{"back", "1", "2", "3", "left", "right", "up", "down",
                                          "enter", "space", "r", "s", "tab", "escape"};
@@ -80,12 +102,21 @@ ControlSession::ControlSession(GameApp& app, plat::VirtualWallClock* clock) : m_
 Json ControlSession::Error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
 
 std::string ControlSession::HandleLine(const std::string& line) {
-    Json request = Json::parse(line, nullptr, false);
     Json answer;
-    if (request.is_discarded()) {
-        answer = Error("not JSON: the line must be one JSON object");
+    std::string duplicate;
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+        answer = Error("empty line: each line must be one JSON object");
+    } else if (line.find('\0') != std::string::npos) {
+        answer = Error("bad line: a NUL byte is not allowed in a line");
     } else {
-        answer = Handle(request);
+        Json request = ParseRequest(line, duplicate);
+        if (request.is_discarded()) {
+            answer = Error("not JSON: the line must be one JSON object");
+        } else if (!duplicate.empty()) {
+            answer = Error("duplicate field: " + duplicate + " appears more than once");
+        } else {
+            answer = Handle(request);
+        }
     }
     // What the command saved is on the disk before it is answered: a script may kill the game
     // the moment it reads the answer and find that move in the saved game.
@@ -151,7 +182,9 @@ Json ControlSession::Handle(const Json& r) {
     } else if (cmd == "quit") {
         m_App.Quit();
         m_Quit = true;
-        a = Json{{"ok", true}};
+        const eng::Prefs& prefs = m_App.prefs();
+        a = prefs.Failing() ? Error("progress could not be saved to " + prefs.Path() + ": " + prefs.Problem())
+                            : Json{{"ok", true}};
     } else if (auto it = m_Commands.find(cmd); it != m_Commands.end()) {
         a = it->second(*this, r);
     } else if (cmd == "drop" || cmd == "ads") {
@@ -178,6 +211,8 @@ Json ControlSession::State() {
         const eng::Button* held = m_App.scene().PressedButton();
         s["pressed"] = held && !held->automationName.empty() ? Json(held->automationName) : Json(nullptr);
     }
+    // Present while the store cannot write its file: why, in the words the notice shows.
+    if (m_App.prefs().Failing()) s["saveProblem"] = m_App.prefs().Problem();
     for (auto& part : m_StateParts) part(*this, s);
     return s;
 }
@@ -233,11 +268,13 @@ Json ControlSession::CmdAdvance(const Json& r) {
         std::string err;
         if (!ReadNumber(r, "seconds", s, err)) return Error(err);
         if (s < 0) return Error("bad value: seconds must not be negative");
+        // Checked before the conversion: a number past a long's range has no frame count.
+        if (s * 60.0 > static_cast<double>(kMaxAdvanceFrames)) return Error("bad value: at most 10000000 frames at once");
         frames = static_cast<long>(std::ceil(s * 60.0 - 1e-9));
     } else {
         return Error("missing field: frames or seconds");
     }
-    if (frames > 10'000'000) return Error("bad value: at most 10000000 frames at once");
+    if (frames > kMaxAdvanceFrames) return Error("bad value: at most 10000000 frames at once");
     for (long i = 0; i < frames && !m_App.QuitRequested(); ++i) RunFrame();
     return Json{{"ok", true}};
 }

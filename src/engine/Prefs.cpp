@@ -86,6 +86,98 @@ bool ReadFloat(const Json& value, float& out) {
     return false;
 }
 
+// Reads the string token starting at text[i] == '"'; i ends past its closing quote. False when
+// the text ends inside it.
+bool ScanString(const std::string& text, std::size_t& i) {
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            ++i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Steps over one value token at text[i] (a string, a nested object or list, or a bare number or
+// word); false when the text ends inside it.
+bool ScanValue(const std::string& text, std::size_t& i) {
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '"') return ScanString(text, i);
+    if (i < n && (text[i] == '{' || text[i] == '[')) {
+        int depth = 0;
+        while (i < n) {
+            const char c = text[i];
+            if (c == '"') {
+                if (!ScanString(text, i)) return false;
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) {
+                ++i;
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    }
+    while (i < n && text[i] != ',' && text[i] != '}' && text[i] != ']' && text[i] != ' ' && text[i] != '\n' &&
+           text[i] != '\r' && text[i] != '\t')
+        ++i;
+    return i < n;
+}
+
+// What a damaged file still holds: each "key":value pair of the top-level object that reads
+// whole on its own. A pair that does not (a bad byte, a lone surrogate escape, a value cut off
+// by the end of the file) is left out, and the scan picks up again at the next pair.
+Json Salvage(const std::string& text) {
+    Json out = Json::object();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto blanks = [&] {
+        while (i < n && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+    };
+    // The next pair starts at the next comma and quote (nested quotes are escaped in a text).
+    auto resync = [&] {
+        const std::size_t next = text.find(",\"", i);
+        i = next == std::string::npos ? n : next + 1;
+    };
+    blanks();
+    if (i < n && text[i] == '{') ++i;
+    while (i < n) {
+        blanks();
+        if (i >= n || text[i] == '}') break;
+        if (text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (text[i] != '"') {
+            resync();
+            continue;
+        }
+        const std::size_t keyStart = i;
+        if (!ScanString(text, i)) break;
+        const Json key = Json::parse(text.substr(keyStart, i - keyStart), nullptr, false);
+        blanks();
+        if (key.is_discarded() || !key.is_string() || i >= n || text[i] != ':') {
+            resync();
+            continue;
+        }
+        ++i;
+        blanks();
+        const std::size_t valueStart = i;
+        const bool whole = ScanValue(text, i);
+        const std::size_t valueEnd = i;
+        blanks();
+        if (!whole || i >= n) break;  // a value the end of the file cut off may still parse: not trusted
+        Json value = Json::parse(text.substr(valueStart, valueEnd - valueStart), nullptr, false);
+        if (!value.is_discarded()) out[key.get<std::string>()] = std::move(value);
+        if (text[i] != ',' && text[i] != '}') resync();
+    }
+    return out;
+}
+
 }  // namespace
 
 Prefs::Prefs(plat::FileSystem& fs, std::string path, LogFn log)
@@ -100,27 +192,44 @@ bool Prefs::Load() {
     m_Dirty = false;
     m_Unsynced = false;
     m_Failing = false;
+    m_Problem.clear();
     const std::optional<std::string> bytes = m_Files.Read(m_Path);
-    if (!bytes) {
-        if (!m_Files.Exists(m_Path)) return true;
-        MoveAside(bytes);
-        return false;
+    if (!bytes && !m_Files.Exists(m_Path)) return true;
+    if (bytes) {
+        Json parsed = Json::parse(*bytes, nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object()) {
+            m_Values = std::move(parsed);
+            return true;
+        }
     }
-    Json parsed = Json::parse(*bytes, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        MoveAside(bytes);
-        return false;
+    // Damaged: keep what still reads, and take the rest from the last synced generation.
+    Json kept = bytes ? Salvage(*bytes) : Json::object();
+    const std::size_t salvaged = kept.size();
+    std::size_t fromSynced = 0;
+    if (const std::optional<std::string> synced = m_Files.Read(SyncedPath())) {
+        Json older = Json::parse(*synced, nullptr, false);
+        if (older.is_discarded() || !older.is_object()) older = Salvage(*synced);
+        for (auto it = older.begin(); it != older.end(); ++it) {
+            if (kept.contains(it.key())) continue;
+            kept[it.key()] = *it;
+            ++fromSynced;
+        }
     }
-    m_Values = std::move(parsed);
-    return true;
+    MoveAside(bytes);
+    if (salvaged + fromSynced > 0) {
+        m_Log(fmt::format("prefs: {} keys read from the damaged file, {} from the last synced copy {}", salvaged,
+                          fromSynced, SyncedPath()));
+    }
+    m_Values = std::move(kept);
+    m_Dirty = !m_Values.empty();  // the next frame writes a whole file again
+    return false;
 }
 
 void Prefs::MoveAside(const std::optional<std::string>& bytes) {
     std::string aside = m_Path + ".corrupt";
     for (int n = 1; m_Files.Exists(aside); ++n) {
         if (n > 100000) {
-            m_Log(fmt::format("prefs: {} is unreadable and no free name to keep it aside; starting on defaults",
-                              m_Path));
+            m_Log(fmt::format("prefs: {} is unreadable and no free name to keep it aside", m_Path));
             return;
         }
         aside = fmt::format("{}.corrupt.{}", m_Path, n);
@@ -128,12 +237,9 @@ void Prefs::MoveAside(const std::optional<std::string>& bytes) {
     // A rename keeps the bytes exactly; when it fails, a copy of what could be read is the fallback.
     const bool kept = m_Files.Rename(m_Path, aside) || (bytes && m_Files.WriteAtomic(aside, *bytes, true));
     if (kept) {
-        m_Log(fmt::format("prefs: {} is not a readable JSON object; kept as {}, starting on defaults", m_Path,
-                          aside));
+        m_Log(fmt::format("prefs: {} is not a readable JSON object; kept as {}", m_Path, aside));
     } else {
-        m_Log(fmt::format("prefs: {} is not a readable JSON object and could not be kept aside; starting on "
-                          "defaults",
-                          m_Path));
+        m_Log(fmt::format("prefs: {} is not a readable JSON object and could not be kept aside", m_Path));
     }
 }
 
@@ -195,12 +301,29 @@ void Prefs::Change(const std::string& key, Json value) {
 
 void Prefs::EndOfFrame() {
     TakeOutcomes();
+    if (!m_Dirty && !m_Unsynced) return;
+    if (m_SyncPeriod > 0 && m_SyncClock) {
+        const double now = m_SyncClock();
+        if (now - m_LastSync >= m_SyncPeriod) {
+            m_LastSync = now;
+            Write(true);
+            return;
+        }
+    }
     if (m_Dirty) Write(false);
 }
 
 bool Prefs::Save() {
-    if (!m_Dirty && !m_Unsynced) return true;
+    if (m_SyncClock) m_LastSync = m_SyncClock();
+    // A file that went missing (its folder removed) is written again whole.
+    if (!m_Dirty && !m_Unsynced && (m_Values.empty() || m_Files.Exists(m_Path))) return true;
     return Write(true);
+}
+
+void Prefs::SyncEvery(double seconds, std::function<double()> now) {
+    m_SyncPeriod = seconds;
+    m_SyncClock = std::move(now);
+    if (m_SyncClock) m_LastSync = m_SyncClock();
 }
 
 std::string Prefs::Encode() const {
@@ -217,37 +340,70 @@ std::string Prefs::Encode() const {
     return out;
 }
 
+// One write: the file's text; whether the file itself is written (it changed) and whether the
+// flushed copy is made from it (a sync).
+struct Prefs::Job {
+    std::string text;
+    bool main = false, sync = false;
+};
+
+struct Prefs::Outcome {
+    bool main = false, mainOk = false, sync = false, syncOk = false;
+    std::string problem;
+};
+
+namespace {
+
+// Carries out a job on the calling thread. A sync writes the file too when it went missing (its
+// folder removed), so the whole state is on the disk again.
+template <typename JobT, typename OutcomeT>
+OutcomeT Perform(plat::FileSystem& fs, const std::string& path, const std::string& synced, const JobT& job) {
+    OutcomeT o;
+    o.main = job.main || (job.sync && !fs.Exists(path));
+    o.sync = job.sync;
+    bool ok = true;
+    if (o.main) {
+        o.mainOk = ok = fs.WriteAtomic(path, job.text, false);
+    }
+    if (o.sync && ok) {
+        o.syncOk = ok = fs.WriteAtomic(synced, job.text, true);
+    }
+    if (!ok) {
+        o.problem = fs.LastError();
+        if (o.problem.empty()) o.problem = "the file could not be written";
+    }
+    return o;
+}
+
+}  // namespace
+
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
-// The store's writer thread: one text waiting at most (a newer one replaces it), written in
-// order; what came of each write waits for the main thread.
+// The store's writer thread: one job waiting at most (a newer one replaces it, keeping what
+// either asked for), written in order; what came of each waits for the main thread.
 struct Prefs::Background {
-    struct Outcome {
-        bool ok, sync;
-    };
     std::mutex m;
     std::condition_variable wake, idle;
     bool stop = false;
     bool waiting = false, busy = false;
-    std::string text;
-    bool sync = false;
+    Job job;
     std::vector<Outcome> outcomes;
     std::thread thread;
 
-    Background(plat::FileSystem& fs, const std::string& path) {
-        thread = std::thread([this, &fs, path] {
+    Background(plat::FileSystem& fs, const std::string& path, const std::string& synced) {
+        thread = std::thread([this, &fs, path, synced] {
             std::unique_lock<std::mutex> lock(m);
             for (;;) {
                 wake.wait(lock, [this] { return stop || waiting; });
                 if (!waiting) return;  // stopped, and nothing left to write
-                const std::string bytes = std::move(text);
-                const bool flush = sync;
+                const Job next = std::move(job);
+                job = Job{};
                 waiting = false;
                 busy = true;
                 lock.unlock();
-                const bool ok = fs.WriteAtomic(path, bytes, flush);
+                Outcome o = Perform<Job, Outcome>(fs, path, synced, next);
                 lock.lock();
                 busy = false;
-                outcomes.push_back(Outcome{ok, flush});
+                outcomes.push_back(std::move(o));
                 idle.notify_all();
             }
         });
@@ -263,24 +419,17 @@ struct Prefs::Background {
 };
 
 void Prefs::WriteInBackground() {
-    if (!m_Background) m_Background = std::make_unique<Background>(m_Files, m_Path);
+    if (!m_Background) m_Background = std::make_unique<Background>(m_Files, m_Path, SyncedPath());
 }
 
 void Prefs::TakeOutcomes() {
     if (!m_Background) return;
-    std::vector<Background::Outcome> done;
+    std::vector<Outcome> done;
     {
         std::lock_guard<std::mutex> lock(m_Background->m);
         done.swap(m_Background->outcomes);
     }
-    for (const Background::Outcome& o : done) {
-        if (!o.ok) {
-            // The store was taken as written when the text was handed over.
-            m_Dirty = true;
-            if (o.sync) m_Unsynced = true;  // the next Save() flushes again
-        }
-        Written(o.ok);
-    }
+    for (const Outcome& o : done) Taken(o);
 }
 
 bool Prefs::Settle() {
@@ -301,42 +450,51 @@ bool Prefs::Settle() { return !m_Dirty; }
 Prefs::~Prefs() = default;
 
 bool Prefs::Write(bool sync) {
+    Job job;
+    job.text = Encode();
+    job.main = m_Dirty;
+    job.sync = sync;
+    // Taken as written when handed over: a failure comes back as a dirty (or unsynced) store.
+    m_Dirty = false;
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
     if (m_Background) {
-        std::string text = Encode();
-        bool flush = sync;
         {
             std::lock_guard<std::mutex> lock(m_Background->m);
-            flush = sync || (m_Background->waiting && m_Background->sync);
-            m_Background->sync = flush;
-            m_Background->text = std::move(text);
+            Job& waiting = m_Background->job;
+            if (m_Background->waiting) {  // the newer text replaces it, keeping what it asked for
+                job.main = job.main || waiting.main;
+                job.sync = job.sync || waiting.sync;
+            }
+            m_Unsynced = !job.sync && (m_Unsynced || job.main);
+            waiting = std::move(job);
             m_Background->waiting = true;
         }
         m_Background->wake.notify_one();
-        // Handed over: a failure comes back as a dirty store.
-        m_Dirty = false;
-        m_Unsynced = !flush;
         return true;
     }
 #endif
-    const bool ok = m_Files.WriteAtomic(m_Path, Encode(), sync);
-    if (ok) {
-        m_Dirty = false;
-        m_Unsynced = !sync;
-    }
-    Written(ok);
-    return ok;
+    m_Unsynced = !sync && (m_Unsynced || job.main);
+    const Outcome o = Perform<Job, Outcome>(m_Files, m_Path, SyncedPath(), job);
+    Taken(o);
+    return !m_Failing;
 }
 
-void Prefs::Written(bool ok) {
+void Prefs::Taken(const Outcome& o) {
+    const bool ok = (!o.main || o.mainOk) && (!o.sync || o.syncOk);
+    if (o.main && !o.mainOk) m_Dirty = true;
+    if (!ok) m_Unsynced = true;  // the next sync tries again
     if (!ok) {
-        if (!m_Failing) m_Log(fmt::format("prefs: could not write {}; trying again next frame", m_Path));
+        if (!m_Failing || m_Problem != o.problem) {
+            m_Log(fmt::format("prefs: could not write {}: {}; trying again every frame", m_Path, o.problem));
+        }
         m_Failing = true;
+        m_Problem = o.problem;
         return;
     }
     if (m_Failing) m_Log(fmt::format("prefs: {} written again", m_Path));
     m_Failing = false;
-    if (onWrite) onWrite();
+    m_Problem.clear();
+    if (o.main && onWrite) onWrite();
 }
 
 }  // namespace eng

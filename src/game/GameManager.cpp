@@ -674,8 +674,8 @@ void GameManager::SaveData() {
     g.rotateProgress = m_RotateProgress;
     g.rotateCount = m_RotateCount;
     g.score = m_Score;
+    // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
     prefs.SetString(KeyString::KEY_SAVE_GAME, g.ToJson());
-    prefs.Save();
 }
 
 void GameManager::LoadData() {

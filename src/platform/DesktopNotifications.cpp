@@ -48,7 +48,7 @@ void DesktopNotifications::ScheduleAll(const std::vector<NotificationRequest>& r
         entry["title"] = request.title;
         entry["text"] = request.text;
         entry["delaySeconds"] = delay;
-        entry["due"] = LocalDateTime::FromSeconds(now + delay).ToIso();
+        entry["due"] = LocalDateTime::FromSeconds(now + delay).Storable().ToIso();  // reads back
         list.push_back(std::move(entry));
     }
     files.WriteAtomic(path, list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", false);

@@ -24,6 +24,9 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     /// True when the file exists.
     virtual bool Exists(const std::string& path) = 0;
+    /// Why the last call that failed on this thread failed, in a player's words ("the disk is
+    /// full"); empty when nothing is known.
+    virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace plat

@@ -104,6 +104,7 @@ public:
     int writes = 0;                            ///< successful WriteAtomic calls
     int syncs = 0;                             ///< successful WriteAtomic calls with `sync`
     int failedWrites = 0;                      ///< WriteAtomic calls refused by `failWrites`
+    std::string failReason = "the disk is full";  ///< LastError() while `failWrites` is set
 
     /// Always "mem".
     std::string DataDir() const override { return "mem"; }
@@ -117,6 +118,8 @@ public:
     bool Remove(const std::string& path) override;
     /// True when the path is in the map.
     bool Exists(const std::string& path) override;
+    /// `failReason` while writes fail, else empty.
+    std::string LastError() const override { return failWrites ? failReason : std::string(); }
 };
 
 /// No PNG support: saving fails, loading finds nothing.

@@ -126,6 +126,12 @@ LocalDateTime LocalDateTime::FromSeconds(std::int64_t seconds) {
     return t;
 }
 
+LocalDateTime LocalDateTime::Storable() const {
+    static const std::int64_t kFirst = LocalDateTime{1970, 1, 1, 0, 0, 0}.ToSeconds();
+    static const std::int64_t kLast = LocalDateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
+    return FromSeconds(std::clamp(ToSeconds(), kFirst, kLast));
+}
+
 std::string LocalDateTime::ToIso() const {
     return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", year, month, day, hour, minute, second);
 }

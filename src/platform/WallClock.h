@@ -22,6 +22,9 @@ struct LocalDateTime {
     std::string ToLocaleText() const;
     /// Parses the form of ToLocaleText (checked ranges); nullopt on anything else.
     static std::optional<LocalDateTime> ParseLocaleText(const std::string& text);
+    /// This time held inside 1970-01-01T00:00:00 .. 9999-12-31T23:59:59, the range a stored stamp
+    /// keeps (four-digit years that read back): a clock set far back or forward gives the edge.
+    LocalDateTime Storable() const;
 };
 
 /// Reads the local wall-clock time.

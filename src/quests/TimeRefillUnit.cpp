@@ -84,13 +84,14 @@ void TimeRefillUnit::Refill(bool fromUpdate) {
 
 void TimeRefillUnit::Save() {
     m_Prefs.SetInt(m_KeyValue, m_CurrentValue);
-    m_Prefs.SetString(m_KeyTime, m_LastTimeChange.ToLocaleText());
+    // A clock set far back or forward keeps the stamp a time that reads back.
+    m_Prefs.SetString(m_KeyTime, m_LastTimeChange.Storable().ToLocaleText());
 }
 
 void TimeRefillUnit::Reset() {
     m_Prefs.SetInt(m_KeyValue, m_DefaultValue);
     m_CurrentValue = m_Prefs.GetInt(m_KeyValue, m_DefaultValue);
-    m_Prefs.SetString(m_KeyTime, NowWholeSeconds().ToLocaleText());
+    m_Prefs.SetString(m_KeyTime, NowWholeSeconds().Storable().ToLocaleText());
     auto t = plat::LocalDateTime::ParseLocaleText(m_Prefs.GetString(m_KeyTime));
     m_LastTimeChange = t ? *t : NowWholeSeconds();
 }

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
+#include "ui/SaveNotice.h"
 #include "ui/UIManager.h"
 
 namespace qm {
@@ -13,6 +14,11 @@ GameApp::GameApp(plat::Services& services, GameOptions options) : m_Services(ser
     eng::Runtime* rt = m_Runtime.get();
     m_Prefs->onWrite = [this, rt] { rt->events.Push(m_Scene ? m_Scene->clock().FrameCount() : 0, "save"); };
     if (options.backgroundSaves) m_Prefs->WriteInBackground();
+    if (options.syncClock) {
+        m_Prefs->SyncEvery(kSyncSeconds, options.syncClock);
+    } else {
+        m_Prefs->SyncEvery(kSyncSeconds, [this] { return m_Scene ? m_Scene->clock().UnscaledTime() : 0.0; });
+    }
 }
 
 GameApp::~GameApp() {
@@ -46,6 +52,7 @@ void GameApp::Start() {
     BuildInterface(ctx);
     BuildQuests(ctx);
     BuildGameplay(ctx);
+    SaveNotice::Attach(*m_Scene);
     m_Scene->Start();
     if (UIManager* ui = UIManager::Registered()) ui->onQuit = [this] { RequestQuit(); };
     m_Prefs->EndOfFrame();
@@ -55,6 +62,8 @@ void GameApp::Queue(const plat::InputEvent& e) {
     if (e.kind == plat::InputEvent::Kind::Pause && e.flag) {
         m_Prefs->Save();
         m_Prefs->Settle();  // on the disk before the system may stop us
+    } else if (e.kind == plat::InputEvent::Kind::Focus && !e.flag) {
+        m_Prefs->Save();  // the player may not come back: sync, without waiting for the disk
     }
     m_Scene->input().Queue(e);
 }

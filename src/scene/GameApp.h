@@ -1,5 +1,6 @@
 #pragma once
 // The whole game as the platform loop sees it: build once, then Tick() a frame at a time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,15 @@ struct GameOptions {
     /// When true, the preference store writes its file on a thread of its own, so no frame
     /// waits for the disk (the desktop app, over the real disk); a pause and Quit() wait for it.
     bool backgroundSaves = false;
+    /// Seconds of a monotonic clock for the store's syncs, at most one every kSyncSeconds while
+    /// changes come (the platform's real clock: a power cut happens in real time). Empty: the
+    /// game's own unscaled time, so a run in virtual time syncs at the same frames every time.
+    std::function<double()> syncClock;
 };
+
+/// At most one sync of the store to the disk this often while playing (pause, focus loss and
+/// quit sync at once).
+constexpr double kSyncSeconds = 5.0;
 
 /// Owns the preference store, the runtime and the play scene. The platform's loop drives it:
 /// Queue() input between frames, Tick() one frame, DrawIfNeeded(). It never blocks and reads no

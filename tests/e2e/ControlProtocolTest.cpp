@@ -90,6 +90,22 @@ TEST(ControlProtocol, BadInputIsRefusedAndTheGameGoesOn) {
         {R"({"cmd":"clock","set":"yesterday"})", "set"},
         {R"({"cmd":"resize","w":10,"h":10})", "w"},
         {R"({"cmd":"screenshot"})", "path"},
+        // A client waiting for one answer a line must get one for every line.
+        {"", "empty"},
+        {"  \t ", "empty"},
+        // Nothing after a NUL byte may be ignored, nor the line cut short there.
+        {std::string(R"({"cmd":"state"})") + '\0' + "garbage", "NUL"},
+        {std::string(R"({"cmd":"adv)") + '\0' + R"(ance","frames":1})", "NUL"},
+        // One field given twice is refused, not taken from its last copy.
+        {R"({"cmd":"advance","frames":1,"frames":2})", "duplicate field: frames"},
+        {R"({"cmd":"state","cmd":"quit"})", "duplicate field: cmd"},
+        {R"({"cmd":"ads","fill":{"banner":true,"banner":false}})", "duplicate field: banner"},
+        // Every count of frames past the limit is refused alike, however far past.
+        {R"({"cmd":"advance","seconds":1e17})", "frames"},
+        {R"({"cmd":"advance","seconds":1.54e17})", "frames"},
+        {R"({"cmd":"advance","seconds":1e18})", "frames"},
+        {R"({"cmd":"advance","seconds":1e300})", "frames"},
+        {R"({"cmd":"advance","seconds":166667})", "frames"},
     };
     for (const auto& c : cases) {
         json a = json::parse(game.SendRaw(c.line), nullptr, false);

@@ -1,6 +1,9 @@
 #include "e2e/GameProcess.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -76,6 +79,10 @@ std::string GameProcess::ReadLine() {
             m_Buffer.erase(0, nl + 1);
             return line;
         }
+        // A game that never answers fails the test instead of hanging it (two minutes is far
+        // beyond any command's frames).
+        pollfd ready{m_Out, POLLIN, 0};
+        if (poll(&ready, 1, 120'000) <= 0) return {};
         char buf[65536];
         ssize_t n = read(m_Out, buf, sizeof buf);
         if (n <= 0) return {};
@@ -154,6 +161,35 @@ int RunToEnd(const std::vector<std::string>& args, std::string* out, std::string
     if (out) *out = slurp(outPath);
     if (err) *err = slurp(errPath);
     return pid > 0 ? ExitCode(status) : -1;
+}
+
+std::string BoardDigits(const nlohmann::json& state) {
+    std::string out;
+    for (const auto& col : state["board"]["cells"])
+        for (const auto& c : col) out += static_cast<char>('0' + std::min(c["value"].get<int>(), 9));
+    return out;
+}
+
+bool FirstFit(const nlohmann::json& s, int& slot, int& col, int& row) {
+    const auto& cells = s["board"]["cells"];
+    for (int k = 0; k < 3; ++k) {
+        const nlohmann::json& t = s["tray"][k];
+        if (!t["present"].get<bool>() || t["placed"].get<bool>() || !t["appear"].get<bool>() || t["blocks"].empty()) continue;
+        int bx = t["blocks"][0]["x"], by = t["blocks"][0]["y"];
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 8; ++r) {
+                bool ok = true;
+                for (const auto& b : t["blocks"]) {
+                    int x = c + b["x"].get<int>() - bx, y = r + b["y"].get<int>() - by;
+                    ok = ok && x >= 0 && y >= 0 && x < 8 && y < 8 && cells[x][y]["value"].get<int>() == 0;
+                }
+                if (ok) {
+                    slot = k, col = c, row = r;
+                    return true;
+                }
+            }
+    }
+    return false;
 }
 
 }  // namespace qmtest

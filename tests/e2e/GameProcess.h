@@ -19,7 +19,8 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool Started() const { return m_Pid > 0; }
-    /// Sends one line and reads one answer line; an empty object when the process ended.
+    /// Sends one line and reads one answer line; an empty object when the process ended (or
+    /// gave no answer within two minutes).
     nlohmann::json Send(const nlohmann::json& request);
     /// Sends a raw line (may be malformed) and reads the answer line as text.
     std::string SendRaw(const std::string& line);
@@ -55,5 +56,11 @@ int RunToEnd(const std::vector<std::string>& args, std::string* out = nullptr, s
 
 /// The path of the game binary under test.
 std::string BinaryPath();
+
+/// The board of a `state` answer as 64 digits, column by column (a value above 9 shows as 9).
+std::string BoardDigits(const nlohmann::json& state);
+/// The first placement (slot, column, row) of a tray shape of a `state` answer on free cells,
+/// by the shape's first block; false when none fits.
+bool FirstFit(const nlohmann::json& state, int& slot, int& col, int& row);
 
 }  // namespace qmtest

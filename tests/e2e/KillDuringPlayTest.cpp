@@ -15,38 +15,10 @@
 namespace {
 
 using Json = nlohmann::json;
+using qmtest::BoardDigits;
+using qmtest::FirstFit;
 using qmtest::GameProcess;
 using qmtest::TempDir;
-
-std::string Board(const Json& state) {
-    std::string out;
-    for (const auto& col : state["board"]["cells"])
-        for (const auto& c : col) out += static_cast<char>('0' + std::min(c["value"].get<int>(), 9));
-    return out;
-}
-
-// The first placement (slot, column, row) of a tray shape on free cells, by its first block.
-bool FirstFit(const Json& s, int& slot, int& col, int& row) {
-    const auto& cells = s["board"]["cells"];
-    for (int k = 0; k < 3; ++k) {
-        const Json& t = s["tray"][k];
-        if (!t["present"].get<bool>() || t["placed"].get<bool>() || !t["appear"].get<bool>() || t["blocks"].empty()) continue;
-        int bx = t["blocks"][0]["x"], by = t["blocks"][0]["y"];
-        for (int c = 0; c < 8; ++c)
-            for (int r = 0; r < 8; ++r) {
-                bool ok = true;
-                for (const auto& b : t["blocks"]) {
-                    int x = c + b["x"].get<int>() - bx, y = r + b["y"].get<int>() - by;
-                    ok = ok && x >= 0 && y >= 0 && x < 8 && y < 8 && cells[x][y]["value"].get<int>() == 0;
-                }
-                if (ok) {
-                    slot = k, col = c, row = r;
-                    return true;
-                }
-            }
-    }
-    return false;
-}
 
 Json ReadPrefs(const std::string& dir, bool& parses) {
     std::ifstream in(dir + "/prefs.json");
@@ -87,7 +59,7 @@ TEST(KillDuringPlay, StoreAndSavedGameSurviveKillNine) {
         Json s = game.Send({{"cmd", "advance"}, {"seconds", 1}});
         s = game.Send({{"cmd", "state"}});
         ASSERT_TRUE(s.value("ok", false)) << "iteration " << it;
-        const std::string restored = Board(s);
+        const std::string restored = BoardDigits(s);
         if (!lastBoard.empty() && s["playing"].get<bool>() && restored != lastBoard) {
             // Only the move under way at the kill may have landed since: it was saved, or it
             // ended the game (the saved game is then cleared and this start is a new game).
@@ -113,7 +85,7 @@ TEST(KillDuringPlay, StoreAndSavedGameSurviveKillNine) {
                 lastBoard.clear();
                 break;
             }
-            lastBoard = Board(s);
+            lastBoard = BoardDigits(s);
             lastScore = s["score"].get<int>();
         }
         int slot, col, row;

@@ -136,7 +136,7 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsOnDefaults) {
         "42",
         "null",
         "{\"a\":\"\xff\xfe\"}",  // not UTF-8
-        "{\"a\":1}{\"b\":2}",
+        "{\"a\":\"\\ud800\"}",  // a lone surrogate escape
     };
     for (std::size_t n = 0; n < bad.size(); ++n) {
         SCOPED_TRACE(bad[n]);
@@ -210,30 +210,121 @@ TEST_F(PrefsTest, WritesOncePerFrameAndOnlyForRealChanges) {
     EXPECT_EQ(writeEvents, fs.writes);
 }
 
-TEST_F(PrefsTest, SaveFlushesToDisk) {
+// A sync keeps a flushed copy of the file beside it; the file itself is never flushed.
+TEST_F(PrefsTest, SaveSyncsTheLastGenerationBesideTheFile) {
+    const std::string synced = kPath + ".synced";
     EXPECT_TRUE(prefs.Save());  // nothing to do
     EXPECT_EQ(fs.writes, 0);
 
     prefs.SetInt("a", 1);
     EXPECT_TRUE(prefs.Save());
-    EXPECT_EQ(fs.writes, 1);
+    EXPECT_EQ(fs.writes, 2);
     EXPECT_EQ(fs.syncs, 1);
+    EXPECT_EQ(fs.files[kPath], "{\"a\":1}\n");
+    EXPECT_EQ(fs.files[synced], "{\"a\":1}\n");
     EXPECT_FALSE(prefs.Dirty());
     EXPECT_TRUE(prefs.Save());
     prefs.EndOfFrame();
-    EXPECT_EQ(fs.writes, 1);
+    EXPECT_EQ(fs.writes, 2);
 
-    // A frame's write is not flushed; a pause right after must still reach the disk.
+    // A frame's write is not synced; a pause right after syncs the copy only.
     prefs.SetInt("a", 2);
     prefs.EndOfFrame();
     EXPECT_EQ(fs.syncs, 1);
+    EXPECT_EQ(fs.files[synced], "{\"a\":1}\n");
     EXPECT_TRUE(prefs.Save());
-    EXPECT_EQ(fs.writes, 3);
+    EXPECT_EQ(fs.writes, 4);
     EXPECT_EQ(fs.syncs, 2);
+    EXPECT_EQ(fs.files[synced], "{\"a\":2}\n");
     EXPECT_TRUE(prefs.Save());
-    EXPECT_EQ(fs.writes, 3);
+    EXPECT_EQ(fs.writes, 4);
+    EXPECT_EQ(writeEvents, 2) << "one event a write of the file, none for the copy";
+
+    // The folder went away with the file: the next save writes it whole again.
+    fs.files.clear();
+    EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(fs.files[kPath], "{\"a\":2}\n");
-    EXPECT_EQ(writeEvents, 3);
+    EXPECT_EQ(fs.files[synced], "{\"a\":2}\n");
+}
+
+// While changes come every frame, the store syncs at most once a period of its clock, and a
+// change left unsynced is synced once the period is over, with no new change.
+TEST_F(PrefsTest, SyncsAtMostOncePerPeriodWhilePlaying) {
+    double now = 0;
+    prefs.SyncEvery(5.0, [&now] { return now; });
+    for (int frame = 0; frame < 630; ++frame) {  // ten and a half seconds of a change a frame
+        prefs.SetInt("frame", frame);
+        prefs.EndOfFrame();
+        now += 1.0 / 60;
+    }
+    EXPECT_EQ(fs.writes - fs.syncs, 630) << "every frame's change is written";
+    EXPECT_EQ(fs.syncs, 2) << "at 5 s and 10 s";
+    prefs.SetInt("frame", 9999);
+    prefs.EndOfFrame();
+    EXPECT_EQ(fs.syncs, 2);
+    for (int frame = 0; frame < 300; ++frame, now += 1.0 / 60) prefs.EndOfFrame();
+    EXPECT_EQ(fs.syncs, 3);
+    EXPECT_EQ(fs.files[kPath + ".synced"], "{\"frame\":9999}\n");
+    for (int frame = 0; frame < 600; ++frame, now += 1.0 / 60) prefs.EndOfFrame();
+    EXPECT_EQ(fs.syncs, 3) << "nothing new, nothing synced";
+}
+
+// One bad byte, a lone escape or a torn end costs only the keys it touches: the others read,
+// the touched ones come back from the last synced generation (or are left out without one), the
+// bad file is kept aside and the mended store is written at the next frame.
+TEST_F(PrefsTest, DamagedFileKeepsWhatReadsAndTakesTheRestFromTheLastSync) {
+    const std::string good =
+        R"({"key_high_score":900,"key_save_game":"{\"score\":40}","key_star_collect":12,"key_tutorial":4})"
+        "\n";
+    const std::string lastSync =  // older: a lower score, fewer stars, a smaller game
+        R"({"key_high_score":800,"key_save_game":"{\"score\":10}","key_star_collect":9,"key_tutorial":4})"
+        "\n";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        int best, stars;
+        std::string game;
+    };
+    const std::vector<Case> cases = {
+        {"a stray byte in a text", with("score\\\":40", "sc\xffore\\\":40"), 900, 12, R"({"score":10})"},
+        {"a lone surrogate escape", with("score\\\":40", "score\\ud800\\\":40"), 900, 12, R"({"score":10})"},
+        {"a stray byte in a key", with("key_star_collect", "key_st\x80r_collect"), 900, 9, R"({"score":40})"},
+        {"a broken comma", with(",\"key_star", ";\"key_star"), 900, 9, R"({"score":40})"},
+        {"torn in the middle", good.substr(0, good.find("12,")), 900, 9, R"({"score":40})"},
+        {"torn inside a number", good.substr(0, good.find("900") + 2), 800, 9, R"({"score":10})"},
+        {"the second half never written", good.substr(0, 40) + std::string(good.size() - 40, '\0'), 900, 9,
+         R"({"score":10})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs.files.clear();
+        logs.clear();
+        fs.files[kPath] = c.file;
+        fs.files[kPath + ".synced"] = lastSync;
+        EXPECT_FALSE(prefs.Load());
+        EXPECT_EQ(prefs.GetInt("key_high_score"), c.best);
+        EXPECT_EQ(prefs.GetInt("key_star_collect"), c.stars);
+        EXPECT_EQ(prefs.GetString("key_save_game"), c.game);
+        EXPECT_EQ(prefs.GetInt("key_tutorial"), 4);
+        EXPECT_EQ(fs.files[kPath + ".corrupt"], c.file) << "the bad file is kept aside as it was";
+        EXPECT_TRUE(prefs.Dirty());
+        prefs.EndOfFrame();
+        EXPECT_FALSE(nlohmann::json::parse(fs.files[kPath], nullptr, false).is_discarded());
+        EXPECT_EQ(fs.files[kPath + ".synced"], lastSync) << "the last good generation stays until the next sync";
+    }
+
+    // With no synced copy, what reads is all there is.
+    fs.files.clear();
+    fs.files[kPath] = with("key_star_collect", "key_st\x80r_collect");
+    EXPECT_FALSE(prefs.Load());
+    EXPECT_EQ(prefs.GetInt("key_high_score"), 900);
+    EXPECT_FALSE(prefs.HasKey("key_star_collect"));
+    EXPECT_EQ(prefs.GetString("key_save_game"), R"({"score":40})");
 }
 
 TEST_F(PrefsTest, FailedWriteIsRetriedEveryFrameAndLoggedOncePerStreak) {
@@ -246,8 +337,11 @@ TEST_F(PrefsTest, FailedWriteIsRetriedEveryFrameAndLoggedOncePerStreak) {
     for (int frame = 0; frame < 5; ++frame) prefs.EndOfFrame();
     EXPECT_EQ(fs.failedWrites, 5);
     EXPECT_TRUE(prefs.Dirty());
+    EXPECT_TRUE(prefs.Failing());
+    EXPECT_EQ(prefs.Problem(), "the disk is full");
     EXPECT_EQ(fs.files[kPath], "{\"a\":1}\n");
-    EXPECT_EQ(logs.size(), 1u);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("the disk is full"), std::string::npos) << logs[0];
     EXPECT_FALSE(prefs.Save());
     EXPECT_EQ(logs.size(), 1u);
     EXPECT_EQ(writeEvents, 1);
@@ -255,6 +349,8 @@ TEST_F(PrefsTest, FailedWriteIsRetriedEveryFrameAndLoggedOncePerStreak) {
     fs.failWrites = false;
     prefs.EndOfFrame();
     EXPECT_FALSE(prefs.Dirty());
+    EXPECT_FALSE(prefs.Failing());
+    EXPECT_TRUE(prefs.Problem().empty());
     EXPECT_EQ(fs.files[kPath], "{\"a\":2}\n");
     EXPECT_EQ(writeEvents, 2);
     const std::size_t afterRecovery = logs.size();

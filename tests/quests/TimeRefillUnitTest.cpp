@@ -286,5 +286,42 @@ TEST_F(TimeRefillUnitTest, AddCapsAtTheMaximumAndTouchesNothingStored) {
     EXPECT_TRUE(prefs->Snapshot().empty());
 }
 
+// A clock moved 1e11 s back (year -1143) or run past 9999-12-31 stores a stamp that reads back:
+// the spent quest stays spent after a restart instead of coming back full.
+TEST_F(TimeRefillUnitTest, ClocksOutOfRangeStoreStampsThatReadBack) {
+    struct Case {
+        const char* what;
+        LocalDateTime start;
+        double move;  // seconds the clock moves before the quest is spent
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"1e11 s back", LocalDateTime{2026, 1, 1, 10, 0, 0}, -1e11, "1/1/1970 12:00:00 AM"},
+        {"into year 10000", LocalDateTime{9999, 12, 31, 23, 59, 50}, 20, "12/31/9999 11:59:59 PM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.files().Remove(path);
+        prefs = MakePrefs();
+        clock.Set(c.start);
+        {
+            qm::TimeRefillUnit u = QuestTimer();
+            u.Load();
+            clock.Advance(c.move);
+            u.Consume();  // spent now: the wait starts at the clock's time
+            EXPECT_EQ(u.m_CurrentValue, 0);
+        }
+        EXPECT_EQ(StoredStamp(), c.stored);
+        EXPECT_TRUE(LocalDateTime::ParseLocaleText(StoredStamp()).has_value());
+        Restart();
+        qm::TimeRefillUnit again = QuestTimer();
+        again.Load();
+        again.Update();
+        EXPECT_EQ(again.m_CurrentValue, 0) << "the spent quest came back full";
+        EXPECT_GE(again.m_TimeToNextAdd, 0);
+        EXPECT_LE(again.m_TimeToNextAdd, kThreeHours);
+    }
+}
+
 }  // namespace
 }  // namespace qmtest

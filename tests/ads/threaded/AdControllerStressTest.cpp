@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -97,10 +98,12 @@ public:
     std::atomic<int> played{0};
     std::atomic<int> delivered{0};
 
-    /// Blocks (no sleep, no clock) until `n` scripts have been played to their end.
-    void WaitPlayed(int n) {
+    /// Blocks until `n` scripts have been played to their end; false when that has not happened
+    /// within a minute (a lost event then fails the test instead of hanging it: the scripts
+    /// themselves take microseconds, so no correct run comes near the limit).
+    bool WaitPlayed(int n) {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Done.wait(lock, [&] { return played.load() >= n; });
+        return m_Done.wait_for(lock, std::chrono::seconds(60), [&] { return played.load() >= n; });
     }
 
     plat::AdHandle CreateBanner(const std::string&, plat::BannerPosition) override { return Make(); }
@@ -219,7 +222,7 @@ TEST(AdControllerStressTest, EventsInAnyOrderAndRepeatedFromTheNetworksThreadPay
         w.ads->ShowRewardVideo(RewardVideoType::VIDEO_QUEST);
         // Frames run while the network's thread reports; then the main loop waits for it.
         for (int f = overlap(rng); f > 0 && net->played.load() < c + 1; --f) w.Frame();
-        net->WaitPlayed(c + 1);
+        ASSERT_TRUE(net->WaitPlayed(c + 1)) << "cycle " << c << ": the network's script never ended";
         ASSERT_TRUE(w.Until([&] { return w.ads->RewardsPaid() == c + 1 && w.ads->rewardBasedVideo != video; }, 10))
             << "cycle " << c << ": paid " << w.ads->RewardsPaid();
     }

@@ -17,23 +17,28 @@ namespace {
 class GatedDisk : public plat::FileSystem {
 public:
     struct Write {
-        std::string bytes;
+        std::string path, bytes;
         bool sync;
     };
     std::string DataDir() const override { return "disk"; }
     std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-    bool WriteAtomic(const std::string&, const std::string& bytes, bool sync) override {
+    bool WriteAtomic(const std::string& path, const std::string& bytes, bool sync) override {
         std::unique_lock<std::mutex> lock(m_Mutex);
         ++m_Started;
         m_Changed.notify_all();
         m_Changed.wait(lock, [this] { return m_Open; });
         if (m_Fail) return false;
-        m_Writes.push_back(Write{bytes, sync});
+        m_Writes.push_back(Write{path, bytes, sync});
         return true;
     }
     bool Rename(const std::string&, const std::string&) override { return true; }
     bool Remove(const std::string&) override { return true; }
-    bool Exists(const std::string&) override { return false; }
+    bool Exists(const std::string& path) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (const Write& w : m_Writes)
+            if (w.path == path) return true;
+        return false;
+    }
 
     void Hold() { Set([this] { m_Open = false; }); }
     void Release() { Set([this] { m_Open = true; }); }
@@ -85,15 +90,20 @@ TEST(PrefsBackground, FramesDoNotWaitAndTheNewestTextWinsWithItsFlush) {
     disk.Release();
     EXPECT_TRUE(prefs.Settle());
     const std::vector<GatedDisk::Write> writes = disk.Writes();
-    ASSERT_EQ(writes.size(), 2u) << "the texts waiting behind the first became one";
+    ASSERT_EQ(writes.size(), 4u) << "the texts waiting behind the first became one (the file and its synced copy)";
+    EXPECT_EQ(writes[0].path, "disk/prefs.json");
     EXPECT_EQ(writes[0].bytes, "{\"move\":1}\n");
-    EXPECT_TRUE(writes[0].sync);
-    EXPECT_EQ(writes[1].bytes, "{\"move\":4}\n");
-    EXPECT_TRUE(writes[1].sync) << "a flush asked for was dropped";
+    EXPECT_FALSE(writes[0].sync) << "the file itself is never flushed";
+    EXPECT_EQ(writes[1].path, "disk/prefs.json.synced");
+    EXPECT_TRUE(writes[1].sync);
+    EXPECT_EQ(writes[2].bytes, "{\"move\":4}\n");
+    EXPECT_EQ(writes[3].path, "disk/prefs.json.synced");
+    EXPECT_EQ(writes[3].bytes, "{\"move\":4}\n");
+    EXPECT_TRUE(writes[3].sync) << "a sync asked for was dropped";
     EXPECT_EQ(written, 2);
-    EXPECT_TRUE(prefs.Save()) << "nothing left to flush";
+    EXPECT_TRUE(prefs.Save()) << "nothing left to sync";
     EXPECT_TRUE(prefs.Settle());
-    EXPECT_EQ(disk.Writes().size(), 2u);
+    EXPECT_EQ(disk.Writes().size(), 4u);
 }
 
 TEST(PrefsBackground, AFailedWriteComesBackDirtyAndIsWrittenAgain) {
@@ -120,11 +130,12 @@ TEST(PrefsBackground, AFailedWriteComesBackDirtyAndIsWrittenAgain) {
     EXPECT_TRUE(prefs.Settle());
     EXPECT_EQ(logs.size(), 2u) << "the recovery is logged";
     EXPECT_EQ(written, 1);
-    // The failed write was a flush: the next Save() flushes what the frame wrote.
+    // The failed write was a sync: the next Save() syncs what the frame wrote.
     prefs.Save();
     EXPECT_TRUE(prefs.Settle());
     const std::vector<GatedDisk::Write> writes = disk.Writes();
     ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1].path, "disk/prefs.json.synced");
     EXPECT_EQ(writes[1].bytes, "{\"best\":900}\n");
     EXPECT_TRUE(writes[1].sync);
 }
@@ -141,8 +152,9 @@ TEST(PrefsBackground, GoingAwayFinishesTheWrites) {
         disk.WaitForStarted(1);
         disk.Release();
     }
-    ASSERT_EQ(disk.Writes().size(), 1u);
+    ASSERT_EQ(disk.Writes().size(), 2u);
     EXPECT_EQ(disk.Writes()[0].bytes, "{\"stars\":7}\n");
+    EXPECT_EQ(disk.Writes()[1].bytes, "{\"stars\":7}\n");
 }
 
 }  // namespace
