@@ -1,0 +1,79 @@
+#pragma once
+// The move search: every order of the tray's shapes, every placement of each, with the lines
+// they fill cleared in between, scored by the points on the way and the worth of the board left.
+// It works on masks alone and allocates nothing while it searches.
+#include <array>
+
+#include "search/Evaluation.h"
+#include "search/Piece.h"
+
+namespace qm::search {
+
+/// One placement of a plan: the tray slot, the cell of the shape's box corner (bottom-left) and
+/// of its first block, the lines it fills and the points it scores.
+struct Step {
+    int slot = -1;
+    int col = 0, row = 0;
+    int firstCol = 0, firstRow = 0;
+    int lines = 0, points = 0;
+};
+
+/// The best way found to place the tray: `steps` placements in order (fewer than the shapes
+/// given when not all of them can go), the board after them, and its value.
+struct Plan {
+    std::array<Step, 3> step{};
+    int steps = 0;
+    int points = 0;
+    long value = 0;
+    Mask board = 0;
+    bool Found() const { return steps > 0; }
+};
+
+class MoveSearch {
+public:
+    explicit MoveSearch(Weights w = {}) : m_Weights(w) {}
+
+    /// The best plan for the tray `pieces` (slot k at entry k; an empty piece is a placed or
+    /// missing slot) on the board `taken`. Plans that place more shapes always win; among equal
+    /// ones the first found wins (orders by slot, corners by bit), so the answer is repeatable.
+    Plan Best(Mask taken, const std::array<Piece, 3>& pieces);
+    /// The plain one-shape pick: the single placement of any slot with the best points and
+    /// board value right after it (no look at the other shapes).
+    Plan Greedy(Mask taken, const std::array<Piece, 3>& pieces) const;
+
+    /// Boards weighed by the last call of Best (for benchmarks).
+    long Leaves() const { return m_Leaves; }
+    const Weights& weights() const { return m_Weights; }
+
+private:
+    struct Path {
+        std::array<Step, 3> step{};
+        int points = 0;
+    };
+    // The walk, in two builds: Isa 0 for any processor, 1 with the bit-count instruction.
+    template <int Isa>
+    void Descend(Mask taken, int depth, bool clearedBefore);
+    template <int Isa>
+    void Last(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p);
+    /// Places the shape of `slot` with its box corner on bit `corner` and searches on.
+    template <int Isa>
+    void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner);
+    void DescendWithBitCount(Mask taken);
+    template <int Isa>
+    Plan Pick(Mask taken, const std::array<Piece, 3>& pieces) const;
+    Plan GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const;
+    static bool HasBitCount();
+    void Consider(Mask taken, int depth);
+
+    Weights m_Weights;
+    // The search in progress: the order being tried and the path so far.
+    const std::array<Piece, 3>* m_Pieces = nullptr;
+    std::array<int, 3> m_Order{};
+    int m_Count = 0;
+    bool m_Canonical = false, m_FirstTwoSorted = false;
+    Path m_Path;
+    Plan m_Best;
+    long m_Leaves = 0;
+};
+
+}  // namespace qm::search
