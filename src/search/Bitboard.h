@@ -60,6 +60,10 @@ QM_SEARCH_INLINE Mask Transpose(Mask m) {
     return m;
 }
 
+/// A board in the rules' order of cells (bit col · 8 + row: a column a byte) in the search's
+/// (bit row · 8 + col), and back: the same mirror both ways.
+QM_SEARCH_INLINE Mask FromRulesOrder(Mask m) { return Transpose(m); }
+
 /// The number of set bits of each row, one row a byte.
 QM_SEARCH_INLINE Mask RowCounts(Mask m) {
     m -= (m >> 1) & 0x5555555555555555ULL;
