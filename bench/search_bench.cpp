@@ -7,7 +7,7 @@
 // per second, and the scores both bots reach in these games.
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +22,6 @@
 namespace {
 
 using namespace qm::search;
-using Clock = std::chrono::steady_clock;
 
 struct Position {
     Mask board = 0;
@@ -102,15 +101,23 @@ double Median(std::vector<long> v) {
     return n % 2 ? static_cast<double>(v[n / 2]) : (static_cast<double>(v[n / 2 - 1]) + static_cast<double>(v[n / 2])) / 2.0;
 }
 
+// This thread's processor time in seconds: a shared machine's other work does not count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Calls of `pick` a second of processor time, over the positions again and again for `seconds`.
 template <class F>
 double PerSecond(const std::vector<Position>& positions, double seconds, F&& pick, long& sink) {
     long count = 0;
-    const auto start = Clock::now();
+    const double start = ThreadSeconds();
     double elapsed = 0;
     do {
         for (const Position& p : positions) sink += pick(p);
         count += static_cast<long>(positions.size());
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        elapsed = ThreadSeconds() - start;
     } while (elapsed < seconds);
     return static_cast<double>(count) / elapsed;
 }

@@ -35,13 +35,23 @@ public:
 
     /// The best plan for the tray `pieces` (slot k at entry k; an empty piece is a placed or
     /// missing slot) on the board `taken`. Plans that place more shapes always win; among equal
-    /// ones the first found wins (orders by slot, corners by bit), so the answer is repeatable.
+    /// ones the first found wins, so the answer is repeatable.
     Plan Best(Mask taken, const std::array<Piece, 3>& pieces);
+
+    /// The same search run in slices (a few at a frame): Start copies the board and the tray,
+    /// each Resume runs up to `slices` more first placements (a first placement of three shapes
+    /// on an empty board is some thousands of boards) and answers true once the search is done;
+    /// Result is then what Best answers.
+    void Start(Mask taken, const std::array<Piece, 3>& pieces);
+    bool Resume(int slices);
+    bool Done() const { return m_Done; }
+    const Plan& Result() const { return m_Best; }
+
     /// The plain one-shape pick: the single placement of any slot with the best points and
     /// board value right after it (no look at the other shapes).
     Plan Greedy(Mask taken, const std::array<Piece, 3>& pieces) const;
 
-    /// Boards weighed by the last call of Best (for benchmarks).
+    /// Boards weighed since the last Start (for benchmarks).
     long Leaves() const { return m_Leaves; }
     const Weights& weights() const { return m_Weights; }
 
@@ -50,6 +60,9 @@ private:
         std::array<Step, 3> step{};
         int points = 0;
     };
+    /// Sets up the next order of the shapes worth trying and its first placements, best
+    /// first; false when none is left.
+    bool NextOrder();
     // The walk, in two builds: Isa 0 for any processor, 1 with the bit-count instruction.
     template <int Isa>
     void Descend(Mask taken, int depth, bool clearedBefore);
@@ -58,7 +71,10 @@ private:
     /// Places the shape of `slot` with its box corner on bit `corner` and searches on.
     template <int Isa>
     void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner);
-    void DescendWithBitCount(Mask taken);
+    /// One slice: the next first placement of the current order (the whole order for one shape).
+    template <int Isa>
+    void Slice();
+    void SliceWithBitCount();
     template <int Isa>
     Plan Pick(Mask taken, const std::array<Piece, 3>& pieces) const;
     Plan GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const;
@@ -66,11 +82,16 @@ private:
     void Consider(Mask taken, int depth);
 
     Weights m_Weights;
-    // The search in progress: the order being tried and the path so far.
-    const std::array<Piece, 3>* m_Pieces = nullptr;
-    std::array<int, 3> m_Order{};
+    // The search in progress: the board and tray, the order being tried, its first
+    // placements (best first) and the path so far.
+    Mask m_Taken = 0;
+    std::array<Piece, 3> m_Tray{};
+    std::array<int, 3> m_Live{}, m_Order{};
     int m_Count = 0;
+    bool m_Started = false, m_Done = true, m_InOrder = false;
     bool m_Canonical = false, m_FirstTwoSorted = false;
+    std::array<int, kSide * kSide> m_First{};
+    int m_FirstCount = 0, m_FirstNext = 0;
     Path m_Path;
     Plan m_Best;
     long m_Leaves = 0;

@@ -5,7 +5,7 @@
 
 namespace qm::search {
 
-void MoveSearch::DescendWithBitCount(Mask taken) { Descend<1>(taken, 0, false); }
+void MoveSearch::SliceWithBitCount() { Slice<1>(); }
 Plan MoveSearch::GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const { return Pick<1>(taken, pieces); }
 
 }  // namespace qm::search

@@ -43,31 +43,30 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     // The first two swapped, nothing cleared: the same board as the order with them in place.
     if (depth == 2 && !clearedBefore && !m_FirstTwoSorted) return;
     const int slot = m_Order[static_cast<std::size_t>(depth)];
-    const Piece& p = (*m_Pieces)[static_cast<std::size_t>(slot)];
+    const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
     if (depth + 1 == m_Count) return Last<Isa>(taken, depth, clearedBefore, slot, p);
     Mask fits = p.Fits(taken);
     if (!fits) {
         Consider(taken, depth);
         return;
     }
-    if (depth > 0) {
-        for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits));
+    for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits));
+}
+
+template <int Isa>
+void MoveSearch::Slice() {
+    const int slot = m_Order[0];
+    const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
+    if (m_Count == 1) {
+        Last<Isa>(m_Taken, 0, false, slot, p);
+        m_InOrder = false;
         return;
     }
-    // The most promising first placements first: a good best found early drops more boards
-    // later.
-    std::array<std::pair<long, int>, kSide * kSide> order;
-    int n = 0;
-    for (; fits; fits &= fits - 1) {
-        const int corner = LowestBit(fits);
-        const Mask placed = taken | p.At(corner);
-        const Lines l = FullLines(placed);
-        order[static_cast<std::size_t>(n++)] = {
-            -(static_cast<long>(PlacementPoints(p.blocks, l.count)) * m_Weights.point + Evaluate(placed & ~l.cells, m_Weights)),
-            corner};
+    if (m_FirstCount == 0) {
+        m_InOrder = false;  // the first shape fits nowhere: this order places nothing
+        return;
     }
-    std::sort(order.begin(), order.begin() + n);
-    for (int i = 0; i < n; ++i) Branch<Isa>(taken, depth, clearedBefore, slot, p, order[static_cast<std::size_t>(i)].second);
+    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(m_FirstNext++)]);
 }
 
 // The last shape: weigh each board here, and write the step only for a new best. Without a
@@ -97,28 +96,37 @@ void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const
         if (!p.MayFill(taken)) return;
         quiet = false;
     }
+    // The loop reads locals only: the compiler need not fear that a write to the best plan
+    // changes the shape or the weights under it.
+    const Mask shape = p.mask;
+    const int blocks = p.blocks, pathPoints = m_Path.points;
+    const long wPoint = w.point, wBlock = w.block, wEdge = w.edge, wOpen = w.openLine;
+    const Weights weights = w;
+    bool contest = steps == m_Best.steps;
+    long best = m_Best.value, leaves = 0;
     for (; fits; fits &= fits - 1) {
         const int corner = LowestBit(fits);
-        const Mask placed = taken | p.At(corner);
+        const Mask placed = taken | (shape << corner);
         const Lines l = FullLines(placed);
         if (!quiet && l.count == 0) continue;
-        ++m_Leaves;
-        const bool contest = steps == m_Best.steps;
-        const int points = m_Path.points + PlacementPoints(p.blocks, l.count);
+        ++leaves;
+        const int points = pathPoints + PlacementPoints(blocks, l.count);
         Mask after = placed;
         long value;
         if (l.count == 0) {
-            if (contest && quietBound <= m_Best.value) continue;
-            long bound = static_cast<long>(points) * w.point - w.block * blocksAfter - w.edge * Edges(placed) + openBound;
-            if (contest && bound <= m_Best.value) continue;
-            bound -= WalledCost(placed, w);
-            if (contest && bound <= m_Best.value) continue;
-            value = bound - openBound + static_cast<long>(w.openLine) * FullLines(~placed).count - RoomCost(placed, w);
+            if (contest && quietBound <= best) continue;
+            long bound = points * wPoint - wBlock * blocksAfter - wEdge * Edges(placed) + openBound;
+            if (contest && bound <= best) continue;
+            bound -= WalledCost(placed, weights);
+            if (contest && bound <= best) continue;
+            value = bound - openBound + wOpen * FullLines(~placed).count - RoomCost(placed, weights);
         } else {
             after = placed & ~l.cells;
-            value = static_cast<long>(points) * w.point + Evaluate(after, w);
+            value = points * wPoint + Evaluate(after, weights);
         }
-        if (contest && value <= m_Best.value) continue;
+        if (contest && value <= best) continue;
+        contest = true;
+        best = value;
         m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
         m_Best.steps = steps;
         m_Best.step = m_Path.step;
@@ -126,6 +134,7 @@ void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const
         m_Best.value = value;
         m_Best.board = after;
     }
+    m_Leaves += leaves;
 }
 
 template <int Isa>

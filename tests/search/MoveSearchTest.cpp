@@ -263,6 +263,17 @@ TEST(MoveSearch, AgreesWithTryingEverythingTheSlowWay) {
         }
         EXPECT_EQ(b, plan.board);
         EXPECT_EQ(points, plan.points);
+
+        // The same search a first placement at a time finds the same plan.
+        MoveSearch sliced;
+        sliced.Start(board, tray);
+        while (!sliced.Resume(1)) {
+        }
+        EXPECT_EQ(sliced.Result().steps, plan.steps) << "round " << round;
+        EXPECT_EQ(sliced.Result().value, plan.value) << "round " << round;
+        EXPECT_EQ(sliced.Result().step[0].slot, plan.step[0].slot) << "round " << round;
+        EXPECT_EQ(sliced.Result().step[0].col, plan.step[0].col) << "round " << round;
+        EXPECT_EQ(sliced.Result().step[0].row, plan.step[0].row) << "round " << round;
     }
 }
 
