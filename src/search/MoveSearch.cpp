@@ -75,8 +75,11 @@ bool MoveSearch::NextOrder() {
     return true;
 }
 
-bool MoveSearch::Resume(int slices) {
-    while (!m_Done && slices > 0) {
+bool MoveSearch::Resume(int slices) { return Resume(slices, -1); }
+
+bool MoveSearch::Resume(int slices, long work) {
+    const long until = m_Work + work;
+    while (!m_Done && slices > 0 && (work < 0 || m_Work < until)) {
         if (!m_InOrder) {
             if (!NextOrder()) {
                 m_Done = true;

@@ -40,10 +40,14 @@ public:
 
     /// The same search run in slices (a few at a frame): Start copies the board and the tray,
     /// each Resume runs up to `slices` more first placements (a first placement of three shapes
-    /// on an empty board is some thousands of boards) and answers true once the search is done;
+    /// on an empty board is some thousands of boards, one that cannot lead anywhere new a few
+    /// steps) and answers true once the search is done;
     /// Result is then what Best answers.
     void Start(Mask taken, const std::array<Piece, 3>& pieces);
     bool Resume(int slices);
+    /// As Resume(slices), stopping early too once about `work` boards and positions were
+    /// looked at in this call (a slice is not cut).
+    bool Resume(int slices, long work);
     bool Done() const { return m_Done; }
     const Plan& Result() const { return m_Best; }
 
@@ -95,6 +99,7 @@ private:
     Path m_Path;
     Plan m_Best;
     long m_Leaves = 0;
+    long m_Work = 0;  ///< boards weighed and positions of the last shape looked at
 };
 
 }  // namespace qm::search

@@ -75,6 +75,7 @@ void MoveSearch::Slice() {
 // clear can, and no line can be filled, the whole shape is.
 template <int Isa>
 void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p) {
+    ++m_Work;
     const int steps = depth + 1;
     if (steps < m_Best.steps) return;
     const Weights& w = m_Weights;
@@ -135,6 +136,7 @@ void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const
         m_Best.board = after;
     }
     m_Leaves += leaves;
+    m_Work += leaves;
 }
 
 template <int Isa>
