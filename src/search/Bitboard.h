@@ -77,6 +77,25 @@ QM_SEARCH_INLINE bool AnyByteAtMost(Mask counts, int k) {
     return ((counts + static_cast<Mask>(127 - k) * kCol0) & high) != high;
 }
 
+/// Whether some byte of `counts` (each at most 8) is at least `m` (1..8).
+QM_SEARCH_INLINE bool AnyByteAtLeast(Mask counts, int m) {
+    return ((counts + static_cast<Mask>(128 - m) * kCol0) & 0x8080808080808080ULL) != 0;
+}
+
+/// How many bytes of `counts` (each at most 8) are 0.
+QM_SEARCH_INLINE int ZeroBytes(Mask counts) {
+    return kSide - Count(((counts + 0x7F7F7F7F7F7F7F7FULL) | counts) & 0x8080808080808080ULL);
+}
+
+/// The taken cells of each row and of each column, one a byte (row k, column k at byte k).
+struct LineCounts {
+    Mask rows = 0, cols = 0;
+    int Blocks() const { return static_cast<int>((rows * kCol0) >> 56); }
+    /// Empty rows and columns.
+    int OpenLines() const { return ZeroBytes(rows) + ZeroBytes(cols); }
+};
+QM_SEARCH_INLINE LineCounts CountLines(Mask taken) { return {RowCounts(taken), RowCounts(Transpose(taken))}; }
+
 /// Points of one placement of `blocks` blocks that fills `lines` lines: a point per block and
 /// 5 × L × (L + 1) for the lines.
 constexpr int PlacementPoints(int blocks, int lines) { return blocks + 5 * lines * (lines + 1); }

@@ -71,10 +71,11 @@ private:
     template <int Isa>
     void Descend(Mask taken, int depth, bool clearedBefore);
     template <int Isa>
-    void Last(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p);
-    /// Places the shape of `slot` with its box corner on bit `corner` and searches on.
+    void Last(Mask taken, const LineCounts& counts, int depth, bool clearedBefore, int slot, const Piece& p);
+    /// Places the shape of `slot` with its box corner on bit `corner` and searches on; `counts`
+    /// are the line counts of `taken` when the next shape is the last (else null).
     template <int Isa>
-    void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner);
+    void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts);
     /// One slice: the next first placement of the current order (the whole order for one shape).
     template <int Isa>
     void Slice();

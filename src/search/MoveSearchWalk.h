@@ -24,13 +24,24 @@ QM_SEARCH_INLINE Step MakeStep(int slot, const Piece& p, int corner, int lines) 
 }
 
 template <int Isa>
-void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner) {
+void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts) {
     const Mask placed = taken | p.At(corner);
     const Lines l = FullLines(placed);
+    const Mask after = placed & ~l.cells;
+    const bool cleared = clearedBefore || l.count > 0;
     m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
     const int points = PlacementPoints(p.blocks, l.count);
     m_Path.points += points;
-    Descend<Isa>(placed & ~l.cells, depth + 1, clearedBefore || l.count > 0);
+    const int next = depth + 1;
+    if (next + 1 != m_Count) {
+        Descend<Isa>(after, next, cleared);
+    } else if (!(next == 2 && !cleared && !m_FirstTwoSorted)) {
+        // The last shape next (the first two swapped with nothing cleared reach the same board
+        // as the order with them in place, so that one is skipped).
+        const int lastSlot = m_Order[static_cast<std::size_t>(next)];
+        const LineCounts c = counts && l.count == 0 ? p.After(*counts, corner) : CountLines(after);
+        Last<Isa>(after, c, next, cleared, lastSlot, m_Tray[static_cast<std::size_t>(lastSlot)]);
+    }
     m_Path.points -= points;
 }
 
@@ -44,13 +55,16 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     if (depth == 2 && !clearedBefore && !m_FirstTwoSorted) return;
     const int slot = m_Order[static_cast<std::size_t>(depth)];
     const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
-    if (depth + 1 == m_Count) return Last<Isa>(taken, depth, clearedBefore, slot, p);
+    if (depth + 1 == m_Count) return Last<Isa>(taken, CountLines(taken), depth, clearedBefore, slot, p);
     Mask fits = p.Fits(taken);
     if (!fits) {
         Consider(taken, depth);
         return;
     }
-    for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits));
+    LineCounts counts;
+    const bool beforeLast = depth + 2 == m_Count;
+    if (beforeLast) counts = CountLines(taken);
+    for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr);
 }
 
 template <int Isa>
@@ -58,7 +72,7 @@ void MoveSearch::Slice() {
     const int slot = m_Order[0];
     const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
     if (m_Count == 1) {
-        Last<Isa>(m_Taken, 0, false, slot, p);
+        Last<Isa>(m_Taken, CountLines(m_Taken), 0, false, slot, p);
         m_InOrder = false;
         return;
     }
@@ -66,7 +80,8 @@ void MoveSearch::Slice() {
         m_InOrder = false;  // the first shape fits nowhere: this order places nothing
         return;
     }
-    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(m_FirstNext++)]);
+    const LineCounts counts = CountLines(m_Taken);
+    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr);
 }
 
 // The last shape: weigh each board here, and write the step only for a new best. Without a
@@ -74,7 +89,7 @@ void MoveSearch::Slice() {
 // board is dropped as soon as what is left of it cannot beat the best; when no board without a
 // clear can, and no line can be filled, the whole shape is.
 template <int Isa>
-void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p) {
+void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clearedBefore, int slot, const Piece& p) {
     ++m_Work;
     const int steps = depth + 1;
     if (steps < m_Best.steps) return;
@@ -82,19 +97,20 @@ void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const
     // Nothing cleared yet in an order other than the first: boards without a clear were
     // weighed in the first order already (a plan that stops short here was not).
     bool quiet = clearedBefore || m_Canonical;
-    if (!quiet && m_Best.steps == steps && !p.MayFill(taken)) return;
+    const bool mayFill = p.MayFill(counts);
+    if (!quiet && m_Best.steps == steps && !mayFill) return;
     Mask fits = p.Fits(taken);
     if (!fits) {
         Consider(taken, depth);
         return;
     }
-    const long openBound = static_cast<long>(w.openLine) * FullLines(~taken).count;
-    const long blocksAfter = Count(taken) + p.blocks;
+    const long openBound = static_cast<long>(w.openLine) * counts.OpenLines();
+    const long blocksAfter = counts.Blocks() + p.blocks;
     // Without a clear the edge shrinks by the shape's perimeter at most.
     const long quietBound = static_cast<long>(m_Path.points + p.blocks) * w.point - w.block * blocksAfter + openBound -
                             static_cast<long>(w.edge) * (Edges(taken) - p.perimeter);
     if (quiet && steps == m_Best.steps && quietBound <= m_Best.value) {
-        if (!p.MayFill(taken)) return;
+        if (!mayFill) return;
         quiet = false;
     }
     // The loop reads locals only: the compiler need not fear that a write to the best plan
@@ -108,7 +124,7 @@ void MoveSearch::Last(Mask taken, int depth, bool clearedBefore, int slot, const
     for (; fits; fits &= fits - 1) {
         const int corner = LowestBit(fits);
         const Mask placed = taken | (shape << corner);
-        const Lines l = FullLines(placed);
+        const Lines l = mayFill ? FullLines(placed) : Lines{};
         if (!quiet && l.count == 0) continue;
         ++leaves;
         const int points = pathPoints + PlacementPoints(blocks, l.count);

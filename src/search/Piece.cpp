@@ -29,6 +29,9 @@ Piece Piece::FromCells(const std::vector<std::pair<int, int>>& cells) {
         p.widest = std::max(p.widest, Count(m & (kRow0 << (8 * i))));
         p.tallest = std::max(p.tallest, Count(m & (kCol0 << i)));
     }
+    const LineCounts counts = CountLines(m);
+    p.rowCounts = counts.rows;
+    p.colCounts = counts.cols;
     for (int col = 0; col + w <= kSide; ++col)
         for (int row = 0; row + h <= kSide; ++row) p.corners |= CellMask(col, row);
     return p;

@@ -16,6 +16,7 @@ struct Piece {
     int width = 0, height = 0, blocks = 0;
     int perimeter = 0;  ///< block sides not shared with another block of the shape
     int widest = 0, tallest = 0;  ///< most blocks in one row, in one column
+    Mask rowCounts = 0, colCounts = 0;  ///< the shape's blocks in each row and column, a byte each
     /// The block bits in ascending order (blocks entries used).
     std::array<std::uint8_t, kSide * kSide> bits{};
     /// How far the shape's first block (in its own order) lies from its box corner.
@@ -37,6 +38,15 @@ struct Piece {
     QM_SEARCH_INLINE bool MayFill(Mask taken) const {
         const Mask free = ~taken;
         return AnyByteAtMost(RowCounts(free), widest) || AnyByteAtMost(RowCounts(Transpose(free)), tallest);
+    }
+    /// The same asked of the board's line counts (see CountLines).
+    QM_SEARCH_INLINE bool MayFill(const LineCounts& taken) const {
+        return AnyByteAtLeast(taken.rows, kSide - widest) || AnyByteAtLeast(taken.cols, kSide - tallest);
+    }
+    /// The line counts of a board after this shape went down with its box corner on bit
+    /// `corner` and filled no line, from the board's before.
+    QM_SEARCH_INLINE LineCounts After(const LineCounts& before, int corner) const {
+        return {before.rows + (rowCounts << (8 * RowOf(corner))), before.cols + (colCounts << (8 * ColOf(corner)))};
     }
     /// The blocks with the box corner on bit `corner`.
     QM_SEARCH_INLINE Mask At(int corner) const { return mask << corner; }
