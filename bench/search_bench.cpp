@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/ShapeTemplates.h"
+#include "rules/ShapeTemplates.h"
 #include "search/MoveSearch.h"
 
 namespace {

@@ -83,6 +83,16 @@ TEST(AutoPlayer, TheSearchBotsPlansAreMovesTheGameTakes) {
     EXPECT_EQ(bot, qm::AutoBot::Search);
 }
 
+TEST(AutoPlayer, TheSearchBotPlaysOnTheRulesAlone) {
+    qm::AutoPlayStats st;
+    ASSERT_TRUE(qm::PlayOnRules(1, 1, st, {}, qm::AutoBot::Search));
+    EXPECT_EQ(st.games, 1);
+    EXPECT_EQ(st.bot, qm::AutoBot::Search);
+    ASSERT_EQ(st.scores.size(), 1u);
+    EXPECT_GT(st.scores[0], 0);
+    EXPECT_GT(st.moves, 20);
+}
+
 TEST(AutoPlayer, SkipTutorialKeepsTheStoreAndLeavesABrokenOneAlone) {
     plat::Services services;
     const std::string path = services.files().DataDir() + "/prefs.json";

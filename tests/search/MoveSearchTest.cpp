@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/Board.h"
 #include "search/MoveSearch.h"
 
 namespace qm::search {
@@ -55,6 +56,12 @@ TEST(Bitboard, FullLinesFindsRowsAndColumnsTogether) {
         EXPECT_EQ(l.cells & ~Draw(c.board), 0u) << c.name;
     }
     EXPECT_EQ(FullLines(~Mask{0}).count, 16);
+    // The rules keep a column a byte; the search a row a byte: one mirror turns either into the other.
+    for (int c = 0; c < kSide; ++c)
+        for (int r = 0; r < kSide; ++r) {
+            EXPECT_EQ(FromRulesOrder(rules::CellBit(c, r)), CellMask(c, r));
+            EXPECT_EQ(FromRulesOrder(CellMask(c, r)), rules::CellBit(c, r));
+        }
     EXPECT_EQ(PlacementPoints(3, 0), 3);
     EXPECT_EQ(PlacementPoints(5, 2), 35);
 }
