@@ -29,6 +29,7 @@ std::string CommandLine::Usage() {
            "  --autoplay N           a bot plays N games on the rules alone and prints statistics\n"
            "  --scene                with --autoplay: play them through the whole scene, as a\n"
            "                         player's moves (press, drag, release), headless\n"
+           "  --bot NAME             the autoplay bot: search (plans the whole tray, default) or greedy\n"
            "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
            "  --gpu                  window mode: draw through OpenGL even where the CPU draws it\n"
@@ -101,6 +102,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--seconds takes a number of seconds above 0";
                 return std::nullopt;
             }
+        } else if (a == "--bot") {
+            if (!value(v)) return std::nullopt;
+            if (v != "search" && v != "greedy") {
+                error = "--bot takes search or greedy";
+                return std::nullopt;
+            }
+            c.bot = v;
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, c.autoplay) || c.autoplay < 1) {

@@ -22,6 +22,7 @@ struct CommandLine {
     double seconds = 0;       ///< window mode: quit after this many seconds (0 = never)
     long autoplay = -1;       ///< games to play, -1 when not asked
     bool autoplayScene = false;  ///< --autoplay through the whole scene instead of the rules alone
+    std::string bot = "search";  ///< how the autoplay bot picks: "search" or "greedy"
     std::string dataDir;      ///< empty: the platform's data folder
     std::uint64_t seed = 1;
     int width = 540, height = 960;

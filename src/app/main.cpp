@@ -186,11 +186,16 @@ int RunAutoplayOnRules(const qm::CommandLine& cl) {
     const auto start = std::chrono::steady_clock::now();
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     qm::AutoPlayStats stats;
-    bool ok = qm::PlayOnRules(cl.autoplay, cl.seed, stats, [&](const qm::AutoPlayStats& st) {
-        if (st.games % 100 == 0 || st.games == cl.autoplay)
-            std::fprintf(stderr, "autoplay: game %ld/%ld, mean %.1f, %ld moves, %.1f s%s\n", st.games, cl.autoplay,
-                         st.MeanScore(), st.moves, wall(), Pace(st, wall()).c_str());
-    });
+    qm::AutoBot kind = qm::AutoBot::Search;
+    qm::ParseAutoBot(cl.bot, kind);
+    bool ok = qm::PlayOnRules(
+        cl.autoplay, cl.seed, stats,
+        [&](const qm::AutoPlayStats& st) {
+            if (st.games % 100 == 0 || st.games == cl.autoplay)
+                std::fprintf(stderr, "autoplay: game %ld/%ld, mean %.1f, %ld moves, %.1f s%s\n", st.games, cl.autoplay,
+                             st.MeanScore(), st.moves, wall(), Pace(st, wall()).c_str());
+        },
+        kind);
     std::string line = StatsLine(stats, wall());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -220,7 +225,9 @@ int RunAutoplay(const qm::CommandLine& cl) {
     qm::GameApp app(services, options);
     app.Start();
     qm::ControlSession session(app, clockPtr);
-    qm::AutoPlayer bot(session, clockPtr);
+    qm::AutoBot kind = qm::AutoBot::Search;
+    qm::ParseAutoBot(cl.bot, kind);
+    qm::AutoPlayer bot(session, clockPtr, kind);
     const auto start = std::chrono::steady_clock::now();
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     bool ok = bot.Play(cl.autoplay, [&](const qm::AutoPlayStats& st) {

@@ -3,6 +3,7 @@
 #include "control/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "game/ButtonRotate.h"
 #include "game/GameManager.h"
 #include "rules/KeyString.h"
+#include "search/MoveSearch.h"
 #include "shapes/Shape.h"
 #include "rules/Bot.h"
 #include "shapes/ShapeBlock.h"
@@ -87,6 +89,15 @@ bool TrayReady(GameManager& gm) {
 
 }  // namespace
 
+const char* AutoBotName(AutoBot bot) { return bot == AutoBot::Search ? "search" : "greedy"; }
+
+bool ParseAutoBot(const std::string& name, AutoBot& bot) {
+    if (name == "greedy") bot = AutoBot::Greedy;
+    else if (name == "search") bot = AutoBot::Search;
+    else return false;
+    return true;
+}
+
 double AutoPlayStats::MeanScore() const {
     if (scores.empty()) return 0;
     return static_cast<double>(std::accumulate(scores.begin(), scores.end(), 0L)) / static_cast<double>(scores.size());
@@ -107,13 +118,15 @@ double AutoPlayStats::LinesPerClear() const {
 }
 
 Json AutoPlayStats::ToJson(double wallSeconds) const {
-    return Json{{"games", games},
+    return Json{{"bot", AutoBotName(bot)},
+                {"games", games},
                 {"moves", moves},
                 {"meanScore", MeanScore()},
                 {"medianScore", MedianScore()},
                 {"maxScore", MaxScore()},
                 {"linesPerClear", LinesPerClear()},
                 {"gamesPerSecond", wallSeconds > 0 ? static_cast<double>(games) / wallSeconds : 0.0},
+                {"plansRefused", plansRefused},
                 {"virtualSeconds", virtualSeconds},
                 {"wallSeconds", wallSeconds},
                 {"scores", scores},
@@ -123,7 +136,65 @@ Json AutoPlayStats::ToJson(double wallSeconds) const {
                 {"poolSizesAtGameEnd", poolSizesAtGameEnd}};
 }
 
-bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats, const std::function<void(const AutoPlayStats&)>& onGame) {
+namespace {
+
+// The search's view of the rules' board (the tutorial's unlit cells count as taken) and tray.
+search::Mask SearchBoard(const rules::GameState& s) { return search::FromRulesOrder(s.board.taken | ~s.enabled); }
+
+std::array<search::Piece, 3> SearchTray(const rules::GameState& s) {
+    std::array<search::Piece, 3> tray;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const rules::TraySlot& slot = s.tray[k];
+        if (slot.empty || slot.piece.magic || slot.piece.blocks.empty()) continue;
+        std::vector<std::pair<int, int>> cells;
+        for (const rules::Block& b : slot.piece.blocks) cells.emplace_back(b.x, b.y);
+        tray[k] = search::Piece::FromCells(cells);
+    }
+    return tray;
+}
+
+// As rules::PlayGame, with the search's first placement; the rules bot's own pick backs up a
+// placement the rules refuse.
+bool PlaySearchGame(rules::Game& game, rules::BotRecord& record) {
+    const rules::GameState& s = game.state();
+    search::MoveSearch finder;
+    while (s.playing) {
+        const search::Plan plan = finder.Best(SearchBoard(s), SearchTray(s));
+        if (plan.Found()) {
+            const search::Step& first = plan.step[0];
+            if (!game.Place(first.slot, first.firstCol, first.firstRow).empty()) {
+                record.Count(first.lines);
+                continue;
+            }
+        }
+        std::vector<rules::BotMove> moves = rules::RankMoves(s);
+        if (!moves.empty()) {
+            game.Place(moves.front().slot, moves.front().col, moves.front().row);
+            record.Count(moves.front().lines);
+            continue;
+        }
+        // Nothing fits as it lies: spend a rotation and turn shapes until one does.
+        if (s.rotateCount < 1) return false;
+        if (!s.rotating) game.StartRotateMode();
+        if (!s.rotating) return false;
+        bool fits = false;
+        for (int slot = 0; slot < 3 && !fits; ++slot) {
+            if (s.tray[static_cast<std::size_t>(slot)].empty) continue;
+            for (int turn = 0; turn < 4 && !fits; ++turn) {
+                game.Rotate(slot);
+                fits = !rules::RankMoves(s).empty();
+            }
+        }
+        if (!fits) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats, const std::function<void(const AutoPlayStats&)>& onGame,
+                 AutoBot bot) {
+    stats.bot = bot;
     rules::Random random(seed);
     rules::Game game(random);
     game.ReadPrefs(Json{{KeyString::KEY_TUTORIAL, 4}});
@@ -132,7 +203,7 @@ bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats, const std
     for (long g = 0; g < games; ++g) {
         if (g > 0) game.NewGame();
         rules::BotRecord rec;
-        if (!rules::PlayGame(game, rec)) return false;
+        if (!(bot == AutoBot::Search ? PlaySearchGame(game, rec) : rules::PlayGame(game, rec))) return false;
         stats.moves += rec.moves;
         stats.clears += rec.clears;
         stats.linesCleared += rec.linesCleared;
@@ -156,7 +227,10 @@ bool AutoPlayer::SkipTutorial(plat::FileSystem& files, const std::string& path) 
     return files.WriteAtomic(path, values.dump(), false);
 }
 
-AutoPlayer::AutoPlayer(ControlSession& session, plat::VirtualWallClock* clock) : m_Session(session), m_Clock(clock) {}
+AutoPlayer::AutoPlayer(ControlSession& session, plat::VirtualWallClock* clock, AutoBot bot)
+    : m_Session(session), m_Clock(clock), m_Bot(bot) {
+    m_Stats.bot = bot;
+}
 
 void AutoPlayer::Advance(double seconds, double step) {
     GameApp& app = m_Session.app();
@@ -219,6 +293,40 @@ std::vector<AutoPlayer::Move> AutoPlayer::Candidates() {
     }
     std::stable_sort(out.begin(), out.end(), [](const Move& a, const Move& b) { return a.value > b.value; });
     return out;
+}
+
+bool AutoPlayer::Planned(Move& move) {
+    GameManager* gm = GameManager::Registered();
+    Board* board = Board::Registered();
+    if (!gm || !board || board->board.size() != search::kSide) return false;
+    // Cells the tutorial masks count as taken: nothing may go there.
+    search::Mask taken = 0;
+    for (int x = 0; x < search::kSide; ++x) {
+        const auto& column = board->board[static_cast<std::size_t>(x)];
+        if (column.size() != search::kSide) return false;
+        for (int y = 0; y < search::kSide; ++y)
+            if (column[static_cast<std::size_t>(y)].Value != 0 || !column[static_cast<std::size_t>(y)].Enable)
+                taken |= search::CellMask(x, y);
+    }
+    std::array<search::Piece, 3> tray;
+    for (int slot = 0; slot < static_cast<int>(gm->m_TrayBlocks.size()) && slot < 3; ++slot) {
+        Shape* s = gm->m_TrayBlocks[static_cast<std::size_t>(slot)];
+        if (!s || s->placed || !s->appear || s->m_Value == 999) continue;
+        std::vector<std::pair<int, int>> cells;
+        for (const ShapeBlock* b : s->m_Blocks)
+            if (b) cells.emplace_back(b->X, b->Y);
+        if (s->m_Blocks.empty() || !s->m_Blocks.front()) continue;
+        tray[static_cast<std::size_t>(slot)] = search::Piece::FromCells(cells);
+    }
+    search::MoveSearch finder;
+    search::Plan plan = finder.Best(taken, tray);
+    if (!plan.Found()) return false;
+    const search::Step& first = plan.step[0];
+    move.slot = first.slot;
+    move.col = first.firstCol;
+    move.row = first.firstRow;
+    move.lines = first.lines;
+    return true;
 }
 
 void AutoPlayer::Tap(float worldX, float worldY) {
@@ -357,8 +465,7 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
             continue;
         }
         bool placed = false;
-        for (const Move& m : Candidates()) {
-            if (!Drop(m.slot, m.col, m.row)) continue;
+        auto made = [&](const Move& m) {
             placed = true;
             ++m_Stats.moves;
             // The stars this move won reach the meter before the bot looks again, so what it
@@ -371,8 +478,19 @@ bool AutoPlayer::Play(long games, const std::function<void(const AutoPlayStats&)
                     m_Stats.linesPerClearHistogram.resize(static_cast<std::size_t>(m.lines) + 1, 0);
                 ++m_Stats.linesPerClearHistogram[static_cast<std::size_t>(m.lines)];
             }
-            break;
+        };
+        Move planned;
+        if (m_Bot == AutoBot::Search && Planned(planned)) {
+            if (Drop(planned.slot, planned.col, planned.row)) made(planned);
+            else ++m_Stats.plansRefused;
         }
+        // The greedy list; it also backs up a planned drop that the game did not take.
+        if (!placed)
+            for (const Move& m : Candidates()) {
+                if (!Drop(m.slot, m.col, m.row)) continue;
+                made(m);
+                break;
+            }
         m_Stats.virtualSeconds = m_BigSeconds + static_cast<double>(m_Session.app().Frame() - m_BigFrames) / 60.0;
         if (placed) {
             failures = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // A bot that plays whole games through the real scene and rules: it reads the board and the
-// tray, picks the placement that clears most and leaves the fewest lonely cells, and makes it
-// with the control session's `drop` (press, drag, release). After a game over it declines the
-// continue and presses retry.
+// tray, picks a placement and makes it with the control session's `drop` (press, drag,
+// release). After a game over it declines the continue and presses retry. Two ways to pick:
+// the greedy bot takes the one placement that clears most and leaves the fewest lonely cells;
+// the search bot plans the whole tray (every order and placement of the shapes left) and makes
+// the plan's first placement.
 #include <functional>
 #include <map>
 #include <string>
@@ -13,12 +15,20 @@
 
 namespace qm {
 
+/// How the bot picks its placements.
+enum class AutoBot { Greedy, Search };
+/// "greedy" or "search".
+const char* AutoBotName(AutoBot bot);
+/// The bot of that name; false for any other name.
+bool ParseAutoBot(const std::string& name, AutoBot& bot);
+
 /// What the bot saw over its games.
 struct AutoPlayStats {
     long games = 0;
     long moves = 0;
     long clears = 0;        ///< moves that cleared at least one line
     long linesCleared = 0;  ///< lines over all clears
+    long plansRefused = 0;  ///< the search bot's placements that the game did not take
     std::vector<long> scores;
     std::vector<long> linesPerClearHistogram;  ///< entry n: clears of n lines
     double virtualSeconds = 0;                 ///< game time played
@@ -32,22 +42,25 @@ struct AutoPlayStats {
     long MaxScore() const;
     /// linesCleared / clears (0 with no clear).
     double LinesPerClear() const;
-    /// One JSON object: games, moves, meanScore, medianScore, maxScore, linesPerClear,
+    AutoBot bot = AutoBot::Greedy;
+    /// One JSON object: bot, games, moves, meanScore, medianScore, maxScore, linesPerClear,
     /// gamesPerSecond (over `wallSeconds` of real time), virtualSeconds, scores, histogram.
     nlohmann::json ToJson(double wallSeconds) const;
 };
 
 /// Plays `games` games on the rules alone, one after another from a fresh store with the tutorial
 /// done (no scene, no sprites; dealing seeded with `seed`, as the scene's would be), adding to
-/// `stats`; `onGame` is called after each game. False if a game stood still.
+/// `stats`; `onGame` is called after each game. False if a game stood still. The search bot
+/// makes the first placement of the move search's plan for the tray; both spend a rotation
+/// when nothing fits as it lies.
 bool PlayOnRules(long games, std::uint64_t seed, AutoPlayStats& stats,
-                 const std::function<void(const AutoPlayStats&)>& onGame = {});
+                 const std::function<void(const AutoPlayStats&)>& onGame = {}, AutoBot bot = AutoBot::Greedy);
 
 /// Plays through a ControlSession of a started GameApp (drawing best skipped).
 class AutoPlayer {
 public:
     /// `session` and `clock` (the app's virtual wall clock, may be null) must outlive the player.
-    AutoPlayer(ControlSession& session, plat::VirtualWallClock* clock);
+    AutoPlayer(ControlSession& session, plat::VirtualWallClock* clock, AutoBot bot = AutoBot::Greedy);
     /// Plays until `games` more games have ended (each game over counts once); `onGame` is called
     /// after each game with the stats so far. False if the game stopped taking moves.
     bool Play(long games, const std::function<void(const AutoPlayStats&)>& onGame = {});
@@ -69,6 +82,8 @@ private:
     };
     /// Best placements first (all fitting ones, of every tray shape).
     std::vector<Move> Candidates();
+    /// The search's first placement for the tray as it is, if any shape fits.
+    bool Planned(Move& move);
     /// Runs frames until the tray is ready for a move or the game is over; false when stuck.
     bool WaitForTurn();
     /// Leaves the game-over screens and starts the next game; false when stuck.
@@ -84,6 +99,7 @@ private:
 
     ControlSession& m_Session;
     plat::VirtualWallClock* m_Clock;
+    AutoBot m_Bot;
     AutoPlayStats m_Stats;
     // Game time run in large frames, and how many frames that took (the rest ran at 1/60 s).
     double m_BigSeconds = 0;

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "game/ButtonRotate.h"
 #include "game/GameManager.h"
+#include "game/MoveHint.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "ui/PlayScene.h"
@@ -47,6 +48,15 @@ void AddState(ControlSession& session, Json& st) {
     st["playing"] = gm->m_Playing;
     st["playOn"] = gm->m_PlayOn;
     st["tutorial"] = {{"current", gm->m_CurrentTutorial}, {"doing", gm->m_DoingTutorial}};
+    if (MoveHint* hint = MoveHint::Registered()) {
+        Json cells = Json::array();
+        for (search::Mask m = hint->Cells(); m; m &= m - 1) {
+            const int bit = __builtin_ctzll(m);
+            cells.push_back({search::ColOf(bit), search::RowOf(bit)});
+        }
+        st["hint"] = {{"enabled", hint->Enabled()}, {"shown", hint->Shown()},   {"searching", hint->Searching()},
+                      {"slot", hint->Slot()},       {"cells", cells},           {"idleSeconds", hint->IdleSeconds()}};
+    }
 
     if (Board* board = Board::Registered()) {
         Json cols = Json::array();

@@ -31,6 +31,8 @@ public:
     bool BackKeyUp() const { return m_Back; }
     /// `key` was pressed this frame (names as in plat::InputEvent).
     bool KeyPressed(const std::string& key) const { return m_Pressed.count(key) > 0; }
+    /// True when any key went down this frame.
+    bool AnyKeyPressed() const { return !m_Pressed.empty(); }
     /// `key` is held.
     bool KeyHeld(const std::string& key) const { return m_HeldKeys.count(key) > 0; }
     /// Marks the back key as handled for this frame (a canvas that acted on it).

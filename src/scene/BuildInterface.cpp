@@ -18,6 +18,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Tween.h"
+#include "game/MoveHint.h"
 #include "rules/KeyString.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
@@ -303,22 +304,24 @@ GameObject* BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
     return well;
 }
 
-void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons) {
+void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons, MoveHint* hint) {
     UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {860, 1060});
     GameObject* panel = p->m_Panel;
     b.PillButton(panel, ButtonName::ButtonResume, "Resume", Style::Main, {0, 316}, {600, 124}, &kPlay);
     b.PillButton(panel, ButtonName::ButtonRetrySetting, "Restart", Style::Secondary, {0, 176}, {600, 112}, &kRetry);
 
-    // The three setting toggles show their stored state from the start (the sound controller
-    // swaps the icons when they are pressed).
+    // The four setting toggles show their stored state from the start (the sound controller
+    // and the hint swap the icons when they are pressed).
     eng::Prefs& prefs = ctx.scene.prefs();
     auto toggle = [&](ButtonName name, int first, const char* key, const std::string& caption, float x) {
         bool on = prefs.GetInt(key, 1) == 1;
         b.Toggle(panel, name, icons[static_cast<std::size_t>(on ? first : first + 1)], caption, {x, -12}, kToggleSize);
     };
-    toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -240);
-    toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", 0);
-    toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 240);
+    toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -303);
+    toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", -101);
+    toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 101);
+    const bool hintsOn = prefs.GetInt(MoveHint::kSettingKey, 1) == 1;
+    b.Toggle(panel, ButtonName::ButtonHints, hintsOn ? hint->m_IconOn : hint->m_IconOff, "Hints", {303, -12}, kToggleSize);
 
     b.PillButton(panel, ButtonName::ButtonStats, "Stats", Style::Secondary, {-270, -244}, {250, 104}, &kChart);
     b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {0, -244}, {250, 104}, &kStar);
@@ -646,8 +649,16 @@ void BuildInterface(SceneContext& ctx) {
             icons[i] = b.Square(px, [=] { return iart::Toggle(icon, on, px, stroke); });
         }
 
+    // The hint after ten idle seconds, with the pictures of its toggle.
+    auto* hint = ctx.scene.CreateObject("MoveHint")->AddComponent<MoveHint>();
+    for (bool on : {true, false}) {
+        const int px = b.Px(kToggleSize);
+        const float stroke = b.PxF(kIconStroke * 1.6f);
+        (on ? hint->m_IconOn : hint->m_IconOff) = b.Square(px, [=] { return iart::Toggle(Icon::Bulb, on, px, stroke); });
+    }
+
     // The popups, in the order of their names (later builders add their content to them).
-    BuildSetting(b, ctx, icons);
+    BuildSetting(b, ctx, icons, hint);
     BuildPlainPanel(b, PopupName::PopupMainMenu, "Quillmere", "Fit the blocks, clear the lines.", false);
     BuildResult(b);
     BuildPlainPanel(b, PopupName::PopupIngame, "Quillmere", "Playing", false);

@@ -136,6 +136,17 @@ void DrawIcon(Paint& p, Icon icon, plat::RectF box, float stroke, eng::Color c) 
             p.StrokeLine(At(box, 0.5f, 0.19f), At(box, 0.5f, 0.24f), stroke, b);
             break;
         }
+        case Icon::Bulb: {
+            // The glass open at the bottom, its neck, and the two rings of the cap.
+            const float r = s * 0.22f;
+            Vec2 glass = At(box, 0.5f, 0.40f);
+            p.StrokeArc(glass, r, stroke, 230, 260, b);
+            p.StrokeLine({glass.x + r * 0.766f, glass.y + r * 0.643f}, At(box, 0.60f, 0.70f), stroke, b);
+            p.StrokeLine({glass.x - r * 0.766f, glass.y + r * 0.643f}, At(box, 0.40f, 0.70f), stroke, b);
+            p.StrokeLine(At(box, 0.39f, 0.72f), At(box, 0.61f, 0.72f), stroke, b);
+            p.StrokeLine(At(box, 0.43f, 0.81f), At(box, 0.57f, 0.81f), stroke, b);
+            break;
+        }
         case Icon::Star:
             p.StrokePolyline(Paint::StarPoints(At(box, 0.5f, 0.53f), s * 0.36f, s * 0.16f, 5, 0), stroke, b, true);
             break;

@@ -26,6 +26,7 @@ enum class ButtonName {
     ButtonCloseRate = 21,
     ButtonRetrySetting = 22,
     ButtonStats = 23,  ///< opens PopupStats
+    ButtonHints = 24,  ///< switches the hint after ten idle seconds
 };
 
 /// The button's name as the automation interface shows it ("ButtonRetry"); "" for other values.

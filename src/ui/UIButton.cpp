@@ -12,6 +12,7 @@
 #include "audio/SoundName.h"
 #include "board/Board.h"
 #include "game/GameManager.h"
+#include "game/MoveHint.h"
 #include "rules/KeyString.h"
 #include "support/Leaderboard.h"
 #include "ui/UIManager.h"
@@ -69,6 +70,9 @@ void UIButton::OnStart() {
         case ButtonName::ButtonVibrate:
             SoundManager::Instance()->SetSprite(prefs.GetInt(KeyString::KEY_SETTING_VIBRATE, 1) == 1 ? 5 : 6, TargetImage());
             break;
+        case ButtonName::ButtonHints:
+            if (MoveHint* hint = MoveHint::Registered()) hint->ShowIcon(TargetImage());
+            break;
         default:
             break;
     }
@@ -107,6 +111,9 @@ void UIButton::OnClick() {
             break;
         case ButtonName::ButtonVibrate:
             SoundManager::Instance()->VibrateClick(TargetImage());
+            break;
+        case ButtonName::ButtonHints:
+            if (MoveHint* hint = MoveHint::Registered()) hint->ToggleSetting(TargetImage());
             break;
         case ButtonName::ButtonSetting:
             if (Playing()) ui->ShowPopup(PopupName::PopupSetting);

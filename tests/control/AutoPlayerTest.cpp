@@ -20,7 +20,7 @@ struct Played {
     std::vector<int> scoreAfterGame;  // the game's score as the callback saw it
 };
 
-Played PlayGames(long games, std::uint64_t seed) {
+Played PlayGames(long games, std::uint64_t seed, qm::AutoBot kind = qm::AutoBot::Greedy) {
     plat::Services services;
     const std::string path = services.files().DataDir() + "/prefs.json";
     EXPECT_TRUE(qm::AutoPlayer::SkipTutorial(services.files(), path));
@@ -30,7 +30,7 @@ Played PlayGames(long games, std::uint64_t seed) {
     qm::GameApp app(services, o);
     app.Start();
     qm::ControlSession session(app, nullptr);
-    qm::AutoPlayer bot(session, nullptr);
+    qm::AutoPlayer bot(session, nullptr, kind);
     Played p;
     p.ok = bot.Play(games, [&](const qm::AutoPlayStats&) { p.scoreAfterGame.push_back(qm::GameManager::Registered()->m_Score); });
     p.stats = bot.Stats();
@@ -64,6 +64,33 @@ TEST(AutoPlayer, PlaysWholeGamesAndStartsTheNextFromTheResult) {
     Played b = PlayGames(2, 11);
     EXPECT_EQ(b.stats.scores, st.scores);
     EXPECT_EQ(b.stats.moves, st.moves);
+}
+
+TEST(AutoPlayer, TheSearchBotsPlansAreMovesTheGameTakes) {
+    // Seed 1's first game is a short one for the search bot.
+    Played a = PlayGames(1, 1, qm::AutoBot::Search);
+    ASSERT_TRUE(a.ok);
+    const qm::AutoPlayStats& st = a.stats;
+    EXPECT_EQ(st.games, 1);
+    EXPECT_GT(st.moves, 20);
+    // Every planned placement was one the board accepted: the search's cells are the game's.
+    EXPECT_EQ(st.plansRefused, 0);
+    EXPECT_EQ(st.ToJson(1.0)["bot"], "search");
+    EXPECT_EQ(a.best, st.scores[0]);
+    qm::AutoBot bot = qm::AutoBot::Greedy;
+    EXPECT_FALSE(qm::ParseAutoBot("best", bot));
+    EXPECT_TRUE(qm::ParseAutoBot("search", bot));
+    EXPECT_EQ(bot, qm::AutoBot::Search);
+}
+
+TEST(AutoPlayer, TheSearchBotPlaysOnTheRulesAlone) {
+    qm::AutoPlayStats st;
+    ASSERT_TRUE(qm::PlayOnRules(1, 1, st, {}, qm::AutoBot::Search));
+    EXPECT_EQ(st.games, 1);
+    EXPECT_EQ(st.bot, qm::AutoBot::Search);
+    ASSERT_EQ(st.scores.size(), 1u);
+    EXPECT_GT(st.scores[0], 0);
+    EXPECT_GT(st.moves, 20);
 }
 
 TEST(AutoPlayer, SkipTutorialKeepsTheStoreAndLeavesABrokenOneAlone) {

@@ -1,8 +1,12 @@
-// Plays games with the bot and draws what dealing does to them: the distribution of final scores
-// and how many lines each clear took, as one PNG, so a change to the tray dealing can be seen.
-//   balance [--games N] [--seed S] [--out FILE.png] [--scene]
-// The games are played on the rules alone; --scene plays them through the whole scene instead.
-// The bot's statistics line (as `quillmere --autoplay` prints it) goes to stdout.
+// Plays games with the bots and draws what dealing does to them: the distribution of final scores
+// and how many lines each clear took, as one PNG a bot, so a change to the tray dealing can be
+// seen.
+//   balance [--games N] [--seed S] [--bot greedy|search|both] [--out FILE.png] [--scene]
+// Each bot plays N games from the same seed, on the rules alone; --scene plays them through the
+// whole scene instead. Each bot's statistics line (as `quillmere
+// --autoplay` prints it) goes to stdout, then a table of both side by side: mean and median
+// score, moves a game, games a second. With both bots the charts go to FILE-greedy.png and
+// FILE-search.png.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +33,7 @@ struct Options {
     long games = 100;
     std::uint64_t seed = 1;
     std::string out = "balance.png";
+    std::vector<qm::AutoBot> bots{qm::AutoBot::Greedy, qm::AutoBot::Search};
     bool scene = false;
 };
 
@@ -44,6 +49,7 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         long long v = 0;
+        qm::AutoBot bot{};
         if (a == "--scene") {
             o.scene = true;
             continue;
@@ -53,6 +59,8 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--games" && ParseNumber(next, 1, v)) o.games = static_cast<long>(v);
         else if (a == "--seed" && ParseNumber(next, 0, v)) o.seed = static_cast<std::uint64_t>(v);
         else if (a == "--out" && *next) o.out = next;
+        else if (a == "--bot" && std::string(next) == "both") o.bots = {qm::AutoBot::Greedy, qm::AutoBot::Search};
+        else if (a == "--bot" && qm::ParseAutoBot(next, bot)) o.bots = {bot};
         else return false;
     }
     return true;
@@ -97,10 +105,20 @@ void Bars(Paint& p, int x, int y, int w, int h, const std::vector<long>& counts,
     balance::DrawText(p, axis, x + w - balance::TextWidth(axis, 2), bottom + 26, 2, kDim);
 }
 
-
-
-// The games through the whole scene, as a player's presses and drags (the old way, slower).
-bool PlayThroughScene(const Options& o, qm::AutoPlayStats& out, const std::function<void(const qm::AutoPlayStats&)>& progress) {
+// One bot's games in a fresh game of its own, on the rules or through the scene; false when it
+// stopped.
+bool PlayGames(const Options& o, qm::AutoBot kind, qm::AutoPlayStats& stats, double& seconds) {
+    auto progress = [&](const qm::AutoPlayStats& st) {
+        if (st.games % 10 == 0 || st.games == o.games)
+            std::fprintf(stderr, "balance: %s bot, %ld/%ld games\n", qm::AutoBotName(kind), st.games, o.games);
+    };
+    if (!o.scene) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = qm::PlayOnRules(o.games, o.seed, stats, progress, kind);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ok && !stats.scores.empty();
+    }
+    // Through the whole scene, as a player's presses and drags (slower).
     plat::Services services;
     auto clock = std::make_unique<plat::VirtualWallClock>();
     plat::VirtualWallClock* clockPtr = clock.get();
@@ -112,43 +130,17 @@ bool PlayThroughScene(const Options& o, qm::AutoPlayStats& out, const std::funct
     qm::GameApp app(services, options);
     app.Start();
     qm::ControlSession session(app, clockPtr);
-    qm::AutoPlayer bot(session, clockPtr);
+    qm::AutoPlayer bot(session, clockPtr, kind);
+    const auto start = std::chrono::steady_clock::now();
     bool ok = bot.Play(o.games, progress);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     app.Quit();
-    out = bot.Stats();
-    return ok;
+    stats = bot.Stats();
+    return ok && !stats.scores.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--out FILE.png] [--scene]\n");
-        return 2;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    auto progress = [&](const qm::AutoPlayStats& st) {
-        if (st.games % 10 != 0 && st.games != o.games) return;
-        // Games a second, and game seconds per real one where the games took game time (--scene).
-        const double w = std::max(wall(), 1e-9);
-        std::fprintf(stderr, "balance: %ld/%ld games, %.1f games/s", st.games, o.games, static_cast<double>(st.games) / w);
-        if (st.virtualSeconds > 0) std::fprintf(stderr, ", %.0f x real time", st.virtualSeconds / w);
-        std::fputc('\n', stderr);
-    };
-    qm::AutoPlayStats st;
-    const bool ok = o.scene ? PlayThroughScene(o, st, progress) : qm::PlayOnRules(o.games, o.seed, st, progress);
-    const double seconds = wall();
-    nlohmann::json stats = st.ToJson(seconds);
-    if (st.virtualSeconds > 0 && seconds > 0) stats["realTimeFactor"] = st.virtualSeconds / seconds;
-    std::string line = stats.dump();
-    std::printf("%s\n", line.c_str());
-    if (!ok || st.scores.empty()) {
-        std::fprintf(stderr, "balance: the bot stopped: the game took no move\n");
-        return 1;
-    }
-
+// The charts of one bot's games.
+bool Draw(const Options& o, const qm::AutoPlayStats& st, const std::string& out) {
     // Scores in round bins from 0 to the best game.
     const int kMaxBins = 24;
     const long step = NiceStep(st.MaxScore(), kMaxBins);
@@ -168,18 +160,64 @@ int main(int argc, char** argv) {
     Paint p(bmp);
     p.Clear(eng::Hex(0x1B2340));
     Bars(p, 40, 30, 1120, 470, scoreBins, scoreLabels, scoreBins.size() > 12 ? 2 : 1, eng::Hex(0x56B4E9),
-         fmt::format("SCORES OF {} GAMES, SEED {}: MEAN {:.0f}, MEDIAN {:.0f}, MAX {}", st.games, o.seed, st.MeanScore(),
-                     st.MedianScore(), st.MaxScore()),
+         fmt::format("{} BOT, {} GAMES, SEED {}: MEAN {:.0f}, MEDIAN {:.0f}, MAX {}",
+                     st.bot == qm::AutoBot::Search ? "SEARCH" : "GREEDY", st.games, o.seed, st.MeanScore(), st.MedianScore(),
+                     st.MaxScore()),
          fmt::format("FINAL SCORE, BINS OF {}", step));
     Bars(p, 40, 540, 1120, 330, lines, lineLabels, 1, eng::Hex(0xE69F00),
          fmt::format("LINES PER CLEAR: {} CLEARS IN {} MOVES, MEAN {:.2f}", st.clears, st.moves, st.LinesPerClear()),
          "LINES CLEARED AT ONCE");
 
     plat::sdl::SdlImageCodec codec;
-    if (!codec.SavePng(o.out, bmp)) {
-        std::fprintf(stderr, "balance: cannot write %s\n", o.out.c_str());
-        return 1;
+    if (!codec.SavePng(out, bmp)) {
+        std::fprintf(stderr, "balance: cannot write %s\n", out.c_str());
+        return false;
     }
-    std::fprintf(stderr, "balance: wrote %s\n", o.out.c_str());
+    std::fprintf(stderr, "balance: wrote %s\n", out.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: balance [--games N] [--seed S] [--bot greedy|search|both] [--out FILE.png] [--scene]\n");
+        return 2;
+    }
+    std::vector<qm::AutoPlayStats> all;
+    std::vector<double> seconds;
+    bool ok = true;
+    for (qm::AutoBot kind : o.bots) {
+        qm::AutoPlayStats st;
+        double s = 0;
+        if (!PlayGames(o, kind, st, s)) {
+            std::fprintf(stderr, "balance: the %s bot stopped: the game took no move\n", qm::AutoBotName(kind));
+            ok = false;
+        }
+        nlohmann::json line = st.ToJson(s);
+        if (st.virtualSeconds > 0 && s > 0) line["realTimeFactor"] = st.virtualSeconds / s;
+        std::printf("%s\n", line.dump().c_str());
+        all.push_back(st);
+        seconds.push_back(s);
+    }
+    std::printf("\n%-8s %8s %12s %12s %14s %14s\n", "bot", "games", "mean score", "median", "moves a game", "games a second");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const qm::AutoPlayStats& st = all[i];
+        const double games = static_cast<double>(std::max<long>(1, st.games));
+        std::printf("%-8s %8ld %12.0f %12.0f %14.1f %14.2f\n", qm::AutoBotName(st.bot), st.games, st.MeanScore(), st.MedianScore(),
+                    static_cast<double>(st.moves) / games, seconds[i] > 0 ? static_cast<double>(st.games) / seconds[i] : 0.0);
+    }
+    if (!ok) return 1;
+    for (const qm::AutoPlayStats& st : all) {
+        std::string out = o.out;
+        if (all.size() > 1) {
+            std::size_t dot = out.rfind('.');
+            std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+            std::string ext = dot == std::string::npos ? "" : out.substr(dot);
+            out = stem + "-" + qm::AutoBotName(st.bot) + ext;
+        }
+        if (!Draw(o, st, out)) return 1;
+    }
     return 0;
 }

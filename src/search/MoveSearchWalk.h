@@ -1,0 +1,182 @@
+#pragma once
+// The walk of the move search over orders and placements, built twice: once for any processor
+// and once with the processor's bit-count instruction where it has one (MoveSearch.cpp picks).
+// Orders that only differ by when two shapes went down reach the same boards when nothing was
+// cleared on the way; those boards are weighed once, in the first such order.
+#include <algorithm>
+
+#include "search/MoveSearch.h"
+
+namespace qm::search {
+
+QM_SEARCH_INLINE int LowestBit(Mask m) { return __builtin_ctzll(m); }
+
+QM_SEARCH_INLINE Step MakeStep(int slot, const Piece& p, int corner, int lines) {
+    Step s;
+    s.slot = slot;
+    s.col = ColOf(corner);
+    s.row = RowOf(corner);
+    s.firstCol = s.col + p.firstX;
+    s.firstRow = s.row + p.firstY;
+    s.lines = lines;
+    s.points = PlacementPoints(p.blocks, lines);
+    return s;
+}
+
+template <int Isa>
+void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts) {
+    const Mask placed = taken | p.At(corner);
+    const Lines l = FullLines(placed);
+    const Mask after = placed & ~l.cells;
+    const bool cleared = clearedBefore || l.count > 0;
+    m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+    const int points = PlacementPoints(p.blocks, l.count);
+    m_Path.points += points;
+    const int next = depth + 1;
+    if (next + 1 != m_Count) {
+        Descend<Isa>(after, next, cleared);
+    } else if (!(next == 2 && !cleared && !m_FirstTwoSorted)) {
+        // The last shape next (the first two swapped with nothing cleared reach the same board
+        // as the order with them in place, so that one is skipped).
+        const int lastSlot = m_Order[static_cast<std::size_t>(next)];
+        const LineCounts c = counts && l.count == 0 ? p.After(*counts, corner) : CountLines(after);
+        Last<Isa>(after, c, next, cleared, lastSlot, m_Tray[static_cast<std::size_t>(lastSlot)]);
+    }
+    m_Path.points -= points;
+}
+
+template <int Isa>
+void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
+    if (depth == m_Count) {
+        Consider(taken, depth);
+        return;
+    }
+    // The first two swapped, nothing cleared: the same board as the order with them in place.
+    if (depth == 2 && !clearedBefore && !m_FirstTwoSorted) return;
+    const int slot = m_Order[static_cast<std::size_t>(depth)];
+    const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
+    if (depth + 1 == m_Count) return Last<Isa>(taken, CountLines(taken), depth, clearedBefore, slot, p);
+    Mask fits = p.Fits(taken);
+    if (!fits) {
+        Consider(taken, depth);
+        return;
+    }
+    LineCounts counts;
+    const bool beforeLast = depth + 2 == m_Count;
+    if (beforeLast) counts = CountLines(taken);
+    for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr);
+}
+
+template <int Isa>
+void MoveSearch::Slice() {
+    const int slot = m_Order[0];
+    const Piece& p = m_Tray[static_cast<std::size_t>(slot)];
+    if (m_Count == 1) {
+        Last<Isa>(m_Taken, CountLines(m_Taken), 0, false, slot, p);
+        m_InOrder = false;
+        return;
+    }
+    if (m_FirstCount == 0) {
+        m_InOrder = false;  // the first shape fits nowhere: this order places nothing
+        return;
+    }
+    const LineCounts counts = CountLines(m_Taken);
+    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr);
+}
+
+// The last shape: weigh each board here, and write the step only for a new best. Without a
+// clear no line opens, and every part of the worth but the open lines only takes away, so a
+// board is dropped as soon as what is left of it cannot beat the best; when no board without a
+// clear can, and no line can be filled, the whole shape is.
+template <int Isa>
+void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clearedBefore, int slot, const Piece& p) {
+    ++m_Work;
+    const int steps = depth + 1;
+    if (steps < m_Best.steps) return;
+    const Weights& w = m_Weights;
+    // Nothing cleared yet in an order other than the first: boards without a clear were
+    // weighed in the first order already (a plan that stops short here was not).
+    bool quiet = clearedBefore || m_Canonical;
+    const bool mayFill = p.MayFill(counts);
+    if (!quiet && m_Best.steps == steps && !mayFill) return;
+    Mask fits = p.Fits(taken);
+    if (!fits) {
+        Consider(taken, depth);
+        return;
+    }
+    const long openBound = static_cast<long>(w.openLine) * counts.OpenLines();
+    const long blocksAfter = counts.Blocks() + p.blocks;
+    // Without a clear the edge shrinks by the shape's perimeter at most.
+    const long quietBound = static_cast<long>(m_Path.points + p.blocks) * w.point - w.block * blocksAfter + openBound -
+                            static_cast<long>(w.edge) * (Edges(taken) - p.perimeter);
+    if (quiet && steps == m_Best.steps && quietBound <= m_Best.value) {
+        if (!mayFill) return;
+        quiet = false;
+    }
+    // The loop reads locals only: the compiler need not fear that a write to the best plan
+    // changes the shape or the weights under it.
+    const Mask shape = p.mask;
+    const int blocks = p.blocks, pathPoints = m_Path.points;
+    const long wPoint = w.point, wBlock = w.block, wEdge = w.edge, wOpen = w.openLine;
+    const Weights weights = w;
+    bool contest = steps == m_Best.steps;
+    long best = m_Best.value, leaves = 0;
+    for (; fits; fits &= fits - 1) {
+        const int corner = LowestBit(fits);
+        const Mask placed = taken | (shape << corner);
+        const Lines l = mayFill ? FullLines(placed) : Lines{};
+        if (!quiet && l.count == 0) continue;
+        ++leaves;
+        const int points = pathPoints + PlacementPoints(blocks, l.count);
+        Mask after = placed;
+        long value;
+        if (l.count == 0) {
+            if (contest && quietBound <= best) continue;
+            long bound = points * wPoint - wBlock * blocksAfter - wEdge * Edges(placed) + openBound;
+            if (contest && bound <= best) continue;
+            bound -= WalledCost(placed, weights);
+            if (contest && bound <= best) continue;
+            value = bound - openBound + wOpen * FullLines(~placed).count - RoomCost(placed, weights);
+        } else {
+            after = placed & ~l.cells;
+            value = points * wPoint + Evaluate(after, weights);
+        }
+        if (contest && value <= best) continue;
+        contest = true;
+        best = value;
+        m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+        m_Best.steps = steps;
+        m_Best.step = m_Path.step;
+        m_Best.points = points;
+        m_Best.value = value;
+        m_Best.board = after;
+    }
+    m_Leaves += leaves;
+    m_Work += leaves;
+}
+
+template <int Isa>
+Plan MoveSearch::Pick(Mask taken, const std::array<Piece, 3>& pieces) const {
+    Plan best;
+    for (int slot = 0; slot < 3; ++slot) {
+        const Piece& p = pieces[static_cast<std::size_t>(slot)];
+        if (p.Empty()) continue;
+        for (Mask fits = p.Fits(taken); fits; fits &= fits - 1) {
+            const int corner = LowestBit(fits);
+            const Mask placed = taken | p.At(corner);
+            const Lines l = FullLines(placed);
+            const Mask after = placed & ~l.cells;
+            const int points = PlacementPoints(p.blocks, l.count);
+            const long value = static_cast<long>(points) * m_Weights.point + Evaluate(after, m_Weights);
+            if (best.steps == 1 && value <= best.value) continue;
+            best.steps = 1;
+            best.step[0] = MakeStep(slot, p, corner, l.count);
+            best.points = points;
+            best.value = value;
+            best.board = after;
+        }
+    }
+    return best;
+}
+
+}  // namespace qm::search
