@@ -513,7 +513,10 @@ void Board::Explosion(int value) {
     eng::Vec3 popupPos{0, 0, 0};
     auto burst = [&](int x, int y, float wait) {
         Tile& t = board[x][y];
-        if (t.Block && t.Block->IsStarShown()) m_StarPending[x][y] = 1;
+        if (t.Block && t.Block->IsStarShown()) {
+            m_StarPending[x][y] = 1;  // its flight starts with the burst
+            if (m_GM) m_GM->CountStar(true);
+        }
         StartSequence(fmt::format("coDestroyBlock_{}_{}_{}", x, y, m_BurstSerial++), coDestroyBlock(x, y, wait, value));
         waitLose = std::max(waitLose, wait);
     };
@@ -773,7 +776,10 @@ void Board::ClearCellWithEffect(int x, int y) {
     Tile* t = GetTile(x, y);
     if (!t || t->Value == 0) return;
     scene().pool().Spawn(fmt::format("EffectBreak{}", t->Value), At(*t));
-    if (t->Block && t->Block->IsStarShown()) SpawnStarCollect(*t);
+    if (t->Block && t->Block->IsStarShown()) {
+        if (m_GM) m_GM->CountStar(true);
+        SpawnStarCollect(*t);
+    }
     if (t->Block) t->Block->HideBlock();
     SetTileValue(x, y, 0);
 }

@@ -345,6 +345,7 @@ void GameManager::SpendRotation() {
 
 void GameManager::StartRotateMode() {
     SpendRotation();
+    SaveData();  // spent for good: a quit before the move does not give it back
     m_Rotating = true;
     if (m_ButtonRotate) m_ButtonRotate->OnClick();
     ShowRotateAnim();
@@ -775,23 +776,32 @@ void GameManager::AddScore(int add) {
 }
 
 void GameManager::AddStar(bool reportQuest) {
+    CountStar(reportQuest);
+    StarLanded();
+}
+
+void GameManager::CountStar(bool reportQuest) {
     m_Star += 1;
     scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
     if (reportQuest) ReportQuest(kQuestStar);
     m_RotateProgress += 1;
-    if (m_ButtonRotate) scene().pool().Spawn("EffectStar", m_ButtonRotate->transform().Position());
-    if (m_RotateProgress == 1 && m_ButtonRotate) m_ButtonRotate->ResetProgress();
-    if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(m_RotateProgress);
     if (m_RotateProgress == 6) {
         m_RotateCount += 1;
         m_RotateProgress = 0;
         PlaySfx(SoundName::GetRotate);
     }
+    // In the same save as the move that won it (a later frame's save when no move is under way).
+    if (reportQuest && m_Playing) SaveData();
+}
+
+void GameManager::StarLanded() {
+    if (m_ButtonRotate) scene().pool().Spawn("EffectStar", m_ButtonRotate->transform().Position());
+    if (m_RotateProgress == 1 && m_ButtonRotate) m_ButtonRotate->ResetProgress();
+    // The sixth star leaves the meter full until the next one empties it.
+    const int shown = m_RotateProgress == 0 && m_RotateCount > 0 ? 6 : m_RotateProgress;
+    if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(shown);
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
     RefreshRotateLook();
-    // Stars land about 1.3 s after the move was saved: save again so the meter and any rotation
-    // they earned survive closing the app.
-    if (reportQuest && m_Playing) SaveData();
 }
 
 void GameManager::RefreshRotateLook() {

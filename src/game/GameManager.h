@@ -178,9 +178,15 @@ public:
     void OnRotateReward();
     /// Adds points (placement or line score, may be 0); the best follows and is stored.
     void AddScore(int add);
-    /// One star arrived (reportQuest false for reward stars): stored, meter advanced, every sixth
-    /// a rotation.
+    /// One star won and shown at once (reportQuest false for reward stars): CountStar, then
+    /// StarLanded.
     void AddStar(bool reportQuest);
+    /// A star won (a cleared starred block): counted, stored, the meter advanced and every sixth a
+    /// rotation, at the clear itself, so the move's save holds it.
+    void CountStar(bool reportQuest);
+    /// A counted star's flight reached the meter: the burst there and the meter drawn as counted
+    /// (the flight is only a picture).
+    void StarLanded();
     /// One rotation spent (the rotate button's press): shown, counted and stored.
     void AddRotate();
     /// Starts the five-second hide of the tutorial hand.

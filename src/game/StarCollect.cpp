@@ -36,7 +36,7 @@ eng::Sequence StarCollect::FlyToTargetOneSide(eng::Vec3 target, bool rotate) {
     });
     co_await eng::WaitSeconds(kFlightSeconds);
     co_await eng::EndOfFrame();
-    GameManager::Instance()->AddStar(true);
+    GameManager::Instance()->StarLanded();  // counted at the clear
     GameManager::PlaySfx(SoundName::StarCollect);
     scene().pool().Return(&gameObject());
 }

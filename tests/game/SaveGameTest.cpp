@@ -132,6 +132,28 @@ TEST_F(SaveGameTest, RestoredGameStartsWithRotateModeOffAndTheContinueAvailable)
     EXPECT_TRUE(gm().m_IsNewBest);
 }
 
+// Rotate mode spends its rotation when it starts: a quit before the move does not give it back,
+// so rotations (and the quest counting them) cannot be had again and again by restarting.
+TEST_F(SaveGameTest, ARotationSpentOnRotateModeStaysSpentAfterAQuit) {
+    StartGame();
+    WaitTray();
+    gm().m_RotateCount = 2;
+    gm().SaveData();
+    Frames(1);
+    const eng::Vec3 b = gm().m_ButtonRotate->transform().Position();
+    Down(b);
+    Up(b);
+    ASSERT_TRUE(gm().m_Rotating);
+    ASSERT_EQ(gm().m_RotateCount, 1);
+    const int used = scene().prefs().GetInt(qm::KeyString::KEY_ROTATE, 0);
+    EXPECT_EQ(used, 1);
+    app->Quit();  // the player closes the game in rotate mode, before placing the shape
+    Restart();
+    EXPECT_FALSE(gm().m_Rotating);
+    EXPECT_EQ(gm().m_RotateCount, 1) << "the spent rotation came back";
+    EXPECT_EQ(scene().prefs().GetInt(qm::KeyString::KEY_ROTATE, 0), used);
+}
+
 TEST_F(SaveGameTest, TurnedAndMagicShapesComeBackAsTheyWere) {
     StartGame();
     WaitTray();

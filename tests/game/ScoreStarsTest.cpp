@@ -137,8 +137,9 @@ TEST_F(ScoreStars, RotationRewardKeepsTheMeterAndEntersRotateMode) {
     EXPECT_EQ(scene().prefs().GetInt("key_quest_9", 0), 0) << "reward stars are not reported";
 }
 
-// A star sent off from the board flies to the rotate button in 1.3 s and only then counts.
-TEST_F(ScoreStars, AFlyingStarCountsWhenItArrives) {
+// A star sent off from the board flies to the rotate button in 1.3 s: only a picture, it was
+// counted at the clear, so a flight on its own counts nothing.
+TEST_F(ScoreStars, AFlyingStarIsOnlyThePictureOfACountedStar) {
     StartGame();
     WaitTray();
     eng::Vec3 from = Cell(1, 1);
@@ -151,11 +152,11 @@ TEST_F(ScoreStars, AFlyingStarCountsWhenItArrives) {
     EXPECT_GT(mid.y, from.y) << "on its way up";
     EXPECT_GT(eng::Vec3::Distance(mid, to), 1.0f) << "quadratic ease-in: still far at half time";
     Seconds(0.7);
-    EXPECT_EQ(gm().m_Star, 1);
-    EXPECT_EQ(gm().m_RotateProgress, 1);
+    EXPECT_EQ(gm().m_Star, 0);
+    EXPECT_EQ(gm().m_RotateProgress, 0);
     EXPECT_EQ(Sounds("StarCollect"), 1);
     EXPECT_FALSE(star->ActiveSelf()) << "back in the pool";
-    EXPECT_EQ(scene().prefs().GetInt("key_star_collect"), 1);
+    EXPECT_EQ(scene().prefs().GetInt("key_star_collect"), 0);
 }
 
 }  // namespace qmtest
