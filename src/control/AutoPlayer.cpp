@@ -174,18 +174,7 @@ bool PlaySearchGame(rules::Game& game, rules::BotRecord& record) {
             continue;
         }
         // Nothing fits as it lies: spend a rotation and turn shapes until one does.
-        if (s.rotateCount < 1) return false;
-        if (!s.rotating) game.StartRotateMode();
-        if (!s.rotating) return false;
-        bool fits = false;
-        for (int slot = 0; slot < 3 && !fits; ++slot) {
-            if (s.tray[static_cast<std::size_t>(slot)].empty) continue;
-            for (int turn = 0; turn < 4 && !fits; ++turn) {
-                game.Rotate(slot);
-                fits = !rules::RankMoves(s).empty();
-            }
-        }
-        if (!fits) return false;
+        if (!rules::TurnUntilAShapeFits(game)) return false;
     }
     return true;
 }

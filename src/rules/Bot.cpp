@@ -82,6 +82,21 @@ void BotRecord::Count(int lines) {
     ++linesPerClearHistogram[static_cast<std::size_t>(lines)];
 }
 
+bool TurnUntilAShapeFits(Game& game) {
+    const GameState& s = game.state();
+    if (s.rotateCount < 1) return false;
+    if (!s.rotating) game.StartRotateMode();
+    if (!s.rotating) return false;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (s.tray[static_cast<std::size_t>(slot)].empty) continue;
+        for (int turn = 0; turn < 4; ++turn) {
+            game.Rotate(slot);
+            if (!RankMoves(s).empty()) return true;
+        }
+    }
+    return false;
+}
+
 bool PlayGame(Game& game, BotRecord& record, long moveLimit) {
     const GameState& s = game.state();
     while (s.playing) {
@@ -94,18 +109,7 @@ bool PlayGame(Game& game, BotRecord& record, long moveLimit) {
             continue;
         }
         // Nothing fits as it lies: spend a rotation and turn shapes until one does.
-        if (s.rotateCount < 1) return false;
-        if (!s.rotating) game.StartRotateMode();
-        if (!s.rotating) return false;
-        bool fits = false;
-        for (int slot = 0; slot < 3 && !fits; ++slot) {
-            if (s.tray[static_cast<std::size_t>(slot)].empty) continue;
-            for (int turn = 0; turn < 4 && !fits; ++turn) {
-                game.Rotate(slot);
-                fits = !RankMoves(s).empty();
-            }
-        }
-        if (!fits) return false;
+        if (!TurnUntilAShapeFits(game)) return false;
     }
     return true;
 }

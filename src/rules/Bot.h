@@ -28,6 +28,10 @@ struct BotRecord {
     void Count(int lines);
 };
 
+/// Nothing fits as the tray lies: spends a rotation (rotate mode) and turns the tray's shapes,
+/// slot by slot, until one of them fits. False when no rotation is in stock or no turn fits.
+bool TurnUntilAShapeFits(Game& game);
+
 /// Plays `game` until it is over or `moveLimit` moves have been made in all (0: no limit).
 /// False when the game stood still: playing, yet no move and no turn that fits.
 bool PlayGame(Game& game, BotRecord& record, long moveLimit = 0);
