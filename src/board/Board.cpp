@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdController.h"
+#include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
 #include "board/AddScoreEffect.h"
@@ -534,6 +535,7 @@ void Board::Explosion(int value) {
     if (m_GM) m_GM->AddScore(lineScore);
     if (lineScore > 0) {
         PlaySfx(SoundName::TileBreak);
+        if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->Cleared();
         bool empty = true;
         for (auto& col : board)
             for (Tile& t : col) empty = empty && t.Value == 0;

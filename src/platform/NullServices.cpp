@@ -97,4 +97,6 @@ bool NullClipboard::SetText(const std::string&) { return false; }
 
 bool NullSharer::Share(const std::string&, const std::string&, std::string&) { return false; }
 
+void NullHaptics::Vibrate(const std::vector<int>&) {}
+
 }  // namespace plat

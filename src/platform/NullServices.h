@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/FileSystem.h"
+#include "platform/Haptics.h"
 #include "platform/ImageCodec.h"
 #include "platform/Renderer.h"
 #include "platform/Services.h"
@@ -143,6 +144,15 @@ class NullSharer : public Sharer {
 public:
     /// Always false; `note` is left as it is.
     bool Share(const std::string& picturePath, const std::string& text, std::string& note) override;
+};
+
+/// No motor: not available, and every pattern is dropped.
+class NullHaptics : public Haptics {
+public:
+    /// Always false.
+    bool Available() const override { return false; }
+    /// Does nothing.
+    void Vibrate(const std::vector<int>& patternMs) override;
 };
 
 /// No clipboard: every SetText fails.

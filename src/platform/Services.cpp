@@ -17,7 +17,8 @@ Services::Services()
       m_Clipboard(std::make_unique<NullClipboard>()),
       m_Ads(std::make_unique<NullAdNetwork>()),
       m_Notifications(std::make_unique<NullNotifications>()),
-      m_Share(std::make_unique<NullSharer>()) {}
+      m_Share(std::make_unique<NullSharer>()),
+      m_Haptics(std::make_unique<NullHaptics>()) {}
 
 Services::~Services() = default;
 
@@ -54,5 +55,9 @@ void Services::SetNotifications(std::unique_ptr<Notifications> n) {
 void Services::SetAds(std::unique_ptr<AdNetwork> a) { m_Ads = a ? std::move(a) : std::make_unique<NullAdNetwork>(); }
 
 void Services::SetShare(std::unique_ptr<Sharer> s) { m_Share = s ? std::move(s) : std::make_unique<NullSharer>(); }
+
+void Services::SetHaptics(std::unique_ptr<Haptics> h) {
+    m_Haptics = h ? std::move(h) : std::make_unique<NullHaptics>();
+}
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/AdNetwork.h"
 #include "platform/Audio.h"
 #include "platform/FileSystem.h"
+#include "platform/Haptics.h"
 #include "platform/ImageCodec.h"
 #include "platform/Notifications.h"
 #include "platform/Renderer.h"
@@ -62,6 +63,7 @@ public:
     AdNetwork& ads() { return *m_Ads; }
     Notifications& notifications() { return *m_Notifications; }
     Sharer& share() { return *m_Share; }
+    Haptics& haptics() { return *m_Haptics; }
 
     /// Installs a service (ownership moves in); a null pointer reinstalls the null service.
     void SetRenderer(std::unique_ptr<Renderer> r);
@@ -75,6 +77,7 @@ public:
     void SetAds(std::unique_ptr<AdNetwork> a);
     void SetNotifications(std::unique_ptr<Notifications> n);
     void SetShare(std::unique_ptr<Sharer> s);
+    void SetHaptics(std::unique_ptr<Haptics> h);
 
 private:
     std::unique_ptr<Renderer> m_Renderer;
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<AdNetwork> m_Ads;
     std::unique_ptr<Notifications> m_Notifications;
     std::unique_ptr<Sharer> m_Share;
+    std::unique_ptr<Haptics> m_Haptics;
 };
 
 }  // namespace plat

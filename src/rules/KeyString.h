@@ -8,7 +8,8 @@ namespace qm {
 struct KeyString {
     static constexpr const char* KEY_SETTING_SOUND = "key_setting_sound";
     static constexpr const char* KEY_SETTING_MUSIC = "key_setting_music";
-    static constexpr const char* KEY_SETTING_VIBRATE = "key_setting_vibrate";
+    static constexpr const char* KEY_SETTING_VIBRATE = "key_setting_vibrate";  ///< the reminders
+    static constexpr const char* KEY_SETTING_HAPTICS = "key_setting_haptics";  ///< buzz on a placement and a clear
     static constexpr const char* KEY_SETTING_COLORBLIND = "key_setting_colorblind";
     static constexpr const char* KEY_RATE_US = "key_rate_us";
     static constexpr const char* KEY_TUTORIAL = "key_tutorial";

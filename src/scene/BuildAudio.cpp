@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/HapticFeedback.h"
 #include "audio/MusicSynth.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSynth.h"
@@ -17,11 +18,11 @@ namespace {
 plat::ClipId StandIn(plat::Audio& audio, int rate) { return audio.CreateClip({0}, rate); }
 }  // namespace
 
-// The sound controller on its own object with its audio output, and the six setting icons drawn
-// at the screen's pixel size. The clips are synthesised in memory (nothing is read from or
-// written to disk), off the path to the first frame: the effects and the music loop each on a
-// thread of their own (an effect played before they arrive waits for them), the music starting
-// when it arrives.
+// The sound controller on its own object with its audio output, the vibration's feedback, and
+// the eight setting icons drawn at the screen's pixel size. The clips are synthesised in memory
+// (nothing is read from or written to disk), off the path to the first frame: the effects and
+// the music loop each on a thread of their own (an effect played before they arrive waits for
+// them), the music starting when it arrives.
 void BuildAudio(SceneContext& ctx) {
     plat::Services& services = ctx.scene.services();
     plat::Audio& audio = services.audio();
@@ -56,6 +57,12 @@ void BuildAudio(SceneContext& ctx) {
     // Shown in the settings popup only: drawn at their first use.
     for (int type = 1; type <= 6; ++type)
         *icons[type - 1] =
+            eng::Sprite::CreateLazy(services.renderer(), px, px, ppu, [type, px] { return SettingIcons::Draw(type, px); });
+
+    // The buzz on a placement and a clear, beside the sound, with its toggle's two pictures.
+    auto* haptics = ctx.scene.CreateObject("HapticFeedback")->AddComponent<HapticFeedback>();
+    for (int type : {7, 8})
+        (type == 7 ? haptics->m_IconOn : haptics->m_IconOff) =
             eng::Sprite::CreateLazy(services.renderer(), px, px, ppu, [type, px] { return SettingIcons::Draw(type, px); });
 
     if (eng::GameObject* push = ctx.scene.Find("NotificationScheduler"))

@@ -24,6 +24,7 @@
 #include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"
 #include "scene/Paint.h"
+#include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "ui/ButtonName.h"
 #include "ui/CameraScaler.h"
@@ -304,24 +305,31 @@ GameObject* BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
     return well;
 }
 
-void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons, MoveHint* hint) {
-    UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {860, 1060});
+void BuildSetting(InterfaceBuilder& b, SceneContext& ctx, const std::array<eng::SpriteRef, 6>& icons, MoveHint* hint,
+                  HapticFeedback* haptics) {
+    UIPopup* p = b.Popup(PopupName::PopupSetting, "Paused", {960, 1060});
     GameObject* panel = p->m_Panel;
     b.PillButton(panel, ButtonName::ButtonResume, "Resume", Style::Main, {0, 316}, {600, 124}, &kPlay);
     b.PillButton(panel, ButtonName::ButtonRetrySetting, "Restart", Style::Secondary, {0, 176}, {600, 112}, &kRetry);
 
-    // The four setting toggles show their stored state from the start (the sound controller
-    // and the hint swap the icons when they are pressed).
+    // The five setting toggles in a row show their stored state from the start (the sound
+    // controller, the hint and the vibration swap the icons when they are pressed).
     eng::Prefs& prefs = ctx.scene.prefs();
+    constexpr float kStep = 184;  // between the toggles' centres
     auto toggle = [&](ButtonName name, int first, const char* key, const std::string& caption, float x) {
         bool on = prefs.GetInt(key, 1) == 1;
         b.Toggle(panel, name, icons[static_cast<std::size_t>(on ? first : first + 1)], caption, {x, -12}, kToggleSize);
     };
-    toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -303);
-    toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", -101);
-    toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", 101);
+    toggle(ButtonName::ButtonSound, 0, KeyString::KEY_SETTING_SOUND, "Sound", -2 * kStep);
+    toggle(ButtonName::ButtonMusic, 2, KeyString::KEY_SETTING_MUSIC, "Music", -kStep);
+    const bool buzzOn = haptics->Enabled();
+    GameObject* buzz = b.Toggle(panel, ButtonName::ButtonHaptics, buzzOn ? haptics->m_IconOn : haptics->m_IconOff,
+                                "Vibration", {0, -12}, kToggleSize);
+    // Where nothing can vibrate the toggle stays off and takes no press.
+    buzz->GetComponent<eng::Button>()->interactable = haptics->Available();
+    toggle(ButtonName::ButtonVibrate, 4, KeyString::KEY_SETTING_VIBRATE, "Reminders", kStep);
     const bool hintsOn = prefs.GetInt(MoveHint::kSettingKey, 1) == 1;
-    b.Toggle(panel, ButtonName::ButtonHints, hintsOn ? hint->m_IconOn : hint->m_IconOff, "Hints", {303, -12}, kToggleSize);
+    b.Toggle(panel, ButtonName::ButtonHints, hintsOn ? hint->m_IconOn : hint->m_IconOff, "Hints", {2 * kStep, -12}, kToggleSize);
 
     b.PillButton(panel, ButtonName::ButtonStats, "Stats", Style::Secondary, {-270, -244}, {250, 104}, &kChart);
     b.PillButton(panel, ButtonName::ButtonRate, "Rate", Style::Secondary, {0, -244}, {250, 104}, &kStar);
@@ -658,7 +666,10 @@ void BuildInterface(SceneContext& ctx) {
     }
 
     // The popups, in the order of their names (later builders add their content to them).
-    BuildSetting(b, ctx, icons, hint);
+    HapticFeedback* haptics = nullptr;
+    if (GameObject* o = ctx.scene.Find("HapticFeedback")) haptics = o->GetComponent<HapticFeedback>();
+    if (!haptics) haptics = ctx.scene.CreateObject("HapticFeedback")->AddComponent<HapticFeedback>();
+    BuildSetting(b, ctx, icons, hint, haptics);
     BuildPlainPanel(b, PopupName::PopupMainMenu, "Quillmere", "Fit the blocks, clear the lines.", false);
     BuildResult(b);
     BuildPlainPanel(b, PopupName::PopupIngame, "Quillmere", "Playing", false);

@@ -53,11 +53,21 @@ void Bell(Paint& p, const Box& b, float w, const Brush& ink) {
     p.StrokeLine(b(50, 24), b(50, 18), w, ink);
 }
 
+// A phone upright, with two short buzz marks on each side.
+void Phone(Paint& p, const Box& b, float w, const Brush& ink) {
+    p.StrokeRoundRect({b(35, 16).x, b(35, 16).y, 30 * b.s, 68 * b.s}, 7 * b.s, w, ink);
+    p.StrokeLine(b(45, 73), b(55, 73), w, ink);
+    for (float side : {-1.f, 1.f}) {
+        p.StrokeLine(b(50 + side * 26, 37), b(50 + side * 26, 63), w, ink);
+        p.StrokeLine(b(50 + side * 38, 43), b(50 + side * 38, 57), w, ink);
+    }
+}
+
 }  // namespace
 
 plat::Bitmap SettingIcons::Draw(int type, int sizePx) {
     plat::Bitmap bmp(std::max(1, sizePx), std::max(1, sizePx));
-    if (type < 1 || type > 6 || sizePx < 8) return bmp;
+    if (type < 1 || type > 8 || sizePx < 8) return bmp;
     const bool on = type % 2 == 1;
     const float d = static_cast<float>(sizePx);
     const Vec2 c{d / 2, d / 2};
@@ -80,7 +90,9 @@ plat::Bitmap SettingIcons::Draw(int type, int sizePx) {
             break;
         case 3:
         case 4: Notes(p, box, w, ink); break;
-        default: Bell(p, box, w, ink); break;
+        case 5:
+        case 6: Bell(p, box, w, ink); break;
+        default: Phone(p, box, w, ink); break;
     }
     if (!on) {
         // The strike: a gap in the face's colour, then the red line.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdController.h"
+#include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
 #include "board/BlockTile.h"
@@ -137,6 +138,7 @@ void Shape::FitToTheBoard(const TileList& fits) {
     if (fits.size() < m_Blocks.size()) return;  // not a match of this shape
     doingFit = true;
     PlaySfx(SoundName::Place);
+    if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->Placed();
     GameManager* gm = GameManager::Instance();
     Board* board = Board::Instance();
     const int n = static_cast<int>(m_Blocks.size());

@@ -21,6 +21,7 @@ const char* ButtonNameText(ButtonName b) {
         case ButtonName::ButtonTryMagicBlock: return "ButtonTryMagicBlock";
         case ButtonName::ButtonVibrate: return "ButtonVibrate";
         case ButtonName::ButtonHints: return "ButtonHints";
+        case ButtonName::ButtonHaptics: return "ButtonHaptics";
         case ButtonName::ButtonMessage: return "ButtonMessage";
         case ButtonName::Button5Star: return "Button5Star";
         case ButtonName::Button4Star: return "Button4Star";

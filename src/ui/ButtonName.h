@@ -27,6 +27,7 @@ enum class ButtonName {
     ButtonRetrySetting = 22,
     ButtonStats = 23,  ///< opens PopupStats
     ButtonHints = 24,  ///< switches the hint after ten idle seconds
+    ButtonHaptics = 25,  ///< switches the buzz on a placement and a clear
 };
 
 /// The button's name as the automation interface shows it ("ButtonRetry"); "" for other values.

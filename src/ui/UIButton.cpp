@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "ads/AdController.h"
 #include "ads/RewardVideoType.h"
+#include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
 #include "board/Board.h"
@@ -73,6 +74,9 @@ void UIButton::OnStart() {
         case ButtonName::ButtonHints:
             if (MoveHint* hint = MoveHint::Registered()) hint->ShowIcon(TargetImage());
             break;
+        case ButtonName::ButtonHaptics:
+            if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->ShowIcon(TargetImage());
+            break;
         default:
             break;
     }
@@ -114,6 +118,9 @@ void UIButton::OnClick() {
             break;
         case ButtonName::ButtonHints:
             if (MoveHint* hint = MoveHint::Registered()) hint->ToggleSetting(TargetImage());
+            break;
+        case ButtonName::ButtonHaptics:
+            if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->ToggleSetting(TargetImage());
             break;
         case ButtonName::ButtonSetting:
             if (Playing()) ui->ShowPopup(PopupName::PopupSetting);

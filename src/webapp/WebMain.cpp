@@ -12,6 +12,7 @@
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebFileSystem.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebImageCodec.h"
 #include "platform/web/WebLinks.h"
 #include "platform/web/WebPage.h"
@@ -175,6 +176,7 @@ int main() {
     g.services.SetLinks(std::make_unique<plat::web::WebLinks>());
     g.services.SetClipboard(std::make_unique<plat::web::WebClipboard>());
     g.services.SetShare(std::make_unique<plat::web::WebShare>(fileRef));
+    g.services.SetHaptics(std::make_unique<plat::web::WebHaptics>());
     g.services.SetNotifications(std::make_unique<plat::DesktopNotifications>(g.services));
     // Test ads from the simulated network (delivering on this thread: the page has no other),
     // behaving as ?ads= asks; its test screen is drawn by the game over the canvas.

@@ -29,7 +29,7 @@ int WhitePixels(const plat::Bitmap& bmp) {
 }
 
 TEST(SettingIcons, FaceStrokesAndStrikeAtKnownPixels) {
-    for (int type = 1; type <= 6; ++type) {
+    for (int type = 1; type <= 8; ++type) {
         SCOPED_TRACE(type);
         const bool on = type % 2 == 1;
         const plat::Bitmap bmp = SettingIcons::Draw(type, 150);
@@ -54,12 +54,12 @@ TEST(SettingIcons, FaceStrokesAndStrikeAtKnownPixels) {
     }
 }
 
-TEST(SettingIcons, ThreeDifferentPicturesAndNothingForOtherTypes) {
-    const plat::Bitmap sound = SettingIcons::Draw(1, 96), music = SettingIcons::Draw(3, 96), bell = SettingIcons::Draw(5, 96);
-    EXPECT_NE(sound.pixels, music.pixels);
-    EXPECT_NE(music.pixels, bell.pixels);
-    EXPECT_NE(sound.pixels, bell.pixels);
-    for (int type : {0, 7, -3}) {
+TEST(SettingIcons, FourDifferentPicturesAndNothingForOtherTypes) {
+    const plat::Bitmap pictures[4] = {SettingIcons::Draw(1, 96), SettingIcons::Draw(3, 96), SettingIcons::Draw(5, 96),
+                                      SettingIcons::Draw(7, 96)};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_NE(pictures[i].pixels, pictures[j].pixels) << i << " " << j;
+    for (int type : {0, 9, -3}) {
         const plat::Bitmap none = SettingIcons::Draw(type, 64);
         ASSERT_EQ(none.width, 64);
         for (std::uint8_t v : none.pixels) ASSERT_EQ(v, 0) << type;
