@@ -176,7 +176,8 @@ int main() {
     g.services.SetLinks(std::make_unique<plat::web::WebLinks>());
     g.services.SetClipboard(std::make_unique<plat::web::WebClipboard>());
     g.services.SetShare(std::make_unique<plat::web::WebShare>(fileRef));
-    g.services.SetHaptics(std::make_unique<plat::web::WebHaptics>());
+    // Scripts (?control) get the desktop's answers: no motor there, as on the desktop.
+    if (!g.options.control) g.services.SetHaptics(std::make_unique<plat::web::WebHaptics>());
     g.services.SetNotifications(std::make_unique<plat::DesktopNotifications>(g.services));
     // Test ads from the simulated network (delivering on this thread: the page has no other),
     // behaving as ?ads= asks; its test screen is drawn by the game over the canvas.
