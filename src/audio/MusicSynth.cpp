@@ -89,11 +89,18 @@ void LoopEcho(Buffer& buf, long delay, float feedback) {
 
 }  // namespace
 
-std::vector<std::int16_t> MusicSynth::Loop() {
-    Buffer pads(static_cast<std::size_t>(kLoop), 0.f);
-    Buffer plucks(static_cast<std::size_t>(kLoop), 0.f);
+// The loop's parts, made in this order, one a Step(): the four chords' pads and bass, the
+// melody, the off-beat plucks, their echo, the mix, and the mix brought to full rate.
+constexpr int kChordSteps = 4;
 
-    for (int c = 0; c < 4; ++c) {
+MusicSynth::Steps::Steps() : m_Pads(static_cast<std::size_t>(kLoop), 0.f), m_Plucks(static_cast<std::size_t>(kLoop), 0.f) {}
+
+bool MusicSynth::Steps::Step() {
+    if (Done()) return true;
+    Buffer& pads = m_Pads;
+    Buffer& plucks = m_Plucks;
+    if (m_Next < kChordSteps) {
+        const int c = m_Next;
         const Chord& chord = kChords[c];
         const long start = c * 2 * kBar;
         // The pad swells in over 1.5 s and hands over to the next chord across 2.2 s.
@@ -113,19 +120,40 @@ std::vector<std::int16_t> MusicSynth::Loop() {
                            {{f, 0.16f, 1.4}, {2 * f, 0.07f, 0.7}, {3 * f, 0.015f, 0.3}}, Samples(0.03),
                            Samples(0.5), true, kRate);
         }
+    } else if (m_Next == kChordSteps) {
+        for (const Note& n : kMelody) Synth::Mix(plucks, Pluck(m_Plucked, n.midi), n.step * kStep, 0.16f * n.velocity, true);
+    } else if (m_Next == kChordSteps + 1) {
+        for (int bar = 0; bar < 8; ++bar) {
+            const Chord& chord = kChords[bar / 2];
+            Synth::Mix(plucks, Pluck(m_Plucked, chord.arp[bar % 2]), bar * kBar + 1 * kStep, 0.07f, true);
+            Synth::Mix(plucks, Pluck(m_Plucked, chord.arp[(bar + 1) % 2]), bar * kBar + 5 * kStep, 0.06f, true);
+        }
+        m_Plucked.clear();
+    } else if (m_Next == kChordSteps + 2) {
+        LoopEcho(plucks, 3 * kStep, 0.32f);  // a dotted-quarter echo, darker each time
+    } else if (m_Next == kChordSteps + 3) {
+        for (std::size_t i = 0; i < pads.size(); ++i) pads[i] += plucks[i];
+        Buffer().swap(m_Plucks);
+    } else {
+        m_Out = Synth::ToPcmUpsampledLoop(pads, -8.f);
+        Buffer().swap(m_Pads);
     }
+    ++m_Next;
+    return Done();
+}
 
-    std::map<int, Buffer> cache;
-    for (const Note& n : kMelody) Synth::Mix(plucks, Pluck(cache, n.midi), n.step * kStep, 0.16f * n.velocity, true);
-    for (int bar = 0; bar < 8; ++bar) {
-        const Chord& chord = kChords[bar / 2];
-        Synth::Mix(plucks, Pluck(cache, chord.arp[bar % 2]), bar * kBar + 1 * kStep, 0.07f, true);
-        Synth::Mix(plucks, Pluck(cache, chord.arp[(bar + 1) % 2]), bar * kBar + 5 * kStep, 0.06f, true);
+bool MusicSynth::Steps::Done() const { return m_Next >= kCount; }
+
+std::vector<std::int16_t> MusicSynth::Steps::Take() {
+    if (!Done()) return {};
+    return std::move(m_Out);
+}
+
+std::vector<std::int16_t> MusicSynth::Loop() {
+    Steps steps;
+    while (!steps.Step()) {
     }
-    LoopEcho(plucks, 3 * kStep, 0.32f);  // a dotted-quarter echo, darker each time
-
-    for (std::size_t i = 0; i < pads.size(); ++i) pads[i] += plucks[i];
-    return Synth::ToPcmUpsampledLoop(pads, -8.f);
+    return steps.Take();
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include <memory>
+
 #include "audio/MusicSynth.h"
 #include "audio/SoundSynth.h"
 #include "engine/GameObject.h"
@@ -32,7 +34,13 @@ SoundManager* SoundManager::Instance() {
 void SoundManager::OnSceneStart() { s_Instance = this; }
 
 void SoundManager::SynthesiseMusicInBackground() {
-    m_MusicJob.Start([] { return MusicSynth::Loop(); });
+    // In parts, so that where the work shares the main loop no frame carries it all.
+    auto steps = std::make_shared<MusicSynth::Steps>();
+    m_MusicJob.StartSteps([steps](std::vector<std::int16_t>& samples) {
+        if (!steps->Step()) return false;
+        samples = steps->Take();
+        return true;
+    });
 }
 
 void SoundManager::SynthesiseEffectsInBackground() {
@@ -41,11 +49,10 @@ void SoundManager::SynthesiseEffectsInBackground() {
     for (const SoundModel& m : m_ListSound)
         if (m.synthOnFirstPlay && m.clip == 0) m_EffectNames.push_back(m.soundName);
     if (m_EffectNames.empty()) return;
-    m_EffectsJob.Start([names = m_EffectNames] {
-        std::vector<std::vector<std::int16_t>> clips;
-        clips.reserve(names.size());
-        for (SoundName sn : names) clips.push_back(SoundSynth::Effect(sn));
-        return clips;
+    // One effect a part.
+    m_EffectsJob.StartSteps([names = m_EffectNames](std::vector<std::vector<std::int16_t>>& clips) {
+        clips.push_back(SoundSynth::Effect(names[clips.size()]));
+        return clips.size() >= names.size();
     });
 }
 

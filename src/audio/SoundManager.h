@@ -37,14 +37,15 @@ public:
     /// Once the music's samples are ready: uploads them as m_BGMusic and, when the music was
     /// asked for meanwhile (and not stopped since), starts it.
     void OnFrame() override;
-    /// Synthesises the music loop off the main thread; until it arrives m_BGMusic stays 0 and a
-    /// request to play it is remembered (its "music" event is sent at the request).
+    /// Synthesises the music loop off the main thread (where the build has none, a part a frame);
+    /// until it arrives m_BGMusic stays 0 and a request to play it is remembered (its "music"
+    /// event is sent at the request).
     void SynthesiseMusicInBackground();
     /// Blocks until the background music is synthesised; the next frame uploads it.
     void WaitForMusic() { m_MusicJob.Wait(); }
-    /// Synthesises, off the main thread, every effect of the table still waiting for its first
-    /// play; each row gets its clip on the frame they arrive (a row played before then waits for
-    /// them). Call once the table is filled.
+    /// Synthesises, off the main thread (where the build has none, an effect a frame), every
+    /// effect of the table still waiting for its first play; each row gets its clip on the frame
+    /// they arrive (a row played before then waits for them). Call once the table is filled.
     void SynthesiseEffectsInBackground();
     /// Finds the audio output on this object; starts the music when its setting reads 1, else
     /// stops it.

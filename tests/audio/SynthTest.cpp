@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "audio/MusicSynth.h"
 #include "audio/SoundName.h"
 #include "audio/SoundSynth.h"
 #include "audio/Synth.h"
+#include "audio/SynthJob.h"
 
 namespace {
 
@@ -104,6 +106,54 @@ TEST(MusicSynth, ASeamlessCalmLoop) {
     for (std::size_t i = 1; i < m.size(); ++i) maxStep = std::max(maxStep, std::abs(m[i] - m[i - 1]));
     EXPECT_LE(std::abs(m.front() - m.back()), maxStep / 4);
     EXPECT_EQ(m, qm::MusicSynth::Loop());
+}
+
+// Where the work shares the main loop, no frame carries it all: nothing at the first poll, then
+// one part a poll; a wait does the rest at once.
+TEST(SynthJob, WithoutAThreadTheWorkRunsAPartAPollFromTheSecond) {
+    qm::SynthJob job(false);
+    int parts = 0;
+    job.StartSteps([&parts](Pcm& out) {
+        out.push_back(static_cast<std::int16_t>(++parts));
+        return parts == 3;
+    });
+    EXPECT_FALSE(job.Poll());
+    EXPECT_EQ(parts, 0);
+    EXPECT_FALSE(job.Poll());
+    EXPECT_EQ(parts, 1);
+    EXPECT_TRUE(job.Take().empty());  // not ready: nothing handed over
+    EXPECT_FALSE(job.Poll());
+    EXPECT_TRUE(job.Poll());
+    EXPECT_TRUE(job.Poll());  // ready: no part beyond the last
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(job.Take(), (Pcm{1, 2, 3}));
+
+    qm::SynthJob early(false);
+    parts = 0;
+    early.StartSteps([&parts](Pcm& out) {
+        out.push_back(static_cast<std::int16_t>(++parts));
+        return parts == 4;
+    });
+    early.Poll();
+    early.Poll();
+    early.Wait();
+    EXPECT_EQ(parts, 4);
+    EXPECT_TRUE(early.Poll());
+    EXPECT_EQ(early.Take(), (Pcm{1, 2, 3, 4}));
+    EXPECT_EQ(parts, 4);
+
+    // The music in its parts: one a poll after the first, and the same loop as made whole.
+    qm::SynthJob music(false);
+    auto steps = std::make_shared<qm::MusicSynth::Steps>();
+    music.StartSteps([steps](Pcm& out) {
+        if (!steps->Step()) return false;
+        out = steps->Take();
+        return true;
+    });
+    int polls = 1;
+    while (!music.Poll()) ++polls;
+    EXPECT_EQ(polls, 1 + qm::MusicSynth::Steps::kCount);
+    EXPECT_EQ(music.Take(), qm::MusicSynth::Loop());
 }
 
 TEST(Synth, DampedSineMatchesTheFormulaAcrossChunks) {

@@ -10,6 +10,11 @@
 //                   page size with an empty canvas redrawn every frame (MB, and the ratio)
 // and the details: download sizes, start-up at both sizes, the game's own work per frame.
 //   node tools/web/figures.js [RUNS]
+//   node tools/web/figures.js [RUNS] --site BEFORE_DIR --site AFTER_DIR [--only startup,longTasks]
+// With several sites (built sites, e.g. copies of build/web/site from two commits) every figure
+// is measured for each in the same run, the runs taking turns site by site, and `pairs` gives
+// each later site's headline figures over the first's. --only picks some of the figures
+// (startup, drag, longTasks, memory).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -17,32 +22,45 @@ const path = require('path');
 const zlib = require('zlib');
 const lib = require('./lib');
 
-const runs = Number(process.argv[2] || 5);
+const args = process.argv.slice(2);
+const sites = [], only = new Set();
+let runs = 5;
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--site') sites.push(path.resolve(args[++i]));
+  else if (args[i] === '--only') for (const k of args[++i].split(',')) only.add(k);
+  else runs = Number(args[i]);
+}
+if (!sites.length) sites.push(lib.siteDir);
+const wanted = (k) => !only.size || only.has(k);
 const median = (a) => { const s = a.slice().sort((x, y) => x - y); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
 const pct = (a, p) => { const s = a.slice().sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN; };
 const r1 = (x) => Math.round(x * 10) / 10;
 const stats = (a) => ({ frames: a.length, median: r1(median(a)), p95: r1(pct(a, 0.95)), max: r1(Math.max(...a)) });
 
-async function startup(browser, url, options) {
-  const blank = [], first = [], started = [];
+// The first frame with a cold cache for each site (urls), runs taking turns, each run against a
+// blank page's load in the same turn.
+async function startup(browser, urls, options) {
+  const blank = [], first = urls.map(() => []), started = urls.map(() => []);
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(url + 'blank.html', { waitUntil: 'load' });
+    await page.goto(urls[0] + 'blank.html', { waitUntil: 'load' });
     blank.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await context.close();
-    const context2 = await browser.newContext({ ...options, serviceWorkers: 'block' });
-    const game = await context2.newPage();
-    await game.goto(url);
-    await lib.waitStarted(game);
-    first.push(await game.evaluate(() => window.quillmere.firstFrameMs()));
-    // Of that, the game's own start (preferences, scene, procedural art and sounds).
-    started.push(await game.evaluate(() => Module.qm.marks.started - Module.qm.marks.startBegins));
-    await context2.close();
+    for (let k = 0; k < urls.length; ++k) {
+      const context2 = await browser.newContext({ ...options, serviceWorkers: 'block' });
+      const game = await context2.newPage();
+      await game.goto(urls[k]);
+      await lib.waitStarted(game);
+      first[k].push(await game.evaluate(() => window.quillmere.firstFrameMs()));
+      // Of that, the game's own start (preferences, scene, procedural art and sounds).
+      started[k].push(await game.evaluate(() => Module.qm.marks.started - Module.qm.marks.startBegins));
+      await context2.close();
+    }
   }
-  return { output: `${Math.round(options.viewport.width * (options.deviceScaleFactor || 1))}x${Math.round(options.viewport.height * (options.deviceScaleFactor || 1))}`,
-    runs, blankLoadMs: r1(median(blank)), gameStartMs: r1(median(started)), firstFrameMs: r1(median(first)), extraMs: r1(median(first) - median(blank)),
-    allBlank: blank.map(r1), allFirst: first.map(r1) };
+  const output = `${Math.round(options.viewport.width * (options.deviceScaleFactor || 1))}x${Math.round(options.viewport.height * (options.deviceScaleFactor || 1))}`;
+  return urls.map((_, k) => ({ output, runs, blankLoadMs: r1(median(blank)), gameStartMs: r1(median(started[k])),
+    firstFrameMs: r1(median(first[k])), extraMs: r1(median(first[k]) - median(blank)), allBlank: blank.map(r1), allFirst: first[k].map(r1) }));
 }
 
 async function drag(browser, url, options) {
@@ -80,7 +98,7 @@ async function drag(browser, url, options) {
 
 // Long tasks (PerformanceObserver "longtask") from the load of a first visit, through the
 // tutorial's move played by touch, to two seconds after it.
-async function longTasks(browser, url, options) {
+async function longTaskRun(browser, url, options) {
   const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
   await context.addInitScript(() => {
     window.qmLongTasks = [];
@@ -105,7 +123,25 @@ async function longTasks(browser, url, options) {
   const after = seen.tasks.filter((t) => t.start >= seen.first);
   return { output: options.viewport.width + 'x' + options.viewport.height, tutorial: st.tutorial,
     beforeFirstFrame: seen.tasks.length - after.length, afterFirstFrame: after.length,
-    longestAfterMs: r1(Math.max(0, ...after.map((t) => t.ms))), allMs: seen.tasks.map((t) => r1(t.ms)) };
+    longestAfterMs: r1(Math.max(0, ...after.map((t) => t.ms))), allMs: seen.tasks.map((t) => r1(t.ms)),
+    afterMs: after.map((t) => r1(t.ms)) };
+}
+
+// The long tasks of `runs` first visits for each site, taking turns: the median counts before
+// and after the first frame, the longest after it, and every run's tasks.
+async function longTasks(browser, urls, options) {
+  const seen = urls.map(() => []);
+  for (let i = 0; i < runs; ++i) {
+    for (let k = 0; k < urls.length; ++k) seen[k].push(await longTaskRun(browser, urls[k], options));
+  }
+  return seen.map((all) => {
+    if (all.some((r) => r.supported === false)) return { supported: false };
+    return { output: all[0].output, runs: all.length,
+      beforeFirstFrame: median(all.map((r) => r.beforeFirstFrame)), afterFirstFrame: median(all.map((r) => r.afterFirstFrame)),
+      longestAfterMs: r1(Math.max(...all.map((r) => r.longestAfterMs))),
+      runsWithNoneAfter: all.filter((r) => r.afterFirstFrame === 0).length,
+      all: all.map((r) => ({ allMs: r.allMs, afterMs: r.afterMs })) };
+  });
 }
 
 // The resident memory (VmRSS, MB) of a browser's renderer processes: one tab, one renderer.
@@ -124,7 +160,7 @@ async function rendererMb(browser) {
 // The tab after 10 games by the bot (control mode, virtual time, every frame drawn), then two
 // seconds of frames; against a page that redraws an empty canvas of the game's size each frame.
 // Each in a browser of its own, so the renderer is that page's alone.
-async function memory(url, options, games = 10) {
+async function memory(urls, options, games = 10) {
   const measure = async (open) => {
     const browser = await lib.launch();
     try {
@@ -136,17 +172,22 @@ async function memory(url, options, games = 10) {
       await browser.close();
     }
   };
-  let stats = null, backing = null;
-  const game = await measure(async (context) => {
-    await context.addInitScript(() => localStorage.setItem('quillmere:/quillmere/prefs.json', '{"key_tutorial":4}\n'));
-    const page = await lib.openGame(context, url, '?control&ads=none');
-    stats = JSON.parse(await page.evaluate((n) => Module.ccall('qm_web_autoplay', 'string', ['number'], [n]), games));
-    backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    return page;
-  });
+  let backing = null;
+  const stats = [], canvases = [], games_ = [];
+  for (const url of urls) {
+    games_.push(await measure(async (context) => {
+      await context.addInitScript(() => localStorage.setItem('quillmere:/quillmere/prefs.json', '{"key_tutorial":4}\n'));
+      const page = await lib.openGame(context, url, '?control&ads=none');
+      stats.push(JSON.parse(await page.evaluate((n) => Module.ccall('qm_web_autoplay', 'string', ['number'], [n]), games)));
+      backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      // The texture layer's canvases (one a texture where nothing packs them), for the record.
+      canvases.push(await page.evaluate(() => (Module.qm.canvasCount ? Module.qm.canvasCount() : null)));
+      return page;
+    }));
+  }
   const empty = await measure(async (context) => {
     const page = await context.newPage();
-    await page.goto(url + 'blank.html');
+    await page.goto(urls[0] + 'blank.html');
     await page.evaluate(([w, h]) => {
       const c = document.createElement('canvas');
       c.width = w; c.height = h;
@@ -159,53 +200,73 @@ async function memory(url, options, games = 10) {
     }, backing);
     return page;
   });
-  return { games: stats && stats.games, gamesOk: stats && stats.ok, backing: backing.join('x'),
-    gameMb: game.mb, emptyCanvasMb: empty.mb, ratio: Math.round(game.mb / empty.mb * 100) / 100 };
+  return urls.map((_, k) => ({ games: stats[k] && stats[k].games, gamesOk: stats[k] && stats[k].ok, backing: backing.join('x'),
+    textureCanvases: canvases[k], gameMb: games_[k].mb, emptyCanvasMb: empty.mb, ratio: Math.round(games_[k].mb / empty.mb * 100) / 100 }));
 }
 
 async function main() {
-  const site = lib.siteDir;
-  const wasm = fs.readFileSync(path.join(site, 'quillmere.wasm')), js = fs.readFileSync(path.join(site, 'quillmere.js'));
-  const gz = (b) => zlib.gzipSync(b, { level: 9 }).length;
-  const download = { wasm: wasm.length, js: js.length, wasmGzip: gz(wasm), jsGzip: gz(js) };
-  download.totalGzip = download.wasmGzip + download.jsGzip;
-
-  // The site beside a blank page, for the comparison.
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-figures-'));
-  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
-  fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><html><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n');
-  const server = await lib.startServer(dir);
+  // Each site beside a blank page, for the comparison.
+  const dirs = [], servers = [];
+  for (const site of sites) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qm-figures-'));
+    for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+    fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><html><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n');
+    dirs.push(dir);
+    servers.push(await lib.startServer(dir));
+  }
+  const urls = servers.map((s) => s.url);
   const browser = await lib.launch();
   try {
     const phone = { ...lib.phone, isMobile: true };
-    const startupFigures = [await startup(browser, server.url, lib.window540), await startup(browser, server.url, phone)];
-    const dragFigures = [await drag(browser, server.url, lib.window540), await drag(browser, server.url, phone)];
-    const tasks = await longTasks(browser, server.url, phone);
-    const mem = await memory(server.url, phone);
-    const figures = {
-      table: {
-        dragP95Dpr3: dragFigures[1].frameIntervalMs.p95,
-        longTasks: { beforeFirstFrame: tasks.beforeFirstFrame, afterFirstFrame: tasks.afterFirstFrame },
-        firstFrameMs: startupFigures[1].firstFrameMs,
-        memory: { gameMb: mem.gameMb, emptyCanvasMb: mem.emptyCanvasMb, ratio: mem.ratio },
-        dragP95At540: dragFigures[0].frameIntervalMs.p95,
-      },
-      chromium: browser.version(),
-      cores: os.cpus().length,
-      download,
-      load: os.loadavg()[0],
-      startup: startupFigures,
-      drag: dragFigures,
-      longTasks: tasks,
-      memory: mem,
-    };
+    const none = urls.map(() => null);
+    const startupFigures = wanted('startup') ? [await startup(browser, urls, lib.window540), await startup(browser, urls, phone)] : [none, none];
+    const dragFigures = [[], []];
+    if (wanted('drag')) {
+      for (const url of urls) dragFigures[0].push(await drag(browser, url, lib.window540));
+      for (const url of urls) dragFigures[1].push(await drag(browser, url, phone));
+    } else {
+      dragFigures[0] = none; dragFigures[1] = none;
+    }
+    const tasks = wanted('longTasks') ? await longTasks(browser, urls, phone) : none;
+    const mem = wanted('memory') ? await memory(urls, phone) : none;
+    const each = sites.map((site, k) => {
+      const download = (() => {
+        const wasm = fs.readFileSync(path.join(site, 'quillmere.wasm')), js = fs.readFileSync(path.join(site, 'quillmere.js'));
+        const gz = (b) => zlib.gzipSync(b, { level: 9 }).length;
+        const d = { wasm: wasm.length, js: js.length, wasmGzip: gz(wasm), jsGzip: gz(js) };
+        d.totalGzip = d.wasmGzip + d.jsGzip;
+        return d;
+      })();
+      const st = [startupFigures[0][k], startupFigures[1][k]], dr = [dragFigures[0][k], dragFigures[1][k]];
+      return {
+        site,
+        table: {
+          dragP95Dpr3: dr[1] && dr[1].frameIntervalMs.p95,
+          longTasks: tasks[k] && { beforeFirstFrame: tasks[k].beforeFirstFrame, afterFirstFrame: tasks[k].afterFirstFrame, longestAfterMs: tasks[k].longestAfterMs },
+          firstFrameMs: st[1] && st[1].firstFrameMs,
+          memory: mem[k] && { gameMb: mem[k].gameMb, emptyCanvasMb: mem[k].emptyCanvasMb, ratio: mem[k].ratio },
+          dragP95At540: dr[0] && dr[0].frameIntervalMs.p95,
+        },
+        download, startup: st, drag: dr, longTasks: tasks[k], memory: mem[k],
+      };
+    });
+    const figures = sites.length === 1
+      ? { table: each[0].table, chromium: browser.version(), cores: os.cpus().length, load: os.loadavg()[0], ...each[0] }
+      : { chromium: browser.version(), cores: os.cpus().length, load: os.loadavg()[0], runs,
+          tables: each.map((e) => ({ site: e.site, table: e.table })),
+          pairs: each.slice(1).map((e) => ({ site: e.site, over: each[0].site,
+            firstFrame: e.table.firstFrameMs && Math.round(e.table.firstFrameMs / each[0].table.firstFrameMs * 100) / 100,
+            memory: e.table.memory && Math.round(e.table.memory.gameMb / each[0].table.memory.gameMb * 100) / 100,
+            dragP95Dpr3: e.table.dragP95Dpr3 && Math.round(e.table.dragP95Dpr3 / each[0].table.dragP95Dpr3 * 100) / 100 })),
+          sites: each };
     const out = path.join(lib.root, 'build', 'web', 'figures.json');
+    fs.mkdirSync(path.dirname(out), { recursive: true });
     fs.writeFileSync(out, JSON.stringify(figures, null, 2) + '\n');
     console.log(JSON.stringify(figures, null, 2));
   } finally {
     await browser.close();
-    await server.stop();
-    fs.rmSync(dir, { recursive: true, force: true });
+    for (const server of servers) await server.stop();
+    for (const dir of dirs) fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
