@@ -97,6 +97,7 @@ ControlSession::ControlSession(GameApp& app, plat::VirtualWallClock* clock) : m_
     RegisterAudioControl(*this);
     RegisterAdsControl(*this);
     RegisterStatsControl(*this);
+    RegisterDailyControl(*this);
 }
 
 Json ControlSession::Error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }

@@ -80,5 +80,6 @@ void RegisterQuestControl(ControlSession& s);
 void RegisterAudioControl(ControlSession& s);
 void RegisterAdsControl(ControlSession& s);
 void RegisterStatsControl(ControlSession& s);
+void RegisterDailyControl(ControlSession& s);
 
 }  // namespace qm

@@ -384,8 +384,13 @@ bool GameManager::CheckNoFit() {
 }
 
 void GameManager::ShowResult() {
-    StatsKeeper::NoteGameFinished(m_Score);
     eng::Prefs& prefs = scene().prefs();
+    if (!m_KeepsRecords) {
+        prefs.SetString(m_SaveKey, "");
+        if (m_OnSideGameOver) m_OnSideGameOver(m_Score);
+        return;
+    }
+    StatsKeeper::NoteGameFinished(m_Score);
     prefs.SetString(KeyString::KEY_SAVE_GAME, "");
     if (m_IsNewBest) {
         bool showRate = prefs.GetInt(KeyString::KEY_RATE_US, 0) == 0 && m_HighScore > 700;
@@ -411,6 +416,12 @@ eng::Sequence GameManager::coShowResult(bool showRate) {
 }
 
 void GameManager::Reset() {
+    ClearGame();
+    GenerateTray();
+    StatsKeeper::NoteGameStarted();
+}
+
+void GameManager::ClearGame() {
     ++m_GameNumber;
     Board::Instance()->Reset();
     ClearTray();
@@ -435,8 +446,6 @@ void GameManager::Reset() {
     m_Playing = true;
     m_PlayOn = false;
     HideRotateAnim();
-    GenerateTray();
-    StatsKeeper::NoteGameStarted();
 }
 
 void GameManager::UseMagicBlock() {
@@ -484,7 +493,7 @@ int GameManager::DealableCount(int score) const {
 
 std::vector<int> GameManager::QuestCandidates(int score) const {
     std::vector<int> q;
-    if (score <= 300) return q;
+    if (score <= 300 || !m_KeepsRecords) return q;
     std::vector<int> ids;
     const QuestManager* quests = m_QuestManager ? m_QuestManager : QuestManager::Registered();
     if (quests && !quests->m_ListQuest.empty()) {
@@ -632,7 +641,7 @@ void GameManager::TutorialDestroyBorder() {
 // starts; every other key stays as it was.
 
 namespace {
-constexpr const char* kSaveGameCorrupt = "key_save_game_corrupt";
+constexpr const char* kCorruptSuffix = "_corrupt";
 
 // Clockwise quarter turns a shape has been given (each turn takes 90° off its rotation).
 int QuarterTurns(const Shape& s) {
@@ -644,7 +653,7 @@ int QuarterTurns(const Shape& s) {
 void GameManager::SaveData() {
     eng::Prefs& prefs = scene().prefs();
     if (!m_Playing) {
-        prefs.SetString(KeyString::KEY_SAVE_GAME, "");
+        prefs.SetString(m_SaveKey, "");
         return;
     }
     // A shape still landing is on the board and in the tray at once; the end of its move saves.
@@ -676,14 +685,14 @@ void GameManager::SaveData() {
     g.rotateCount = m_RotateCount;
     g.score = m_Score;
     // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
-    prefs.SetString(KeyString::KEY_SAVE_GAME, g.ToJson());
+    prefs.SetString(m_SaveKey, g.ToJson());
 }
 
 void GameManager::LoadData() {
     eng::Prefs& prefs = scene().prefs();
-    const std::string text = prefs.GetString(KeyString::KEY_SAVE_GAME, "");
+    const std::string text = prefs.GetString(m_SaveKey, "");
     if (text.empty()) {
-        if (prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
+        if (m_KeepsRecords && prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
         return;
     }
     Board* board = Board::Instance();
@@ -697,9 +706,11 @@ void GameManager::LoadData() {
     RestoredGame r;
     std::string why;
     if (!DecodeSaveGame(text, board->m_BoardWidth, board->m_BoardHeight, idOk, &r, &why)) {
-        eng::Log::Infof("saved game not restored ({}); kept under {}, a new game starts", why, kSaveGameCorrupt);
-        prefs.SetString(kSaveGameCorrupt, text);
-        prefs.SetString(KeyString::KEY_SAVE_GAME, "");
+        // The normal game's is kept under "key_save_game_corrupt", a side game's beside its own key.
+        const std::string aside = m_SaveKey + kCorruptSuffix;
+        eng::Log::Infof("saved game not restored ({}); kept under {}, a new game starts", why, aside);
+        prefs.SetString(aside, text);
+        prefs.SetString(m_SaveKey, "");
         GenerateTray();
         return;
     }
@@ -753,7 +764,7 @@ void GameManager::LoadData() {
     if (m_TrayBlocks.empty()) noFit = true;  // not even a single block could be dealt
     if (noFit) board->EndOfTurn(true, 0.f);
 
-    if (prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
+    if (m_KeepsRecords && prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
 }
 
 // ---- score, stars and rotations -----------------------------------------------------------------------
@@ -761,7 +772,7 @@ void GameManager::LoadData() {
 void GameManager::AddScore(int add) {
     m_Score += add;
     if (m_LabelScoreIngame) m_LabelScoreIngame->Append();
-    if (m_HighScore >= m_Score) return;
+    if (m_HighScore >= m_Score || !m_KeepsRecords) return;
     if (!m_IsNewBest) {
         SetActive(m_TextNewBest, true);
         m_IsNewBest = true;
@@ -781,9 +792,11 @@ void GameManager::AddStar(bool reportQuest) {
 }
 
 void GameManager::CountStar(bool reportQuest) {
-    m_Star += 1;
-    scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
-    if (reportQuest) ReportQuest(kQuestStar);
+    if (m_KeepsRecords) {
+        m_Star += 1;
+        scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
+        if (reportQuest) ReportQuest(kQuestStar);
+    }
     m_RotateProgress += 1;
     if (m_RotateProgress == 6) {
         m_RotateCount += 1;
@@ -816,6 +829,7 @@ void GameManager::RefreshRotateLook() {
 
 void GameManager::AddRotate() {
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
+    if (!m_KeepsRecords) return;
     m_Rotate += 1;
     scene().prefs().SetInt(KeyString::KEY_ROTATE, m_Rotate);
     ReportQuest(kQuestRotate);

@@ -2,6 +2,7 @@
 // The game controller of the play screen: start of play, the pointer loop (pick, drag, drop,
 // return, rotate-tap), the end of a tray and of a game, dealing, score, stars and rotations.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,16 @@ public:
     /// into the next).
     long m_GameNumber = 0;
 
+    // ---- A game on the side (the daily challenge) ------------------------------------------------------
+    /// The preference key of the game in progress: "key_save_game" for the normal game.
+    std::string m_SaveKey = "key_save_game";
+    /// False while a game on the side is played: it leaves the best score, the stars and
+    /// rotations counted over all games, the quests and the statistics alone, deals no quest
+    /// reward shape, and its end goes to m_OnSideGameOver instead of the result popups.
+    bool m_KeepsRecords = true;
+    /// Called with the final score when a game on the side is over (after the fade).
+    std::function<void(int score)> m_OnSideGameOver;
+
     // ---- Lifecycle -----------------------------------------------------------------------------------
     /// Registers, asks for 60 frames a second, preloads the effect pools.
     void OnSceneStart() override;
@@ -172,6 +183,9 @@ public:
     void ShowResult();
     /// A new game: empty board, fresh tray, score 0, no rotations; stars and best stay.
     void Reset();
+    /// Empties the board and the tray and brings this game's counters and flags back to a new
+    /// game's, dealing nothing (Reset without the deal; before another game is restored).
+    void ClearGame();
     /// Turns the offered shape (m_CurrentMagicBlock) into a magic block; nothing when none.
     void UseMagicBlock();
     /// The payout of a rotation video: six stars without quest reports, then rotate mode.

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "game/GameManager.h"
 #include "rules/KeyString.h"
 #include "platform/Services.h"
 
@@ -25,14 +26,19 @@ StatsKeeper::~StatsKeeper() {
 
 StatsKeeper* StatsKeeper::Registered() { return s_Instance; }
 
+// A game on the side (the daily challenge) is not the player's game: the statistics skip it.
+bool StatsKeeper::Following() {
+    const GameManager* gm = GameManager::Registered();
+    return s_Instance && (!gm || gm->m_KeepsRecords);
+}
 void StatsKeeper::NoteGameStarted() {
-    if (s_Instance) s_Instance->GameStarted();
+    if (Following()) s_Instance->GameStarted();
 }
 void StatsKeeper::NoteLinesCleared(int lines) {
-    if (s_Instance) s_Instance->LinesCleared(lines);
+    if (Following()) s_Instance->LinesCleared(lines);
 }
 void StatsKeeper::NoteGameFinished(int score) {
-    if (s_Instance) s_Instance->GameFinished(score);
+    if (Following()) s_Instance->GameFinished(score);
 }
 
 void StatsKeeper::OnSceneStart() {

@@ -31,7 +31,8 @@ public:
     /// The registered instance or null.
     static StatsKeeper* Registered();
 
-    // The game's moments: each does nothing when no keeper is in the scene.
+    // The game's moments: each does nothing when no keeper is in the scene, or while a game on
+    // the side is played (GameManager::m_KeepsRecords false).
     /// A game begins: a new game, or the first after the tutorial (not a restored one). One begun
     /// before the last counted one had its first move takes its place (counted once).
     static void NoteGameStarted();
@@ -65,6 +66,7 @@ public:
     std::string StoredText(const char* key) const;
 
 private:
+    static bool Following();
     void Load();
     void SaveTally();
     void SaveAll();

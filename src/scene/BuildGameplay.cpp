@@ -26,6 +26,7 @@
 #include "engine/Graphic.h"
 #include "engine/SpriteRenderer.h"
 #include "game/ButtonRotate.h"
+#include "game/DailyChallenge.h"
 #include "game/GameManager.h"
 #include "game/LabelScoreIngame.h"
 #include "game/ScoreText.h"
@@ -40,6 +41,7 @@
 #include "scene/CanvasAnchorFollower.h"
 #include "scene/ColorBlindSkin.h"
 #include "scene/GameArt.h"
+#include "scene/InterfaceArt.h"
 #include "scene/RotateMeterView.h"
 #include "rules/ShapeTemplates.h"
 #include "scene/SortLayer.h"
@@ -408,6 +410,34 @@ TopBar BuildTopBar(SceneContext& ctx, GameManager* gm) {
     dotImg->raycastTarget = false;
     dot->SetActive(false);
     gm->m_NotiNewQuest.push_back(dot);
+
+    // The daily challenge, the third round button: a calendar, or in a daily game the way home.
+    // In a daily game its tag with the date takes the best score's place.
+    if (GameObject* dailyObj = scene.Find("DailyChallenge"))
+        if (auto* daily = dailyObj->GetComponent<DailyChallenge>()) {
+            GameObject* button = node(ButtonNameText(ButtonName::ButtonDaily), bar.root, {-175, 18}, {104, 104});
+            auto* face = button->AddComponent<eng::Image>();
+            face->SetSprite(uiSprite(qart::Badge(pausePx, Hex(0x3A4677), Hex(0x6A78B5), qart::Glyph::None)));
+            face->raycastTarget = true;
+            button->AddComponent<eng::Button>()->automationName = ButtonNameText(ButtonName::ButtonDaily);
+            button->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonDaily;
+            const int iconPx = std::max(8, static_cast<int>(std::lround(64 * uiScale)));
+            const float stroke = std::max(1.f, 3.f * uiScale);
+            for (iart::Icon icon : {iart::Icon::Calendar, iart::Icon::Home}) {
+                GameObject* o = node(icon == iart::Icon::Calendar ? "Calendar" : "Home", button, {0, 0}, {64, 64});
+                auto* img = o->AddComponent<eng::Image>();
+                img->SetSprite(uiSprite(iart::IconBitmap(icon, iconPx, stroke, Hex(0xFFFFFF))));
+                img->raycastTarget = false;
+                (icon == iart::Icon::Calendar ? daily->m_IconCalendar : daily->m_IconHome) = o;
+            }
+            daily->m_IconHome->SetActive(false);
+            daily->m_Button = button;
+            GameObject* tag = node("DailyTag", bar.root, {0, -42}, {520, 44});
+            daily->m_TextTag = text(tag, "DAILY", 28, Hex(0xFFD45C));
+            tag->SetActive(false);
+            daily->m_ShowInDaily.push_back(tag);
+            daily->m_HideInDaily.push_back(best);
+        }
     return bar;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Graphic.h"
 #include "engine/Prefs.h"
 #include "engine/Tween.h"
+#include "game/DailyChallenge.h"
 #include "game/MoveHint.h"
 #include "rules/KeyString.h"
 #include "scene/Builders.h"
@@ -290,7 +291,7 @@ private:
 };
 
 const Icon kPlay = Icon::Play, kRetry = Icon::Retry, kShare = Icon::Share, kStar = Icon::Star, kPower = Icon::Power,
-           kVideo = Icon::Video, kSpark = Icon::Spark, kChart = Icon::Chart;
+           kVideo = Icon::Video, kSpark = Icon::Spark, kChart = Icon::Chart, kHome = Icon::Home;
 
 // The best score on a dark well: crown, caption and number.
 GameObject* BestRow(InterfaceBuilder& b, GameObject* parent, Vec2 pos) {
@@ -618,6 +619,53 @@ void BuildLeaderboard(InterfaceBuilder& b, LocalLeaderboard* local) {
     b.Label(panel, "Foot", "Your best games on this device", 24, col::kTextSecondary, {0, -size.y / 2 + 70}, {780, 36});
 }
 
+// The daily challenge: the date, today's result on a gold well, days in a row and the best day,
+// the last seven days' scores, and the way in (or home).
+void BuildDaily(InterfaceBuilder& b, DailyChallenge* daily) {
+    const Vec2 size{920, 1460};
+    UIPopup* p = b.Popup(PopupName::PopupDaily, "Daily challenge", size);
+    GameObject* panel = p->m_Panel;
+    b.RoundButton(panel, ButtonName::ButtonClose, Icon::Close, {size.x / 2 - 84, size.y / 2 - 84}, 96);
+    daily->m_TextDate = b.Label(panel, "Date", "", 30, col::kTextSecondary, {0, 560}, {820, 48});
+
+    GameObject* today = b.Node("Today", panel, {0, 390}, {820, 230});
+    b.AddRoundRect(today, 32, col::kWell);
+    b.Label(today, "Caption", "TODAY", 26, col::kTextSecondary, {0, 78}, {760, 40});
+    daily->m_TextToday = b.Label(today, "Value", "", 72, col::kGold, {0, 4}, {760, 96});
+    daily->m_TextTodayNote = b.Label(today, "Note", "", 24, col::kTextSecondary, {0, -74}, {760, 36});
+
+    struct TileSpec {
+        const char* name;
+        const char* caption;
+        const char* unit;
+        float x;
+        eng::Text** value;
+    };
+    for (const TileSpec& t : {TileSpec{"TileStreak", "DAYS IN A ROW", "days", -210, &daily->m_TextStreak},
+                              TileSpec{"TileBest", "BEST DAY", "points", 210, &daily->m_TextBest}}) {
+        GameObject* tile = b.Node(t.name, panel, {t.x, 165}, {400, 180});
+        b.AddRoundRect(tile, 28, col::kWell);
+        b.Label(tile, "Caption", t.caption, 24, col::kTextSecondary, {0, 56}, {380, 36});
+        *t.value = b.Label(tile, "Value", "0", 56, col::kText, {0, -2}, {380, 72});
+        b.Label(tile, "Unit", t.unit, 22, col::kTextSecondary, {0, -58}, {380, 32});
+    }
+
+    b.Label(panel, "RecentCaption", "Last 7 days", 26, col::kTextSecondary, {-170, 35}, {480, 40}, eng::Text::Align::Left);
+    for (int i = 0; i < DailyChallenge::kRecentDays; ++i) {
+        GameObject* row = b.Node(fmt::format("Day{}", i), panel, {0, -25 - i * 64.f}, {820, 56});
+        b.AddRoundRect(row, 28, Color{0.078f, 0.102f, 0.2f, 0.6f});
+        daily->m_RecentRows.push_back(row);
+        daily->m_RecentDates.push_back(
+            b.Label(row, "Date", "", 26, i == 0 ? col::kText : col::kTextSecondary, {-150, 0}, {460, 40}, eng::Text::Align::Left));
+        daily->m_RecentScores.push_back(b.Label(row, "Score", "", 28, col::kText, {210, 0}, {300, 40}, eng::Text::Align::Right));
+    }
+
+    GameObject* play = b.PillButton(panel, ButtonName::ButtonDailyPlay, "Play today's game", Style::Main, {0, -515}, {640, 124});
+    daily->m_PlayButton = play;
+    if (GameObject* label = play->FindChild("Label")) daily->m_PlayLabel = label->GetComponent<eng::Text>();
+    daily->m_LeaveButton = b.PillButton(panel, ButtonName::ButtonDailyLeave, "Back to my game", Style::Secondary, {0, -655}, {640, 112}, &kHome);
+}
+
 // The desktop share's note: a dark pill near the bottom of the screen, over everything.
 void BuildShareNote(InterfaceBuilder& b, UIManager* ui, eng::Canvas*& overlayOut) {
     SceneContext& ctx = b.ctx();
@@ -687,6 +735,10 @@ void BuildInterface(SceneContext& ctx) {
     LocalLeaderboard* local = nullptr;
     if (GameObject* o = ctx.scene.Find("LocalLeaderboard")) local = o->GetComponent<LocalLeaderboard>();
     BuildLeaderboard(b, local);
+    auto* daily = ctx.scene.CreateObject("DailyChallenge")->AddComponent<DailyChallenge>();
+    BuildDaily(b, daily);
+    // Restarting belongs to the normal game: a daily game has its one attempt.
+    if (GameObject* restart = ctx.scene.Find(ButtonNameText(ButtonName::ButtonRetrySetting))) daily->m_HideInDaily.push_back(restart);
 
     eng::Canvas* overlay = nullptr;
     BuildShareNote(b, ui, overlay);

@@ -191,6 +191,22 @@ void DrawIcon(Paint& p, Icon icon, plat::RectF box, float stroke, eng::Color c) 
             p.StrokeLine(At(box, 0.50f, 0.72f), At(box, 0.50f, 0.24f), stroke * 1.5f, b);
             p.StrokeLine(At(box, 0.70f, 0.72f), At(box, 0.70f, 0.40f), stroke * 1.5f, b);
             break;
+        case Icon::Calendar:
+            // A page with its two rings on top, the header line, and the day marked.
+            p.StrokeRoundRect({box.x + 0.20f * s, box.y + 0.26f * s, 0.60f * s, 0.54f * s}, s * 0.08f, stroke, b);
+            p.StrokeLine(At(box, 0.20f, 0.42f), At(box, 0.80f, 0.42f), stroke, b);
+            p.StrokeLine(At(box, 0.36f, 0.18f), At(box, 0.36f, 0.32f), stroke, b);
+            p.StrokeLine(At(box, 0.64f, 0.18f), At(box, 0.64f, 0.32f), stroke, b);
+            p.FillRoundRect({box.x + 0.52f * s, box.y + 0.54f * s, 0.16f * s, 0.14f * s}, s * 0.03f, b);
+            break;
+        case Icon::Home:
+            // A roof over a house with its door.
+            p.StrokePolyline({At(box, 0.18f, 0.50f), At(box, 0.50f, 0.22f), At(box, 0.82f, 0.50f)}, stroke, b);
+            p.StrokePolyline({At(box, 0.28f, 0.44f), At(box, 0.28f, 0.80f), At(box, 0.72f, 0.80f), At(box, 0.72f, 0.44f)},
+                             stroke, b);
+            p.StrokePolyline({At(box, 0.43f, 0.80f), At(box, 0.43f, 0.60f), At(box, 0.57f, 0.60f), At(box, 0.57f, 0.80f)},
+                             stroke, b);
+            break;
     }
 }
 

@@ -16,7 +16,7 @@ namespace iart {
 namespace color = ::qm::color;
 
 /// The icons, drawn as strokes in white (tinted when shown).
-enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Close, Crown, Power, Spark, Quest, Chart, Bulb };
+enum class Icon { Play, Retry, Gear, Sound, Music, Bell, Star, Share, Video, Close, Crown, Power, Spark, Quest, Chart, Bulb, Calendar, Home };
 
 /// A popup panel's picture for drawing sliced: a rounded rectangle with a faint lighter rim,
 /// just large enough for its corners (side 2·ceil(radius) + 4; slice it at ceil(radius) + 1).

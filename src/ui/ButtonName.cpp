@@ -28,6 +28,9 @@ const char* ButtonNameText(ButtonName b) {
         case ButtonName::ButtonCloseRate: return "ButtonCloseRate";
         case ButtonName::ButtonRetrySetting: return "ButtonRetrySetting";
         case ButtonName::ButtonStats: return "ButtonStats";
+        case ButtonName::ButtonDaily: return "ButtonDaily";
+        case ButtonName::ButtonDailyPlay: return "ButtonDailyPlay";
+        case ButtonName::ButtonDailyLeave: return "ButtonDailyLeave";
     }
     return "";
 }

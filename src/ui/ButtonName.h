@@ -28,6 +28,9 @@ enum class ButtonName {
     ButtonStats = 23,  ///< opens PopupStats
     ButtonHints = 24,  ///< switches the hint after ten idle seconds
     ButtonHaptics = 25,  ///< switches the buzz on a placement and a clear
+    ButtonDaily = 26,       ///< on the top bar: the daily challenge's popup; in a daily game, home
+    ButtonDailyPlay = 27,   ///< in PopupDaily: plays (or resumes) today's game, or goes back to it
+    ButtonDailyLeave = 28,  ///< in PopupDaily, during a daily game: back to the normal game
 };
 
 /// The button's name as the automation interface shows it ("ButtonRetry"); "" for other values.

@@ -7,7 +7,7 @@ const char* PopupNameText(PopupName p) {
         "PopupSetting", "PopupMainMenu", "PopupResult",  "PopupIngame",  "PopupStats",
         "PopupMessage", "PopupWaiting",  "PopupRateUs",  "PopupQuest",   "PopupPlayOn",
         "PopupNewBest", "PopupQuit",     "PopupMagicBlock", "PopupGetBlock", "PopupNativeAd",
-        "PopupLeaderboard"};
+        "PopupLeaderboard", "PopupDaily"};
     int i = static_cast<int>(p);
     return i >= 0 && i < kPopupCount ? kNames[i] : "";
 }

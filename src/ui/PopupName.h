@@ -20,8 +20,9 @@ enum class PopupName {
     PopupGetBlock = 13,
     PopupNativeAd = 14,
     PopupLeaderboard = 15,  ///< the local top ten (the leaderboard facade shows it)
+    PopupDaily = 16,        ///< the daily challenge: today, days in a row, the last days' scores
 };
-constexpr int kPopupCount = 16;
+constexpr int kPopupCount = 17;
 
 /// The popup's name as the automation interface shows it ("PopupSetting"); "" when out of range.
 const char* PopupNameText(PopupName p);

@@ -12,6 +12,7 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
 #include "board/Board.h"
+#include "game/DailyChallenge.h"
 #include "game/GameManager.h"
 #include "game/MoveHint.h"
 #include "rules/KeyString.h"
@@ -189,6 +190,15 @@ void UIButton::OnClick() {
         case ButtonName::ButtonCloseRate:
             ui->ShowPopup(PopupName::PopupResult);
             ui->HidePopup(PopupName::PopupRateUs);
+            break;
+        case ButtonName::ButtonDaily:
+            if (DailyChallenge* daily = DailyChallenge::Registered()) daily->OnDailyButton();
+            break;
+        case ButtonName::ButtonDailyPlay:
+            if (DailyChallenge* daily = DailyChallenge::Registered()) daily->OnPlayButton();
+            break;
+        case ButtonName::ButtonDailyLeave:
+            if (DailyChallenge* daily = DailyChallenge::Registered()) daily->RequestLeave();
             break;
         case ButtonName::ButtonStart:
         case ButtonName::ButtonMessage:

@@ -72,6 +72,7 @@ bool UICanvas::CanBack(PopupName popupName) {
 void UICanvas::OnLateFrame() {
     if (!scene().input().BackKeyUp()) return;
     if (m_ListPopupOpening.empty()) {
+        if (onBackWithNoPopup && onBackWithNoPopup()) return;
         // Each press starts its own wait; a second opening finds the popup open.
         StartSequence("coShowQuit#" + std::to_string(++m_QuitWaits), coShowQuit());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 // A screen's canvas: its popups, the ones open now (top last) and the back key.
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,6 +45,9 @@ public:
 
     /// The back-key check.
     void OnLateFrame() override;
+    /// Asked first when the back key finds no popup open: true when it took the press (a daily
+    /// game goes home), so no quit question follows. May be empty.
+    std::function<bool()> onBackWithNoPopup;
 
 protected:
     /// Waits 0.1 s, then opens PopupQuit.

@@ -15,7 +15,7 @@ namespace {
 const std::set<PopupName> kBackCloses = {PopupName::PopupSetting, PopupName::PopupStats,    PopupName::PopupMessage,
                                          PopupName::PopupWaiting, PopupName::PopupRateUs,   PopupName::PopupQuest,
                                          PopupName::PopupQuit,    PopupName::PopupGetBlock, PopupName::PopupNativeAd,
-                                         PopupName::PopupLeaderboard};
+                                         PopupName::PopupLeaderboard, PopupName::PopupDaily};
 
 TEST(Popups, EveryNameIsAPopupOfThePlayCanvasAndStartsClosed) {
     Game g;

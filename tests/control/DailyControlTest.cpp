@@ -1,0 +1,243 @@
+// The daily challenge through the automation interface: a daily game leaves the normal game and
+// every record of it byte for byte as they were, resumes after going home and after a restart,
+// deals the same on the same date whatever the normal game's seed, and keeps one attempt a day.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/ControlSession.h"
+#include "game/DailyChallenge.h"
+#include "game/GameManager.h"
+#include "quests/QuestFixture.h"
+
+namespace qmtest {
+namespace {
+
+class DailyControl : public QuestGame {
+protected:
+    std::unique_ptr<qm::ControlSession> session;
+
+    // A fresh install whose store holds `prefs`, its normal game dealt from `seed`.
+    void Begin(Json prefs = Json::object(), std::uint64_t seed = 1) {
+        app.reset();
+        if (!prefs.contains("key_tutorial")) prefs["key_tutorial"] = 4;
+        services.files().WriteAtomic(services.files().DataDir() + "/prefs.json", prefs.dump(), false);
+        Launch(seed);
+    }
+    // Quits (everything flushed) and starts again on the same data.
+    void Relaunch(std::uint64_t seed = 1) {
+        session.reset();
+        app->Quit();
+        app.reset();
+        Launch(seed);
+    }
+    void Launch(std::uint64_t seed) {
+        qm::GameOptions o;
+        o.seed = seed;
+        app = std::make_unique<qm::GameApp>(services, o);
+        app->Start();
+        session = std::make_unique<qm::ControlSession>(*app, clock);
+    }
+    Json Command(const Json& request) { return Json::parse(session->HandleLine(request.dump())); }
+    Json State() { return Command({{"cmd", "state"}}); }
+    Json Daily() { return State()["daily"]; }
+    // Every stored key but the daily challenge's own.
+    Json PrefsButDaily() {
+        Json p = Command({{"cmd", "prefs"}})["prefs"];
+        for (auto it = p.begin(); it != p.end();)
+            it = it.key().rfind("key_daily", 0) == 0 ? p.erase(it) : std::next(it);
+        return p;
+    }
+    // What a player sees of the game on the board: cells, tray ids and score.
+    static Json Board(const Json& st) {
+        Json cells = Json::array();
+        for (const Json& col : st["board"]["cells"]) {
+            Json c = Json::array();
+            for (const Json& cell : col) c.push_back(cell["value"].get<int>() * (cell["star"].get<bool>() ? -1 : 1));
+            cells.push_back(c);
+        }
+        Json tray = Json::array();
+        for (const Json& t : st["tray"]) tray.push_back(t["placed"].get<bool>() ? -1 : t["id"].get<int>());
+        return {{"cells", cells}, {"tray", tray}, {"score", st["score"]}};
+    }
+    static bool TrayArrived(const Json& st) {
+        for (const Json& t : st["tray"])
+            if (t["present"].get<bool>() && !t["placed"].get<bool>() && !t["appear"].get<bool>()) return false;
+        return true;
+    }
+    // Drops the first shape that fits at the first cell it fits (columns outer, rows inner), the
+    // same choice for the same board and tray. False when none fits (or the game is over).
+    bool DropFirstFit() {
+        Json st = State();
+        for (int wait = 0; wait < 3 && !TrayArrived(st); ++wait) {
+            Command({{"cmd", "advance"}, {"seconds", 0.5}});
+            st = State();
+        }
+        if (!st["playing"].get<bool>() || !st["popups"].empty()) return false;
+        const Json& cells = st["board"]["cells"];
+        for (int k = 0; k < 3; ++k) {
+            const Json& t = st["tray"][static_cast<std::size_t>(k)];
+            if (!t["present"].get<bool>() || t["placed"].get<bool>() || !t["appear"].get<bool>()) continue;
+            for (int c = 0; c < 8; ++c)
+                for (int r = 0; r < 8; ++r) {
+                    bool fits = true;
+                    const int x0 = t["blocks"][0]["x"], y0 = t["blocks"][0]["y"];
+                    for (const Json& b : t["blocks"]) {
+                        const int x = c + b["x"].get<int>() - x0, y = r + b["y"].get<int>() - y0;
+                        fits = fits && x >= 0 && x < 8 && y >= 0 && y < 8 &&
+                               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]["value"] == 0;
+                    }
+                    if (!fits) continue;
+                    Json a = Command({{"cmd", "drop"}, {"slot", k}, {"col", c}, {"row", r}});
+                    EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+                    Command({{"cmd", "advance"}, {"seconds", 0.5}});  // the next tray arrives
+                    return a["placed"].get<bool>();
+                }
+        }
+        return false;
+    }
+    void Drops(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(DropFirstFit()) << "drop " << i;
+    }
+    // Plays on until the game is over and its result is in (the fade takes a few seconds).
+    void PlayToTheEnd() {
+        for (int i = 0; i < 400 && DropFirstFit(); ++i) {
+        }
+        Command({{"cmd", "advance"}, {"seconds", 6}});
+    }
+};
+
+TEST_F(DailyControl, ADailyGameLeavesTheNormalGameAndItsRecordsByteForByte) {
+    // A normal game under way, with stars, a rotation and a quest half done before it.
+    Begin({{"key_high_score", 3}, {"key_star_collect", 4}, {"key_rotate", 1}, {"key_quest_progress_18", 1}});
+    Drops(4);
+    const int best = State()["highScore"];
+    const Json normal = Board(State());
+    const Json before = PrefsButDaily();
+    ASSERT_FALSE(before.value("key_save_game", "").empty());
+
+    Json d = Daily();
+    EXPECT_EQ(d["date"], "2026-01-01");
+    EXPECT_EQ(d["seed"], 20260101);
+    EXPECT_EQ(d["active"], false);
+    EXPECT_EQ(d["today"], nullptr);
+
+    ASSERT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    EXPECT_TRUE(Daily()["active"].get<bool>());
+    Json st = State();
+    EXPECT_EQ(st["score"], 0);
+    Drops(12);
+    const Json daily = Board(State());
+    EXPECT_GT(daily["score"].get<int>(), best);  // past the normal best, which stays
+    EXPECT_EQ(State()["highScore"], best);
+    EXPECT_EQ(Daily()["attempt"]["score"], daily["score"]);
+
+    // Home by the back key: the normal game exactly where it was, nothing of it rewritten.
+    Command({{"cmd", "key"}, {"key", "back"}});
+    Command({{"cmd", "advance"}, {"seconds", 0.5}});
+    EXPECT_FALSE(Daily()["active"].get<bool>());
+    EXPECT_TRUE(State()["popups"].empty());  // no quit question
+    EXPECT_EQ(Board(State()), normal);
+    EXPECT_EQ(PrefsButDaily(), before);
+
+    // Back the same day: the daily game resumes where it was left, and plays to its end.
+    ASSERT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    EXPECT_EQ(Board(State()), daily);
+    PlayToTheEnd();
+    d = Daily();
+    ASSERT_TRUE(d["playedToday"].get<bool>()) << d.dump();
+    const int final = d["today"]["score"];
+    EXPECT_GE(final, daily["score"].get<int>());
+    EXPECT_EQ(d["today"]["finished"], true);
+    EXPECT_EQ(d["best"], final);
+    EXPECT_EQ(d["streak"], 1);
+    EXPECT_EQ(d["recent"][0]["score"], final);
+    EXPECT_EQ(State()["popups"], Json::array({"PopupDaily"}));  // the day's result
+
+    // One attempt: no second daily game today; home leaves every record as it was.
+    Json again = Command({{"cmd", "daily"}});
+    EXPECT_FALSE(again["ok"].get<bool>());
+    ASSERT_TRUE(Command({{"cmd", "daily"}, {"action", "leave"}})["ok"].get<bool>());
+    EXPECT_EQ(Board(State()), normal);
+    EXPECT_EQ(PrefsButDaily(), before);
+    EXPECT_FALSE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    EXPECT_FALSE(Command({{"cmd", "daily"}, {"action", "sideways"}})["ok"].get<bool>());
+
+    // The normal game goes on as before, and counts again.
+    Drops(1);
+    EXPECT_NE(PrefsButDaily()["key_save_game"], before["key_save_game"]);
+}
+
+// The daily game of a date deals the same trays for the same moves on every install, whatever
+// the normal game's seed, and goes on dealing the same after a restart in the middle; another
+// date deals others.
+TEST_F(DailyControl, TheSameDateDealsTheSameAndAnotherDateOthers) {
+    auto play = [&](std::uint64_t seed, const char* date, bool restartHalfway) {
+        clock->Set(*plat::LocalDateTime::ParseIso(date));
+        Begin({}, seed);
+        EXPECT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+        Json trays = Json::array({Board(State())["tray"]});
+        for (int i = 0; i < 9; ++i) {
+            if (restartHalfway && i == 4) {
+                Relaunch(seed + 1);
+                EXPECT_FALSE(Daily()["active"].get<bool>());  // the app starts on the normal game
+                EXPECT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+            }
+            EXPECT_TRUE(DropFirstFit());
+            trays.push_back(Board(State())["tray"]);
+        }
+        return Json{{"trays", trays}, {"end", Board(State())}, {"seed", Daily()["seed"]}};
+    };
+    const Json a = play(1, "2026-03-14T09:00:00", false);
+    const Json b = play(77, "2026-03-14T23:30:00", false);
+    const Json c = play(5, "2026-03-14T12:00:00", true);
+    const Json other = play(1, "2026-03-15T09:00:00", false);
+    EXPECT_EQ(a["seed"], 20260314);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_EQ(other["seed"], 20260315);
+    EXPECT_NE(other["trays"], a["trays"]);
+}
+
+// Days in a row through the game: a day played, the next played, one skipped.
+TEST_F(DailyControl, DaysInARowAndAnUnfinishedDayClosedAtItsDate) {
+    Begin();
+    ASSERT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    PlayToTheEnd();
+    Command({{"cmd", "daily"}, {"action", "leave"}});
+    EXPECT_EQ(Daily()["streak"], 1);
+
+    Command({{"cmd", "clock"}, {"advance", 86400}});
+    EXPECT_EQ(Daily()["streak"], 1);  // yesterday's run is alive until today ends
+    EXPECT_EQ(Daily()["playedToday"], false);
+    ASSERT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    EXPECT_EQ(Daily()["date"], "2026-01-02");
+    Drops(3);
+    const int reached = State()["score"];
+    Command({{"cmd", "daily"}, {"action", "leave"}});
+
+    // Two days later: the day left unfinished is recorded with the score it reached, and a
+    // skipped day ends the run.
+    Command({{"cmd", "clock"}, {"advance", 2 * 86400}});
+    ASSERT_TRUE(Command({{"cmd", "daily"}, {"action", "show"}})["ok"].get<bool>());
+    Json d = Daily();
+    EXPECT_EQ(d["date"], "2026-01-04");
+    EXPECT_EQ(d["attempt"], nullptr);
+    EXPECT_EQ(d["recent"][2]["date"], "2026-01-02");
+    EXPECT_EQ(d["recent"][2]["score"], reached);
+    EXPECT_EQ(d["recent"][2]["finished"], false);
+    EXPECT_EQ(d["recent"][1]["score"], nullptr);
+    EXPECT_EQ(d["streak"], 0);
+    EXPECT_EQ(State()["popups"], Json::array({"PopupDaily"}));
+
+    // Today's game begins afresh, not on the board left two days ago.
+    ASSERT_TRUE(Command({{"cmd", "click"}, {"button", "ButtonDailyPlay"}})["ok"].get<bool>());
+    Command({{"cmd", "advance"}, {"seconds", 0.5}});
+    EXPECT_TRUE(Daily()["active"].get<bool>());
+    EXPECT_EQ(State()["score"], 0);
+    EXPECT_EQ(Daily()["attempt"]["date"], "2026-01-04");
+}
+
+}  // namespace
+}  // namespace qmtest
