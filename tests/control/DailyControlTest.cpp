@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FirstFit.h"
 #include "control/ControlSession.h"
 #include "game/DailyChallenge.h"
 #include "game/GameManager.h"
@@ -61,41 +62,8 @@ protected:
         for (const Json& t : st["tray"]) tray.push_back(t["placed"].get<bool>() ? -1 : t["id"].get<int>());
         return {{"cells", cells}, {"tray", tray}, {"score", st["score"]}};
     }
-    static bool TrayArrived(const Json& st) {
-        for (const Json& t : st["tray"])
-            if (t["present"].get<bool>() && !t["placed"].get<bool>() && !t["appear"].get<bool>()) return false;
-        return true;
-    }
-    // Drops the first shape that fits at the first cell it fits (columns outer, rows inner), the
-    // same choice for the same board and tray. False when none fits (or the game is over).
     bool DropFirstFit() {
-        Json st = State();
-        for (int wait = 0; wait < 3 && !TrayArrived(st); ++wait) {
-            Command({{"cmd", "advance"}, {"seconds", 0.5}});
-            st = State();
-        }
-        if (!st["playing"].get<bool>() || !st["popups"].empty()) return false;
-        const Json& cells = st["board"]["cells"];
-        for (int k = 0; k < 3; ++k) {
-            const Json& t = st["tray"][static_cast<std::size_t>(k)];
-            if (!t["present"].get<bool>() || t["placed"].get<bool>() || !t["appear"].get<bool>()) continue;
-            for (int c = 0; c < 8; ++c)
-                for (int r = 0; r < 8; ++r) {
-                    bool fits = true;
-                    const int x0 = t["blocks"][0]["x"], y0 = t["blocks"][0]["y"];
-                    for (const Json& b : t["blocks"]) {
-                        const int x = c + b["x"].get<int>() - x0, y = r + b["y"].get<int>() - y0;
-                        fits = fits && x >= 0 && x < 8 && y >= 0 && y < 8 &&
-                               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]["value"] == 0;
-                    }
-                    if (!fits) continue;
-                    Json a = Command({{"cmd", "drop"}, {"slot", k}, {"col", c}, {"row", r}});
-                    EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
-                    Command({{"cmd", "advance"}, {"seconds", 0.5}});  // the next tray arrives
-                    return a["placed"].get<bool>();
-                }
-        }
-        return false;
+        return qmtest::DropFirstFit([this](const Json& r) { return Command(r); });
     }
     void Drops(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(DropFirstFit()) << "drop " << i;
