@@ -216,18 +216,19 @@ void DailyChallenge::Leave() {
         gm->LoadData();
     else
         gm->GenerateTray();  // (not reached: a daily game begins only from a game in play)
-    gm->m_KeepsRecords = true;
     gm->m_PlayOn = m_NormalPlayOn;
     if (m_NormalNewBest) {
         gm->m_IsNewBest = true;
         SetActive(gm->m_TextNewBest, true);
     }
     if (m_NormalRotating && !gm->m_Rotating) {
-        // The rotation was paid for when rotate mode began: it goes on unpaid.
+        // The rotation was paid and counted when rotate mode began: the button's press is only
+        // shown again (its count is held back with the records).
         gm->m_Rotating = true;
         if (gm->m_ButtonRotate) gm->m_ButtonRotate->OnClick();
         gm->ShowRotateAnim();
     }
+    gm->m_KeepsRecords = true;
     ShowFaces();
     if (UIManager* ui = UIManager::Registered()) ui->HidePopup(PopupName::PopupDaily);
     scene().PushEvent("daily", {{"action", "leave"}, {"date", IsoDate(m_Day)}});

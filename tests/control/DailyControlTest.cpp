@@ -137,6 +137,41 @@ TEST_F(DailyControl, ADailyGameLeavesTheNormalGameAndItsRecordsByteForByte) {
     EXPECT_NE(PrefsButDaily()["key_save_game"], before["key_save_game"]);
 }
 
+// What the normal saved game does not keep comes home too: rotate mode (its rotation was paid),
+// the new-best mark and the continue already used.
+TEST_F(DailyControl, HomeBringsBackRotateModeTheNewBestMarkAndTheUsedContinue) {
+    const std::string empty = "0-0-0-0-0-0-0-0";
+    Json save = {{"board", Json::array()}, {"tray", {0, 1, 2}}, {"rotateProgress", 0}, {"rotateCount", 2}, {"score", 40}};
+    for (int x = 0; x < 8; ++x) save["board"].push_back(empty);
+    Begin({{"key_save_game", save.dump()}, {"key_high_score", 10}});
+    Command({{"cmd", "advance"}, {"seconds", 1}});
+    Json rb = State()["rotateButton"];
+    Command({{"cmd", "pointer"}, {"action", "down"}, {"x", rb["x"]}, {"y", rb["y"]}});
+    Command({{"cmd", "pointer"}, {"action", "up"}, {"x", rb["x"]}, {"y", rb["y"]}});
+    ASSERT_TRUE(DropFirstFit());  // past the best: the new-best mark is up
+    Command({{"cmd", "pointer"}, {"action", "down"}, {"x", rb["x"]}, {"y", rb["y"]}});
+    Command({{"cmd", "pointer"}, {"action", "up"}, {"x", rb["x"]}, {"y", rb["y"]}});
+    qm::GameManager::Registered()->m_PlayOn = true;
+    Json st = State();
+    ASSERT_EQ(st["rotating"], true);
+    ASSERT_EQ(st["rotateCount"], 0);
+    ASSERT_EQ(st["isNewBest"], true);
+    const Json before = PrefsButDaily();
+
+    ASSERT_TRUE(Command({{"cmd", "daily"}})["ok"].get<bool>());
+    st = State();
+    EXPECT_EQ(st["rotating"], false);
+    EXPECT_EQ(st["isNewBest"], false);
+    EXPECT_EQ(st["playOn"], false);
+    ASSERT_TRUE(Command({{"cmd", "daily"}, {"action", "leave"}})["ok"].get<bool>());
+    st = State();
+    EXPECT_EQ(st["rotating"], true);
+    EXPECT_EQ(st["rotateCount"], 0);
+    EXPECT_EQ(st["isNewBest"], true);
+    EXPECT_EQ(st["playOn"], true);
+    EXPECT_EQ(PrefsButDaily(), before);
+}
+
 // The daily game of a date deals the same trays for the same moves on every install, whatever
 // the normal game's seed, and goes on dealing the same after a restart in the middle; another
 // date deals others.
