@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fmt/format.h>
 
-#include "ads/AdController.h"
 #include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
@@ -21,10 +20,8 @@
 #include "game/GameManager.h"
 #include "game/StatsKeeper.h"
 #include "rules/Game.h"
-#include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
-#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -41,10 +38,6 @@ constexpr float kFadeStep = 0.075f;   // seconds between rings of the end-of-gam
 eng::SpriteRef ColourSprite(const GameManager* gm, int colour) {
     if (!gm || colour < 1 || colour > static_cast<int>(gm->m_BlockSprites.size())) return nullptr;
     return gm->m_BlockSprites[static_cast<std::size_t>(colour - 1)];
-}
-
-bool RewardVideoLoaded() {
-    return AdController::Instance()->IsRewardVideoLoaded();
 }
 
 eng::Vec3 At(const Tile& t) { return {t.Position.x, t.Position.y, 0}; }
@@ -447,7 +440,6 @@ void Board::EnableTiles() {
 
 void Board::Reset() {
     StopSequence("FadeOut");
-    StopSequence("coPlayOn");
     for (auto& col : board)
         for (Tile& t : col) {
             SetTileValue(t.X, t.Y, 0);
@@ -551,42 +543,8 @@ void Board::Explosion(int value) {
             m_ScoreEffect->Show(lineScore, type);
         }
     }
-    const bool noFit = m_GM ? m_GM->CheckNoFit() : false;
-    EndOfTurn(noFit, waitLose);
-}
-
-bool Board::EndOfTurn(bool noFit, float fadeWait) {
-    if (!m_GM) return noFit;
-    if (noFit) {
-        bool suggested = false;
-        if (m_GM->m_RotateCount >= 1) {
-            for (Shape* s : m_GM->m_TrayBlocks) {
-                if (!s || s->placed) continue;
-                for (int rot : {-90, -180, -270}) {
-                    FitList cells = TryRotate(s->m_Blocks, rot);
-                    if (cells) {
-                        CreateSuggestBorder(*cells);
-                        suggested = true;
-                        break;
-                    }
-                }
-                if (suggested) break;
-            }
-        }
-        if (!suggested) {
-            if (!m_GM->m_PlayOn && RewardVideoLoaded()) {
-                UIManager::Instance()->ShowPopup(PopupName::PopupPlayOn);
-                m_GM->m_Playing = false;
-            } else {
-                m_GM->m_Playing = false;
-                FadeOut(fadeWait);
-            }
-        }
-    }
-    // Saved after every move, a suggestion included: a restart then neither loses the move nor
-    // finds the stars it cleared on the board again.
-    m_GM->SaveData();
-    return noFit;
+    if (!m_GM) return;
+    m_GM->EndOfTurn(m_GM->CheckNoFit(), waitLose);
 }
 
 eng::Sequence Board::coDestroyBlock(int x, int y, float wait, int value) {
@@ -763,17 +721,6 @@ eng::Sequence Board::coFadeOut(float wait) {
 
 // ---- Continue -------------------------------------------------------------------------------------------------
 
-void Board::OnPlayOn(bool playOn) {
-    if (!m_GM) m_GM = GameManager::Instance();
-    if (playOn) {
-        m_GM->m_Playing = true;
-        StartSequence("coPlayOn", coPlayOn());
-    } else {
-        m_GM->m_Playing = false;
-        FadeOut(0);
-    }
-}
-
 void Board::ClearCellWithEffect(int x, int y) {
     Tile* t = GetTile(x, y);
     if (!t || t->Value == 0) return;
@@ -784,22 +731,6 @@ void Board::ClearCellWithEffect(int x, int y) {
     }
     if (t->Block) t->Block->HideBlock();
     SetTileValue(x, y, 0);
-}
-
-eng::Sequence Board::coPlayOn() {
-    co_await eng::WaitSeconds(waitLose);
-    m_GM->m_PlayOn = true;
-    for (int x = 2; x <= 5; ++x)
-        for (int y = 2; y <= 5; ++y) ClearCellWithEffect(x, y);
-    const bool noFit = m_GM->CheckNoFit();
-    if (!noFit) {
-        for (int y = 2; y <= 5; ++y) ClearCellWithEffect(1, y);
-        for (Shape* s : m_GM->m_TrayBlocks)
-            if (s) s->IsFitable();  // the wider hole may let more shapes fit: refresh their look
-    }
-    // Still nothing fits: the turn ends as after a move (a suggestion, or the fade and the
-    // result), instead of leaving a game that cannot go on and cannot end. Saved either way.
-    EndOfTurn(noFit, 0);
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
-// The board: the grid of cells, placement tests, line clearing with its sweep of bursts, the
-// end-of-turn decision, hover preview, suggestion outlines, the end-of-game fade and the continue.
+// The board: the grid of cells, placement tests, line clearing with its sweep of bursts, hover
+// preview, suggestion outlines, the end-of-game fade and the continue's bursts. What a move's end
+// decides (and the popup or ad it brings) is the game controller's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ public:
     /// Enable = true on every cell.
     void EnableTiles();
     /// New game: every cell free, star, hover, glow and block hidden; suggestion outlines removed;
-    /// a running fade or continue is stopped (bursts already started finish and do not touch
+    /// a running fade is stopped (bursts already started finish and do not touch
     /// blocks that land later). Enable is not changed.
     void Reset();
     /// Lays out tutorial step `id` (0..3) on the 8 × 8 board: masked cells (Enable false, tinted
@@ -156,20 +157,13 @@ public:
     /// The end of a placement (called by the shape with its m_Value once it is down): frees every
     /// full column and row at once, starts their bursts (columns bottom-up, rows left to right,
     /// 0.04 s apart, in colour `value`), adds 5·L·(L+1) through GameManager::AddScore (also 0),
-    /// shows the pop-up, then decides the turn (EndOfTurn) and saves.
+    /// shows the pop-up, then hands the turn's end to GameManager::EndOfTurn (which saves).
     void Explosion(int value);
     /// The burst of one cell: frees it at once; after `wait` seconds spawns "EffectBreak"+value at
     /// the cell, sends the cleared block's star off as "StarCollect" (once per cell, even when a
     /// row and a column cross there) and hides the block — unless a block has landed on the cell
     /// meanwhile, which then stays.
     eng::Sequence coDestroyBlock(int x, int y, float wait, int value);
-    /// The end-of-turn decision after a move (noFit = GameManager::CheckNoFit()): when nothing
-    /// fits, outline a turned shape's place if rotations are in stock, else offer the continue
-    /// (PopupPlayOn) once per game when a rewarded video is loaded, else end the game with the fade
-    /// after `fadeWait` seconds. Then GameManager::SaveData (which clears the save once the game is
-    /// over). Returns noFit.
-    bool EndOfTurn(bool noFit, float fadeWait);
-
     // ---- Hover, suggestion, fade-out and continue -----------------------------------------------------
     /// Landing preview: the cells in `tiles` show the hover image of colour `value` (the destroyer
     /// image for 999) at m_HoverAlpha, others none; unless value is 999, every column and row the
@@ -190,13 +184,9 @@ public:
     void FadeOut(float wait);
     /// The fade as a sequence (started by FadeOut under the name "FadeOut").
     eng::Sequence coFadeOut(float wait);
-    /// The continue's outcome: true resumes play (m_Playing) and starts coPlayOn; false ends the
-    /// game (m_Playing false) and fades at once.
-    void OnPlayOn(bool playOn);
-    /// The continue: waits waitLose, marks it used (m_PlayOn), clears the middle 4 × 4 cells
-    /// (bursts, stars collected), then: if a tray shape fits, also clears (1, 2)..(1, 5); if none
-    /// does, ends the turn as after a move (suggestion or fade and result). Saves the game.
-    eng::Sequence coPlayOn();
+    /// One cell of the continue's clearing: its burst at once (in its colour), its star counted
+    /// and sent off, the cell freed. Nothing for an empty cell or one off the grid.
+    void ClearCellWithEffect(int x, int y);
 
     /// Cells whose burst is still to come and whose star is still to fly (see coDestroyBlock).
     bool StarPending(int x, int y) const;
@@ -232,7 +222,6 @@ private:
     static constexpr int kFitCacheSize = 8;
     FitEntry m_FitCache[kFitCacheSize];
     int m_FitLast = 0, m_FitNext = 0;
-    void ClearCellWithEffect(int x, int y);
     void SpawnStarCollect(Tile& t);
     std::vector<std::vector<char>> m_StarPending;
     std::vector<std::vector<int>> m_LandCount;

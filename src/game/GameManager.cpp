@@ -383,6 +383,91 @@ bool GameManager::CheckNoFit() {
     return !any;
 }
 
+namespace {
+// The tray and the board as the rules see them: the shapes as they are turned now (a placed or
+// missing shape is an empty slot), the cells that hold a block and the cells that take one.
+rules::TraySlot RulesSlot(const Shape* s) {
+    rules::TraySlot t;
+    if (!s || s->placed) return t;
+    t.empty = false;
+    t.piece.magic = s->m_Value == 999;
+    for (const ShapeBlock* b : s->m_Blocks)
+        if (b) t.piece.blocks.push_back({b->X, b->Y, false});
+    return t;
+}
+
+void RulesCells(Board& board, std::uint64_t& taken, std::uint64_t& enabled) {
+    taken = 0;
+    enabled = 0;
+    for (int x = 0; x < board.m_BoardWidth && x < rules::kBoardWidth; ++x)
+        for (int y = 0; y < board.m_BoardHeight && y < rules::kBoardHeight; ++y) {
+            const Tile* t = board.GetTile(x, y);
+            if (!t) continue;
+            if (t->Value != 0) taken |= rules::CellBit(x, y);
+            if (t->Enable) enabled |= rules::CellBit(x, y);
+        }
+}
+}  // namespace
+
+bool GameManager::EndOfTurn(bool noFit, float fadeWait) {
+    Board* board = Board::Instance();
+    if (noFit && board) {
+        std::array<rules::TraySlot, 3> tray;
+        for (std::size_t k = 0; k < tray.size() && k < m_TrayBlocks.size(); ++k) tray[k] = RulesSlot(m_TrayBlocks[k]);
+        std::uint64_t taken = 0, enabled = 0;
+        RulesCells(*board, taken, enabled);
+        const rules::MoveEnd end = rules::DecideMoveEnd(tray, taken, enabled, m_RotateCount >= 1, m_PlayOn, IsRewardVideoLoaded());
+        switch (end.kind) {
+            case rules::MoveEnd::Kind::Suggest: {
+                TileList cells;
+                for (rules::Cell c : end.cells)
+                    if (Tile* t = board->GetTile(c.x, c.y)) cells.push_back(t);
+                board->CreateSuggestBorder(cells);
+                break;
+            }
+            case rules::MoveEnd::Kind::OfferContinue:
+                ShowPopup(PopupName::PopupPlayOn);
+                m_Playing = false;
+                break;
+            case rules::MoveEnd::Kind::GameOver:
+                m_Playing = false;
+                board->FadeOut(fadeWait);
+                break;
+        }
+    }
+    // Saved after every move, a suggestion included: a restart then neither loses the move nor
+    // finds the stars it cleared on the board again.
+    SaveData();
+    return noFit;
+}
+
+void GameManager::OnPlayOn(bool playOn) {
+    if (playOn) {
+        m_Playing = true;
+        StartSequence("coPlayOn", coPlayOn());
+    } else {
+        m_Playing = false;
+        if (Board* board = Board::Instance()) board->FadeOut(0);
+    }
+}
+
+eng::Sequence GameManager::coPlayOn() {
+    co_await eng::WaitSeconds(Board::Instance()->waitLose);
+    Board* board = Board::Instance();
+    m_PlayOn = true;
+    for (int x = 2; x <= 5; ++x)
+        for (int y = 2; y <= 5; ++y) board->ClearCellWithEffect(x, y);
+    const bool noFit = CheckNoFit();
+    if (!noFit) {
+        for (int y = 2; y <= 5; ++y) board->ClearCellWithEffect(1, y);
+        for (Shape* s : m_TrayBlocks)
+            if (s) s->IsFitable();  // the wider hole may let more shapes fit: refresh their look
+    }
+    // Still nothing fits: the turn ends as after a move (a suggestion, or the fade and the
+    // result), instead of leaving a game that cannot go on and cannot end. Saved either way.
+    EndOfTurn(noFit, 0);
+}
+
 void GameManager::ShowResult() {
     eng::Prefs& prefs = scene().prefs();
     if (!m_KeepsRecords) {
@@ -423,6 +508,7 @@ void GameManager::Reset() {
 
 void GameManager::ClearGame() {
     ++m_GameNumber;
+    StopSequence("coPlayOn");
     Board::Instance()->Reset();
     ClearTray();
     m_Score = 0;
@@ -762,7 +848,7 @@ void GameManager::LoadData() {
     // the end-of-move decision (suggestion, continue or fade) instead of a game that cannot end.
     bool noFit = CheckNoFit();
     if (m_TrayBlocks.empty()) noFit = true;  // not even a single block could be dealt
-    if (noFit) board->EndOfTurn(true, 0.f);
+    if (noFit) EndOfTurn(true, 0.f);
 
     if (m_KeepsRecords && prefs.GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) prefs.SetInt(KeyString::KEY_FIRST_TIME, 1);
 }

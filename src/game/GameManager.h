@@ -175,6 +175,19 @@ public:
     void OnFocus(bool focused) override;
 
     // ---- Operations ----------------------------------------------------------------------------------
+    /// The end of a move (after its lines were cleared, noFit = CheckNoFit()) and of the continue:
+    /// when nothing fits, the rules decide (rules::DecideMoveEnd, with a rotation in stock counted
+    /// as it stands now): a turned shape's place is outlined, or the continue's popup opens
+    /// (PopupPlayOn), or the game ends with the fade after `fadeWait` seconds. Then SaveData
+    /// (which clears the save once the game is over). Returns noFit.
+    bool EndOfTurn(bool noFit, float fadeWait);
+    /// The continue's outcome: true resumes play and starts coPlayOn; false ends the game and
+    /// fades at once.
+    void OnPlayOn(bool playOn);
+    /// The continue: waits for the last burst (Board::waitLose), marks it used, clears the middle
+    /// 4 × 4 cells (bursts, stars collected), then: if a tray shape fits, also clears (1, 2)..(1, 5);
+    /// if none does, ends the turn as after a move (suggestion or fade and result). Saves the game.
+    eng::Sequence coPlayOn();
     /// End-of-move check (the board calls it after every move): with the whole tray placed deals
     /// a new tray (not during the tutorial) and answers false; else refreshes every shape's fit
     /// look and answers true when none fits.

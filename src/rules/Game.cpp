@@ -350,29 +350,41 @@ bool Game::CheckNoFit(Events& ev) {
     return true;
 }
 
-void Game::EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev) {
-    GameState& s = m_State;
-    if (!noFit) return;
-    if (rotationsBefore >= 1) {
+MoveEnd DecideMoveEnd(const std::array<TraySlot, 3>& tray, std::uint64_t taken, std::uint64_t enabled,
+                      bool rotationInStock, bool continueUsed, bool videoReady) {
+    MoveEnd end;
+    if (rotationInStock) {
         for (int k = 0; k < 3; ++k) {
-            const TraySlot& t = s.tray[static_cast<std::size_t>(k)];
+            const TraySlot& t = tray[static_cast<std::size_t>(k)];
             if (t.empty) continue;
             Piece p = t.piece;
             for (int turn = 1; turn <= 3; ++turn) {
                 p.TurnClockwise();
-                std::vector<Cell> cells = FirstPlace(p, s.board.taken, s.enabled);
+                std::vector<Cell> cells = FirstPlace(p, taken, enabled);
                 if (!cells.empty()) {
-                    ev.push_back({Event::Kind::Suggested, k, turn, cells});
-                    return;
+                    end.kind = MoveEnd::Kind::Suggest;
+                    end.slot = k;
+                    end.turns = turn;
+                    end.cells = std::move(cells);
+                    return end;
                 }
             }
         }
     }
+    end.kind = !continueUsed && videoReady ? MoveEnd::Kind::OfferContinue : MoveEnd::Kind::GameOver;
+    return end;
+}
+
+void Game::EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev) {
+    GameState& s = m_State;
+    if (!noFit) return;
+    MoveEnd end = DecideMoveEnd(s.tray, s.board.taken, s.enabled, rotationsBefore >= 1, s.playOn, videoReady);
+    if (end.kind == MoveEnd::Kind::Suggest) {
+        ev.push_back({Event::Kind::Suggested, end.slot, end.turns, std::move(end.cells)});
+        return;
+    }
     s.playing = false;
-    if (!s.playOn && videoReady)
-        ev.push_back({Event::Kind::ContinueOffered});
-    else
-        ev.push_back({Event::Kind::GameOver});
+    ev.push_back({end.kind == MoveEnd::Kind::OfferContinue ? Event::Kind::ContinueOffered : Event::Kind::GameOver});
 }
 
 Events Game::Continue(bool accepted, bool videoReady) {

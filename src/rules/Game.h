@@ -67,6 +67,21 @@ struct TraySlot {
     Piece piece;
 };
 
+/// What the end of a move decides when no shape left in the tray has a place.
+struct MoveEnd {
+    enum class Kind { Suggest, OfferContinue, GameOver };
+    Kind kind = Kind::GameOver;
+    int slot = -1;            ///< Suggest: the shape to turn
+    int turns = 0;            ///< Suggest: its clockwise quarter turns, 1 … 3
+    std::vector<Cell> cells;  ///< Suggest: where the turned shape lies (block order)
+};
+/// The decision: with a rotation in stock, the first shape (in slot order) that has a place after
+/// one, two or three quarter turns is suggested at its first place (columns outside, rows
+/// inside); else the continue is offered when this game's is unused and a video is ready; else
+/// the game is over. Empty slots are passed over.
+MoveEnd DecideMoveEnd(const std::array<TraySlot, 3>& tray, std::uint64_t taken, std::uint64_t enabled,
+                      bool rotationInStock, bool continueUsed, bool videoReady);
+
 /// Everything the rules know. Stored parts: the saved game (board, tray, meter, score) and the
 /// counters of the preference file (best, stars, rotations, tutorial step, quests).
 struct GameState {

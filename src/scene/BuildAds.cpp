@@ -10,12 +10,12 @@
 #include "ads/AdController.h"
 #include "ads/PanelPlayOn.h"
 #include "ads/TestAdScreen.h"
-#include "board/Board.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Sprite.h"
+#include "game/GameManager.h"
 #include "scene/Builders.h"
 #include "scene/GameRewardTargets.h"
 #include "scene/Paint.h"
@@ -251,7 +251,7 @@ void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipI
     eng::Transform* bar = panel->m_Progress ? panel->m_Progress->transform().Parent() : nullptr;
     eng::Vec3 at = bar && bar != &host->transform() ? bar->LocalPosition() : eng::Vec3{0, 170, 0};
     panel->m_SecondsText = b.Label(host, "Seconds", "10", 36, kText, {at.x, at.y + 52}, {200, 50});
-    panel->onDecline = [] { Board::Instance()->OnPlayOn(false); };
+    panel->onDecline = [] { GameManager::Instance()->OnPlayOn(false); };
     panel->m_TickClip = tick;
 }
 

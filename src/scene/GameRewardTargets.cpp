@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/PanelPlayOn.h"
-#include "board/Board.h"
 #include "game/GameManager.h"
 #include "quests/QuestManager.h"
 #include "shapes/Shape.h"
@@ -70,7 +69,7 @@ bool GameRewardTargets::PayQuest() {
 
 void GameRewardTargets::PayContinue() {
     if (PanelPlayOn* panel = PanelPlayOn::Registered()) panel->Accept();
-    Board::Instance()->OnPlayOn(true);
+    GameManager::Instance()->OnPlayOn(true);
     UIManager::Instance()->HidePopup(PopupName::PopupPlayOn);
 }
 

@@ -32,7 +32,7 @@ public:
     void PayMagicBlock() override;
     /// QuestManager::OnRewardQuest on the game controller's quest manager (or the registered one).
     bool PayQuest() override;
-    /// Board::OnPlayOn(true), then UIManager::HidePopup(PopupPlayOn); the panel stops counting.
+    /// GameManager::OnPlayOn(true), then UIManager::HidePopup(PopupPlayOn); the panel stops counting.
     void PayContinue() override;
 
 private:

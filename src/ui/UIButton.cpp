@@ -11,7 +11,6 @@
 #include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundName.h"
-#include "board/Board.h"
 #include "game/DailyChallenge.h"
 #include "game/GameManager.h"
 #include "game/MoveHint.h"
@@ -170,7 +169,7 @@ void UIButton::OnClick() {
             AdController::Instance()->ShowRewardVideo(RewardVideoType::PLAY_ON);
             break;
         case ButtonName::ButtonNoThanks:
-            Board::Instance()->OnPlayOn(false);
+            GameManager::Instance()->OnPlayOn(false);
             ui->HidePopup(PopupName::PopupPlayOn);
             break;
         case ButtonName::ButtonTryMagicBlock:

@@ -238,7 +238,7 @@ TEST(BoardContinue, ClearsTheMiddleThenColumnOneWhenAShapeFits) {
     f.MakeShape({{0, 0}}, 5);
     f.gm->m_Playing = false;
     f.board->waitLose = 0.28f;  // the continue was offered right after a clear
-    f.board->OnPlayOn(true);
+    f.gm->OnPlayOn(true);
     EXPECT_TRUE(f.gm->m_Playing);
     f.Seconds(0.25);
     EXPECT_EQ(f.Picture(), kBeforeContinue) << "the bursts of the last clear finish first";
@@ -263,7 +263,7 @@ TEST(BoardContinue, WhenStillNothingFitsTheGameEndsWithTheFade) {
     f.MakeShape({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, 5);  // a bar of five: the hole is four wide
     f.gm->m_Playing = false;
     f.prefs.SetString(qm::KeyString::KEY_SAVE_GAME, "stale");
-    f.board->OnPlayOn(true);
+    f.gm->OnPlayOn(true);
     f.Frames(2);
     EXPECT_TRUE(f.gm->m_PlayOn);
     EXPECT_EQ(f.Picture(), (std::vector<std::string>{"11111111", "11111111", "11....11", "11....11", "11....11",
@@ -281,7 +281,7 @@ TEST(BoardContinue, DecliningFadesAtOnce) {
     BoardFixture f;
     f.SetBoard(kBeforeContinue);
     f.board->waitLose = 0.28f;
-    f.board->OnPlayOn(false);
+    f.gm->OnPlayOn(false);
     EXPECT_FALSE(f.gm->m_Playing);
     f.Frames(2);
     EXPECT_EQ(f.board->board[0][0].Block->BlockSprite(), f.lose);

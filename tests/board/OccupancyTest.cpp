@@ -203,7 +203,7 @@ TEST_F(BoardOccupancy, StaysInStepWithTheCellsThroughRandomGames) {
             board().EnableTiles();
             gm().Reset();
         } else if (op == 2) {
-            board().OnPlayOn(true);  // the continue clears the middle
+            gm().OnPlayOn(true);  // the continue clears the middle
         } else if (op == 4) {
             if (qm::Shape* s = SomeTrayShape()) s->Rotate();  // its kept mask must follow the turn
         } else if (qm::Shape* s = SomeTrayShape()) {
