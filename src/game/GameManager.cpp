@@ -593,61 +593,41 @@ std::vector<int> GameManager::QuestCandidates(int score) const {
     return q;
 }
 
-// Dealing: slot 0 must fit the board as it is now (after this move's lines were cleared); once
-// eleven draws in a row have failed there, entry 0 (a single block) is tested instead. Slots 1
-// and 2 are not tested, but never bring a second large shape.
+// Dealing draws by the rules (rules::DealTray) from this scene's templates; slot 0's shape is
+// made first and asked whether it has a place on the board as it is now (after this move's lines
+// were cleared), and the one that has is the one dealt.
 void GameManager::GenerateTray() {
     ClearTray();
-    const int n = std::max(0, DealableCount(m_Score));
-    const std::vector<int> quests = QuestCandidates(m_Score);
-    const int total = n + static_cast<int>(quests.size());
-    bool large = false;
-    int failures = 0;
-    for (int a = 0; a < static_cast<int>(m_TraySlots.size()) && a < 3; ++a) {
-        for (;;) {
-            int r = scene().random().Range(0, total);
-            int index = failures <= 10 ? r : 0;
-            const eng::Prefab* prefab = nullptr;
-            bool isLarge = false;
-            int id = index;
-            if (index < n) {
-                prefab = &m_ShapePrefabs[static_cast<std::size_t>(index)];
-                isLarge = index == 3 || index == 4;
-            } else if (index - n < static_cast<int>(quests.size())) {
-                int q = quests[static_cast<std::size_t>(index - n)];
-                if (q - 1 < static_cast<int>(m_QuestShapePrefabs.size())) prefab = &m_QuestShapePrefabs[static_cast<std::size_t>(q - 1)];
-                isLarge = q == 14 || q == 21;
-                id = q + 99;
-            }
-            if (!prefab || !*prefab) {
-                ++failures;
-                if (failures > 1000) return;  // no templates at all: nothing can be dealt
-                continue;
-            }
-            eng::GameObject* obj = nullptr;
-            if (a == 0) {
-                obj = MakeShape(*prefab);
-                Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
-                if (!shape || !shape->HasPlaceOnBoard()) {
-                    if (obj) obj->Destroy();
-                    ++failures;
-                    if (failures > 1000) return;  // not even a single block fits: a full board
-                    continue;
-                }
-                failures = 0;
-                if (isLarge) large = true;
-            } else {
-                if (large && isLarge) continue;
-                if (isLarge) large = true;
-                obj = MakeShape(*prefab);
-            }
-            Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
-            if (!shape) break;
-            trayIds[static_cast<std::size_t>(a)] = id;
-            m_TrayBlocks.push_back(shape);
-            shape->Appear(SlotPosition(a));
-            break;
+    auto prefabOf = [this](int id) -> const eng::Prefab* {
+        const std::size_t entry = static_cast<std::size_t>(id >= 100 ? id - 100 : id);
+        const std::vector<eng::Prefab>& list = id >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
+        return id >= 0 && entry < list.size() && list[entry] ? &list[entry] : nullptr;
+    };
+    eng::GameObject* first = nullptr;
+    rules::DealSource from;
+    from.normals = DealableCount(m_Score);
+    from.quests = QuestCandidates(m_Score);
+    from.exists = [&](int id) { return prefabOf(id) != nullptr; };
+    from.fits = [&](int id) {
+        eng::GameObject* obj = MakeShape(*prefabOf(id));
+        Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+        if (shape && shape->HasPlaceOnBoard()) {
+            first = obj;
+            return true;
         }
+        if (obj) obj->Destroy();
+        return false;
+    };
+    const std::array<int, 3> ids = rules::DealTray(scene().random(), from);
+    for (int a = 0; a < static_cast<int>(m_TraySlots.size()) && a < 3; ++a) {
+        const int id = ids[static_cast<std::size_t>(a)];
+        if (id < 0) break;
+        eng::GameObject* obj = a == 0 ? first : MakeShape(*prefabOf(id));
+        Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
+        if (!shape) break;
+        trayIds[static_cast<std::size_t>(a)] = id;
+        m_TrayBlocks.push_back(shape);
+        shape->Appear(SlotPosition(a));
     }
 }
 

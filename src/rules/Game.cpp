@@ -101,35 +101,29 @@ std::vector<int> Game::QuestCandidates(int score) const {
     return q;
 }
 
-// Slot 0 must have a place on the board as it is now; once eleven draws in a row had none, the
-// single block (entry 0) is drawn instead. Slots 1 and 2 are not tested, but never bring a
-// second large shape.
-Events Game::Deal() {
-    GameState& s = m_State;
-    for (TraySlot& t : s.tray) t = TraySlot{};
-    const int n = std::max(0, DealableCount(s.score));
-    const std::vector<int> quests = QuestCandidates(s.score);
-    const int total = n + static_cast<int>(quests.size());
+std::array<int, 3> DealTray(Random& random, const DealSource& from) {
+    std::array<int, 3> ids{-1, -1, -1};
+    const int n = std::max(0, from.normals);
+    const int total = n + static_cast<int>(from.quests.size());
     bool large = false;
     int failures = 0;
     for (int a = 0; a < 3; ++a) {
         for (;;) {
-            const int r = m_Random->Range(0, total);
+            const int r = random.Range(0, total);
             const int index = failures <= 10 ? r : 0;
             int id = -1;
             if (index < n)
                 id = index;
-            else if (index - n < static_cast<int>(quests.size()))
-                id = quests[static_cast<std::size_t>(index - n)] + 99;
-            if (id < 0 || !TrayIdExists(id)) {
-                if (++failures > 1000) return {{Event::Kind::TrayDealt}};
+            else if (index - n < static_cast<int>(from.quests.size()))
+                id = from.quests[static_cast<std::size_t>(index - n)] + 99;
+            if (id < 0 || !from.exists(id)) {
+                if (++failures > 1000) return ids;  // no templates at all: nothing can be dealt
                 continue;
             }
             const bool isLarge = IsLarge(id);
-            Piece p = MakePiece(id);
             if (a == 0) {
-                if (!HasPlace(p, s.board.taken, s.enabled)) {
-                    if (++failures > 1000) return {{Event::Kind::TrayDealt}};  // not even a single block fits
+                if (!from.fits(id)) {
+                    if (++failures > 1000) return ids;  // not even a single block fits: a full board
                     continue;
                 }
                 failures = 0;
@@ -138,10 +132,24 @@ Events Game::Deal() {
                 if (large && isLarge) continue;
                 if (isLarge) large = true;
             }
-            s.tray[static_cast<std::size_t>(a)] = TraySlot{false, std::move(p)};
+            ids[static_cast<std::size_t>(a)] = id;
             break;
         }
     }
+    return ids;
+}
+
+Events Game::Deal() {
+    GameState& s = m_State;
+    for (TraySlot& t : s.tray) t = TraySlot{};
+    DealSource from;
+    from.normals = DealableCount(s.score);
+    from.quests = QuestCandidates(s.score);
+    from.exists = [](int id) { return TrayIdExists(id); };
+    from.fits = [&s](int id) { return HasPlace(MakePiece(id), s.board.taken, s.enabled); };
+    const std::array<int, 3> ids = DealTray(*m_Random, from);
+    for (std::size_t a = 0; a < ids.size(); ++a)
+        if (ids[a] >= 0) s.tray[a] = TraySlot{false, MakePiece(ids[a])};
     return {{Event::Kind::TrayDealt}};
 }
 

@@ -20,6 +20,7 @@
 //   placement ends it. A magic block lies anywhere and clears what it covers.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,21 @@ TutorialLayout TutorialStep(int step);
 /// The normal templates dealing may draw from at `score`, of `templates` in all: the last seven
 /// are held back up to 300 points, the last four up to 500, the last two up to 800.
 int DealableCount(int score, int templates);
+
+/// What a tray is dealt from: the normal templates dealing may draw from (ids 0 … normals − 1),
+/// the quests whose reward shape may be dealt (in catalogue order; tray id q + 99), whether a
+/// tray id has a template, and whether its shape has a place on the board as it is now.
+struct DealSource {
+    int normals = 0;
+    std::vector<int> quests;
+    std::function<bool(int)> exists;
+    std::function<bool(int)> fits;
+};
+/// Deals three tray ids from `random`: each draw is uniform over the normals and the quests; slot
+/// 0 must fit (once eleven draws in a row did not, the single block, id 0, is drawn instead);
+/// slots 1 and 2 are not tested, but never bring a second large shape. −1 marks a slot left
+/// empty when more than a thousand draws found nothing (no templates, or a full board).
+std::array<int, 3> DealTray(Random& random, const DealSource& from);
 
 /// One tray slot: empty (its shape placed) or holding a shape.
 struct TraySlot {
