@@ -1,11 +1,14 @@
 #include "quests/QuestManager.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
+#include "rules/Game.h"
 #include "rules/KeyString.h"
 #include "quests/PanelQuest.h"
 #include "quests/PanelQuestArlert.h"
@@ -32,32 +35,40 @@ QuestManager* QuestManager::Instance() {
     return g_Instance;
 }
 
+// What each quest counts and its target are the rules' (rules::QuestCatalogue); its title and
+// the line under it are the panel's.
 std::vector<Quest> QuestManager::MakeCatalogue() {
-    using T = QuestType;
+    static const char* const kTitles[] = {
+        "Rookie",        "Raising Star",   "Mania",          "Super Star",     "Expert",      "Master",
+        "World Record",  "God of Puzzle",  "Twinkle Star",   "Shooting Star",  "Starlight Eyes",
+        "Star Collector", "Glintseeker",   "Starry Night",   "Baby Spinner",   "Pinwheel",    "Windmill",
+        "Merry-go-round", "Breaking News", "God Of Puzzle",  "Starry Night",   "Merry-go-round",
+    };
+    static_assert(sizeof kTitles / sizeof kTitles[0] == rules::kQuestCount);
     std::vector<Quest> q;
-    q.reserve(22);
-    q.emplace_back(1, T::POINT, "Rookie", "Get 700 points", 700, 1);
-    q.emplace_back(2, T::POINT, "Raising Star", "Get 1000 points", 1000, 2);
-    q.emplace_back(3, T::POINT, "Mania", "Get 2000 points", 2000, 3);
-    q.emplace_back(4, T::POINT, "Super Star", "Get 3000 points", 3000, 4);
-    q.emplace_back(5, T::POINT, "Expert", "Get 5000 points", 5000, 5);
-    q.emplace_back(6, T::POINT, "Master", "Get 10000 points", 10000, 6);
-    q.emplace_back(7, T::POINT, "World Record", "Get 30000 points", 30000, 7);
-    q.emplace_back(8, T::POINT, "God of Puzzle", "Get 50000 points", 50000, 8);
-    q.emplace_back(9, T::STAR, "Twinkle Star", "Collect 300 stars", 300, 9);
-    q.emplace_back(10, T::STAR, "Shooting Star", "Collect 500 stars", 500, 10);
-    q.emplace_back(11, T::STAR, "Starlight Eyes", "Collect 1000 stars", 1000, 11);
-    q.emplace_back(12, T::STAR, "Star Collector", "Collect 3000 stars", 3000, 12);
-    q.emplace_back(13, T::STAR, "Glintseeker", "Collect 5000 stars", 5000, 13);
-    q.emplace_back(14, T::STAR, "Starry Night", "Collect 10000 stars", 10000, 14);
-    q.emplace_back(15, T::ROTATE, "Baby Spinner", "Rotate blocks 50 times", 50, 15);
-    q.emplace_back(16, T::ROTATE, "Pinwheel", "Rotate blocks 100 times", 100, 16);
-    q.emplace_back(17, T::ROTATE, "Windmill", "Rotate blocks 300 times", 300, 17);
-    q.emplace_back(18, T::ROTATE, "Merry-go-round", "Rotate blocks 500 times", 500, 18);
-    q.emplace_back(19, T::ADS, "Breaking News", "Watch videos 5 time", 5, 19);
-    q.emplace_back(20, T::ADS, "God Of Puzzle", "Watch a video to use", 1, 20);
-    q.emplace_back(21, T::ADS, "Starry Night", "Watch a video to use", 1, 21);
-    q.emplace_back(22, T::ADS, "Merry-go-round", "Watch a video to use", 1, 22);
+    q.reserve(rules::QuestCatalogue().size());
+    for (const rules::QuestDef& d : rules::QuestCatalogue()) {
+        QuestType type = QuestType::ADS;
+        std::string line;
+        switch (d.kind) {
+            case rules::QuestKind::Point:
+                type = QuestType::POINT;
+                line = fmt::format("Get {} points", d.target);
+                break;
+            case rules::QuestKind::Star:
+                type = QuestType::STAR;
+                line = fmt::format("Collect {} stars", d.target);
+                break;
+            case rules::QuestKind::Rotate:
+                type = QuestType::ROTATE;
+                line = fmt::format("Rotate blocks {} times", d.target);
+                break;
+            case rules::QuestKind::Ads:
+                line = d.target > 1 ? fmt::format("Watch videos {} time", d.target) : "Watch a video to use";
+                break;
+        }
+        q.emplace_back(d.id, type, kTitles[d.id - 1], line, d.target, d.id);
+    }
     return q;
 }
 
