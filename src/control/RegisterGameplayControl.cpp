@@ -1,5 +1,5 @@
-// The gameplay's share of the automation interface: counters, flags, board, tray, selection and
-// rotate button in `state`, and the `drop` command.
+// The gameplay's share of the automation interface: counters and flags (from the game's
+// rules::GameState), board, tray, selection and rotate button in `state`, and the `drop` command.
 #include <cmath>
 #include <string>
 
@@ -37,17 +37,18 @@ void AddState(ControlSession& session, Json& st) {
     GameManager* gm = GameManager::Registered();
     if (!gm) return;
     eng::Scene& scene = session.app().scene();
-    st["score"] = gm->m_Score;
-    st["highScore"] = gm->m_HighScore;
-    st["star"] = gm->m_Star;
-    st["rotate"] = gm->m_Rotate;
-    st["rotateCount"] = gm->m_RotateCount;
-    st["rotateProgress"] = gm->m_RotateProgress;
-    st["rotating"] = gm->m_Rotating;
-    st["isNewBest"] = gm->m_IsNewBest;
-    st["playing"] = gm->m_Playing;
-    st["playOn"] = gm->m_PlayOn;
-    st["tutorial"] = {{"current", gm->m_CurrentTutorial}, {"doing", gm->m_DoingTutorial}};
+    const rules::GameState& g = gm->State();
+    st["score"] = g.score;
+    st["highScore"] = g.highScore;
+    st["star"] = g.starsTotal;
+    st["rotate"] = g.rotationsUsed;
+    st["rotateCount"] = g.rotateCount;
+    st["rotateProgress"] = g.rotateProgress;
+    st["rotating"] = g.rotating;
+    st["isNewBest"] = g.newBest;
+    st["playing"] = g.playing;
+    st["playOn"] = g.playOn;
+    st["tutorial"] = {{"current", g.tutorialStep}, {"doing", g.doingTutorial}};
     if (MoveHint* hint = MoveHint::Registered()) {
         Json cells = Json::array();
         for (search::Mask m = hint->Cells(); m; m &= m - 1) {
@@ -94,7 +95,7 @@ void AddState(ControlSession& session, Json& st) {
 
     if (ButtonRotate* b = gm->m_ButtonRotate) {
         eng::Vec2 p = ToScreen(scene, b->transform().Position());
-        st["rotateButton"] = {{"x", p.x}, {"y", p.y}, {"count", gm->m_RotateCount}, {"videoBadge", gm->RotateVideoBadgeShown()}};
+        st["rotateButton"] = {{"x", p.x}, {"y", p.y}, {"count", g.rotateCount}, {"videoBadge", gm->RotateVideoBadgeShown()}};
     }
 }
 

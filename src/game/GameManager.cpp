@@ -15,7 +15,6 @@
 #include "game/LabelScoreIngame.h"
 #include "game/StatsKeeper.h"
 #include "rules/Game.h"
-#include "rules/SaveGame.h"
 #include "game/ScoreText.h"
 #include "game/Tutorial.h"
 #include "shapes/Shape.h"
@@ -45,7 +44,9 @@ void SetActive(eng::GameObject* o, bool on) {
 }
 }  // namespace
 
-GameManager::GameManager() = default;
+GameManager::GameManager() {
+    m_State.tutorialStep = 0;  // until the start of play reads the stored step
+}
 
 GameManager::~GameManager() {
     if (g_Instance == this) g_Instance = nullptr;
@@ -725,33 +726,26 @@ void GameManager::SaveData() {
     // A shape still landing is on the board and in the tray at once; the end of its move saves.
     for (const Shape* s : m_TrayBlocks)
         if (s && s->doingFit) return;
+    // The board and the tray as they stand, into the rules' state, which writes the text.
     Board* board = Board::Instance();
-    SaveGame g;
-    for (int x = 0; x < board->m_BoardWidth; ++x) {
-        std::vector<int> column;
-        for (int y = 0; y < board->m_BoardHeight; ++y) {
+    m_State.board = rules::Board{};
+    for (int x = 0; x < board->m_BoardWidth && x < rules::kBoardWidth; ++x)
+        for (int y = 0; y < board->m_BoardHeight && y < rules::kBoardHeight; ++y) {
             const Tile* t = board->GetTile(x, y);
-            int v = t ? t->Value : 0;
-            if (v > 0 && t->Block && t->Block->IsStarShown()) v += 100;
-            column.push_back(v);
+            if (t && t->Value > 0) m_State.board.Set(x, y, t->Value, t->Block && t->Block->IsStarShown());
         }
-        g.board.push_back(EncodeColumn(column));
-    }
     for (std::size_t i = 0; i < 3; ++i) {
         const Shape* s = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
-        if (!s || s->placed) {
-            g.tray[i] = -1;
-            continue;
-        }
-        g.tray[i] = trayIds[i];
-        g.trayTurns[i] = QuarterTurns(*s);
-        g.trayMagic[i] = s->m_Value == 999;
+        rules::TraySlot& slot = m_State.tray[i];
+        slot = rules::TraySlot{};
+        if (!s || s->placed) continue;
+        slot.empty = false;
+        slot.piece.id = trayIds[i];
+        slot.piece.turns = QuarterTurns(*s);
+        slot.piece.magic = s->m_Value == 999;
     }
-    g.rotateProgress = m_RotateProgress;
-    g.rotateCount = m_RotateCount;
-    g.score = m_Score;
     // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
-    prefs.SetString(m_SaveKey, g.ToJson());
+    prefs.SetString(m_SaveKey, rules::SaveText(m_State));
 }
 
 void GameManager::LoadData() {
@@ -764,14 +758,13 @@ void GameManager::LoadData() {
     Board* board = Board::Instance();
     board->Init();
     auto idOk = [this](int t) {
-        const std::size_t entry = static_cast<std::size_t>(t >= 100 ? t - 100 : (t < 0 ? 0 : t));
-        if (t < -1 || t >= 200) return false;
+        const std::size_t entry = static_cast<std::size_t>(t >= 100 ? t - 100 : t);
         const std::vector<eng::Prefab>& list = t >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
         return entry < list.size() && static_cast<bool>(list[entry]);
     };
-    RestoredGame r;
     std::string why;
-    if (!DecodeSaveGame(text, board->m_BoardWidth, board->m_BoardHeight, idOk, &r, &why)) {
+    if (board->m_BoardWidth != rules::kBoardWidth || board->m_BoardHeight != rules::kBoardHeight) why = "board size";
+    if (!why.empty() || !rules::LoadSave(text, m_State, &why, idOk)) {
         // The normal game's is kept under "key_save_game_corrupt", a side game's beside its own key.
         const std::string aside = m_SaveKey + kCorruptSuffix;
         eng::Log::Infof("saved game not restored ({}); kept under {}, a new game starts", why, aside);
@@ -780,17 +773,15 @@ void GameManager::LoadData() {
         GenerateTray();
         return;
     }
-    const SaveGame& g = r.record;
 
-    for (int x = 0; x < board->m_BoardWidth; ++x)
-        for (int y = 0; y < board->m_BoardHeight; ++y) {
-            const int c = r.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            if (c > 0) board->ShowTileBlock(x, y, c + (r.stars[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] ? 10 : 0));
-        }
+    for (int x = 0; x < rules::kBoardWidth; ++x)
+        for (int y = 0; y < rules::kBoardHeight; ++y)
+            if (m_State.board.Taken(x, y)) board->ShowTileBlock(x, y, m_State.board.Colour(x, y) + (m_State.board.Star(x, y) ? 10 : 0));
 
     ClearTray();
     for (std::size_t i = 0; i < 3; ++i) {
-        const int t = g.tray[i];
+        const rules::TraySlot& slot = m_State.tray[i];
+        const int t = slot.empty ? -1 : slot.piece.id;
         const eng::Prefab& prefab = t == -1 ? m_ShapePrefabs[0] : t >= 100 ? m_QuestShapePrefabs[static_cast<std::size_t>(t % 100)] : m_ShapePrefabs[static_cast<std::size_t>(t)];
         eng::GameObject* obj = MakeShape(prefab);
         Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
@@ -806,19 +797,13 @@ void GameManager::LoadData() {
             shape->appear = true;
             continue;
         }
-        for (int k = 0; k < g.trayTurns[i]; ++k) shape->Rotate();
-        if (g.trayMagic[i]) shape->ActiveMagicBlock();
+        for (int k = 0; k < slot.piece.turns; ++k) shape->Rotate();
+        if (slot.piece.magic) shape->ActiveMagicBlock();
         shape->Appear(SlotPosition(static_cast<int>(i)));
         trayIds[i] = t;
     }
 
-    m_RotateProgress = g.rotateProgress;
-    m_RotateCount = g.rotateCount;
-    m_Score = g.score;
-    m_Rotating = false;
-    m_IsNewBest = false;
-    m_PlayOn = false;
-    m_Playing = true;
+    // The meter, the score and the flags came back with the rules' state.
     if (m_LabelScoreIngame) m_LabelScoreIngame->ForceSet();
     if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(m_RotateProgress);
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);

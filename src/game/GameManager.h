@@ -14,6 +14,7 @@
 #include "engine/ObjectPool.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "rules/Game.h"
 #include "ui/PopupName.h"
 
 namespace eng {
@@ -30,13 +31,24 @@ class Shape;
 class Tutorial;
 
 /// One instance in the play scene. Fields marked "scene" are set by the scene builder before the
-/// scene starts and never assigned by the game; the rest are the game's own. Other controllers
+/// scene starts and never assigned by the game; the rest are the game's own. The counters and
+/// flags of a game (score, best, stars, rotations, the meter, the tutorial's step, playing, the
+/// continue) are names for the fields of one rules::GameState (State()), which the automation
+/// interface reads and the saved game is written from. Other controllers
 /// read the scene data held here (templates, block sprites, tray, counters, flags). Main thread.
 class GameManager : public eng::Component {
 public:
     GameManager();
     ~GameManager() override;
 
+    /// The game's counters and flags as the rules hold them. The board and the tray in it are
+    /// filled from the play screen when the game is saved (SaveData).
+    const rules::GameState& State() const { return m_State; }
+
+private:
+    rules::GameState m_State;  // first: the counter fields below are names for its members
+
+public:
     /// The registered instance; if none has registered, a bare one on a new object of the current
     /// scene (it belongs to that scene and dies with it).
     static GameManager* Instance();
@@ -86,33 +98,33 @@ public:
 
     // ---- Counters ----------------------------------------------------------------------------------
     /// This game's score.
-    int m_Score = 0;
+    int& m_Score = m_State.score;
     /// The best score (stored under "key_high_score").
-    int m_HighScore = 0;
+    int& m_HighScore = m_State.highScore;
     /// Stars collected over all games (stored).
-    int m_Star = 0;
+    int& m_Star = m_State.starsTotal;
     /// Rotations used over all games (stored).
-    int m_Rotate = 0;
+    int& m_Rotate = m_State.rotationsUsed;
     /// This game has passed the stored best score.
-    bool m_IsNewBest = false;
+    bool& m_IsNewBest = m_State.newBest;
 
     // ---- Tutorial ------------------------------------------------------------------------------------
     /// The hand pointer and step frames (scene; may be null).
     Tutorial* m_Tutorial = nullptr;
     /// A tutorial step is on the board.
-    bool m_DoingTutorial = false;
+    bool& m_DoingTutorial = m_State.doingTutorial;
     /// The tutorial step 0..3; 4 once done.
-    int m_CurrentTutorial = 0;
+    int& m_CurrentTutorial = m_State.tutorialStep;
 
     // ---- Rotation ----------------------------------------------------------------------------------
     /// The rotate button (scene).
     ButtonRotate* m_ButtonRotate = nullptr;
     /// Rotate mode is on: a tap on a tray shape turns it.
-    bool m_Rotating = false;
+    bool& m_Rotating = m_State.rotating;
     /// Rotations available.
-    int m_RotateCount = 0;
+    int& m_RotateCount = m_State.rotateCount;
     /// Stars gathered toward the next rotation, 0..5.
-    int m_RotateProgress = 0;
+    int& m_RotateProgress = m_State.rotateProgress;
     /// The readout at the rotate button; shows m_RotateCount (scene).
     ScoreText* m_TextStarCount = nullptr;
     /// One turn hint per tray slot, shown over unplaced shapes in rotate mode (scene; ≤ 3).
@@ -146,12 +158,12 @@ public:
     /// The tray shape offered as a magic block (set by the shape), or null.
     Shape* m_CurrentMagicBlock = nullptr;
     /// The game takes input and saves; false from game over until a new game or a continue.
-    bool m_Playing = true;
+    bool& m_Playing = m_State.playing;
     /// The one continue of this game has been used.
-    bool m_PlayOn = false;
+    bool& m_PlayOn = m_State.playOn;
     /// Games started by Reset since the scene started (a reward bought in one game is not paid
     /// into the next).
-    long m_GameNumber = 0;
+    long& m_GameNumber = m_State.gameNumber;
 
     // ---- A game on the side (the daily challenge) ------------------------------------------------------
     /// The preference key of the game in progress: "key_save_game" for the normal game.

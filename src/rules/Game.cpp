@@ -538,8 +538,7 @@ Events Game::NextTutorialStep() {
 
 // ---- the saved game and the preference file ------------------------------------------------------------
 
-std::string Game::SaveText() const {
-    const GameState& s = m_State;
+std::string SaveText(const GameState& s) {
     if (!s.playing) return "";
     SaveGame g;
     for (int x = 0; x < kBoardWidth; ++x) {
@@ -567,14 +566,10 @@ std::string Game::SaveText() const {
     return g.ToJson();
 }
 
-bool Game::LoadSave(const std::string& text, std::string* why) {
-    auto idOk = [](int t) {
-        if (t < -1 || t >= 200) return false;
-        return t == -1 || TrayIdExists(t);
-    };
+bool LoadSave(const std::string& text, GameState& s, std::string* why, const std::function<bool(int)>& idOk) {
     RestoredGame r;
-    if (!DecodeSaveGame(text, kBoardWidth, kBoardHeight, idOk, &r, why)) return false;
-    GameState& s = m_State;
+    auto ok = [&idOk](int t) { return t >= -1 && t < 200 && (t == -1 || idOk(t)); };
+    if (!DecodeSaveGame(text, kBoardWidth, kBoardHeight, ok, &r, why)) return false;
     s.board = Board{};
     for (int x = 0; x < kBoardWidth; ++x)
         for (int y = 0; y < kBoardHeight; ++y) {
@@ -589,6 +584,7 @@ bool Game::LoadSave(const std::string& text, std::string* why) {
             continue;
         }
         Piece p = MakePiece(t);
+        p.id = t;
         for (int k = 0; k < g.trayTurns[i]; ++k) p.TurnClockwise();
         p.magic = g.trayMagic[i];
         s.tray[i] = TraySlot{false, std::move(p)};
@@ -601,6 +597,12 @@ bool Game::LoadSave(const std::string& text, std::string* why) {
     s.playOn = false;
     s.playing = true;
     return true;
+}
+
+std::string Game::SaveText() const { return rules::SaveText(m_State); }
+
+bool Game::LoadSave(const std::string& text, std::string* why) {
+    return rules::LoadSave(text, m_State, why, [](int t) { return TrayIdExists(t); });
 }
 
 void Game::ReadPrefs(const nlohmann::json& prefs) {

@@ -136,6 +136,14 @@ struct GameState {
     bool firstTime = false;  ///< a saved game has been restored once
 };
 
+/// The saved-game text of `s`: its board, tray (tray ids, turns, magic), meter and score; "" once
+/// the game is over (not playing).
+std::string SaveText(const GameState& s);
+/// Restores a saved game into `s` (board, tray, meter, score; play goes on, no continue used, no
+/// new best, rotate mode off); false (`s` untouched) with the reason in `why` when it does not read
+/// for this board or names a tray id that `idOk` refuses (−1 is an empty slot).
+bool LoadSave(const std::string& text, GameState& s, std::string* why, const std::function<bool(int)>& idOk);
+
 /// What a command did, in order.
 struct Event {
     enum class Kind {
