@@ -21,8 +21,6 @@
 #include "shapes/ShapeBlock.h"
 #include "ads/AdController.h"
 #include "audio/SoundManager.h"
-#include "quests/QuestManager.h"
-#include "quests/QuestType.h"
 #include "support/Leaderboard.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
@@ -32,12 +30,7 @@ namespace qm {
 namespace {
 GameManager* g_Instance = nullptr;
 
-constexpr int kQuestPoint = static_cast<int>(QuestType::POINT);
-constexpr int kQuestStar = static_cast<int>(QuestType::STAR);
-constexpr int kQuestRotate = static_cast<int>(QuestType::ROTATE);
 
-// Quests in the catalogue (ids 1 to 22), used when no quest manager is in the scene.
-constexpr int kQuestCount = 22;
 
 void SetActive(eng::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -581,16 +574,9 @@ int GameManager::DealableCount(int score) const {
 std::vector<int> GameManager::QuestCandidates(int score) const {
     std::vector<int> q;
     if (score <= 300 || !m_KeepsRecords) return q;
-    std::vector<int> ids;
-    const QuestManager* quests = m_QuestManager ? m_QuestManager : QuestManager::Registered();
-    if (quests && !quests->m_ListQuest.empty()) {
-        for (const Quest& quest : quests->m_ListQuest) ids.push_back(quest.id);
-    } else {
-        for (int id = 1; id <= kQuestCount; ++id) ids.push_back(id);  // the catalogue's order
-    }
     const eng::Prefs& prefs = scene().prefs();
-    for (int id : ids)
-        if (prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, id), 0) == 1) q.push_back(id);
+    for (const rules::QuestDef& d : rules::QuestCatalogue())
+        if (prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, d.id), 0) == 1) q.push_back(d.id);
     return q;
 }
 
@@ -834,7 +820,7 @@ void GameManager::AddScore(int add) {
     }
     m_HighScore = m_Score;
     scene().prefs().SetInt(KeyString::KEY_HIGH_SCORE, m_HighScore);
-    ReportQuest(kQuestPoint);
+    ReportQuest(rules::QuestKind::Point);
 }
 
 void GameManager::AddStar(bool reportQuest) {
@@ -846,7 +832,7 @@ void GameManager::CountStar(bool reportQuest) {
     if (m_KeepsRecords) {
         m_Star += 1;
         scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
-        if (reportQuest) ReportQuest(kQuestStar);
+        if (reportQuest) ReportQuest(rules::QuestKind::Star);
     }
     m_RotateProgress += 1;
     if (m_RotateProgress == 6) {
@@ -883,7 +869,7 @@ void GameManager::AddRotate() {
     if (!m_KeepsRecords) return;
     m_Rotate += 1;
     scene().prefs().SetInt(KeyString::KEY_ROTATE, m_Rotate);
-    ReportQuest(kQuestRotate);
+    ReportQuest(rules::QuestKind::Rotate);
 }
 
 void GameManager::OnRotateReward() {
@@ -927,9 +913,8 @@ void GameManager::ShowInterstitial() {
     if (AdController* ads = AdController::Registered()) ads->ShowInterstitial();
 }
 
-void GameManager::ReportQuest(int questType) {
-    QuestManager* q = m_QuestManager ? m_QuestManager : QuestManager::Registered();
-    if (q) q->ReportQuest(static_cast<QuestType>(questType));
+void GameManager::ReportQuest(rules::QuestKind kind) {
+    if (m_OnQuestCounter) m_OnQuestCounter(kind);
 }
 
 void GameManager::SubmitScore(int score) {

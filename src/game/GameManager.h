@@ -3,6 +3,7 @@
 // return, rotate-tap), the end of a tray and of a game, dealing, score, stars and rotations.
 #include <array>
 #include <functional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ namespace qm {
 
 class ButtonRotate;
 class LabelScoreIngame;
-class QuestManager;
 class ScoreText;
 class Shape;
 class Tutorial;
@@ -143,8 +143,9 @@ public:
     std::vector<eng::SpriteRef> m_NumberSprites;
 
     // ---- Screen objects (scene) ---------------------------------------------------------------------
-    /// Receives quest reports (null: the registered QuestManager, if any).
-    QuestManager* m_QuestManager = nullptr;
+    /// Told that a counter the quests of a kind read (best, stars, rotations) has changed and
+    /// been stored (scene: the quest manager's report; empty: nothing is told).
+    std::function<void(rules::QuestKind)> m_OnQuestCounter;
     /// The running score label.
     LabelScoreIngame* m_LabelScoreIngame = nullptr;
     /// The in-game new-best mark.
@@ -287,7 +288,7 @@ private:
     bool IsRewardVideoLoaded() const;
     void ShowRewardVideo(RewardVideoType type);
     void ShowInterstitial();
-    void ReportQuest(int questType);
+    void ReportQuest(rules::QuestKind kind);
     void SpendRotation();
     void SubmitScore(int score);
     // The tutorial's hand and frames.

@@ -48,26 +48,14 @@ std::vector<Quest> QuestManager::MakeCatalogue() {
     std::vector<Quest> q;
     q.reserve(rules::QuestCatalogue().size());
     for (const rules::QuestDef& d : rules::QuestCatalogue()) {
-        QuestType type = QuestType::ADS;
         std::string line;
         switch (d.kind) {
-            case rules::QuestKind::Point:
-                type = QuestType::POINT;
-                line = fmt::format("Get {} points", d.target);
-                break;
-            case rules::QuestKind::Star:
-                type = QuestType::STAR;
-                line = fmt::format("Collect {} stars", d.target);
-                break;
-            case rules::QuestKind::Rotate:
-                type = QuestType::ROTATE;
-                line = fmt::format("Rotate blocks {} times", d.target);
-                break;
-            case rules::QuestKind::Ads:
-                line = d.target > 1 ? fmt::format("Watch videos {} time", d.target) : "Watch a video to use";
-                break;
+            case rules::QuestKind::Point: line = fmt::format("Get {} points", d.target); break;
+            case rules::QuestKind::Star: line = fmt::format("Collect {} stars", d.target); break;
+            case rules::QuestKind::Rotate: line = fmt::format("Rotate blocks {} times", d.target); break;
+            case rules::QuestKind::Ads: line = d.target > 1 ? fmt::format("Watch videos {} time", d.target) : "Watch a video to use"; break;
         }
-        q.emplace_back(d.id, type, kTitles[d.id - 1], line, d.target, d.id);
+        q.emplace_back(d.id, QuestTypeOf(d.kind), kTitles[d.id - 1], line, d.target, d.id);
     }
     return q;
 }

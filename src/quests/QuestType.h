@@ -1,6 +1,8 @@
 #pragma once
 // What a quest counts, by its stored value.
 
+#include "rules/Game.h"
+
 namespace qm {
 
 enum class QuestType {
@@ -11,6 +13,17 @@ enum class QuestType {
 };
 
 /// The type's name as the automation interface shows it ("POINT"); "" when out of range.
+/// The panel's name for what a quest of the rules counts.
+inline QuestType QuestTypeOf(rules::QuestKind k) {
+    switch (k) {
+        case rules::QuestKind::Point: return QuestType::POINT;
+        case rules::QuestKind::Star: return QuestType::STAR;
+        case rules::QuestKind::Rotate: return QuestType::ROTATE;
+        case rules::QuestKind::Ads: return QuestType::ADS;
+    }
+    return QuestType::ADS;
+}
+
 inline const char* QuestTypeText(QuestType t) {
     switch (t) {
         case QuestType::POINT: return "POINT";

@@ -32,6 +32,8 @@
 #include "game/ScoreText.h"
 #include "game/StarCollect.h"
 #include "game/Tutorial.h"
+#include "quests/QuestManager.h"
+#include "quests/QuestType.h"
 #include "scene/BestScoreLabel.h"
 #include "scene/AccessBuild.h"
 #include "scene/Breathe.h"
@@ -457,6 +459,10 @@ void BuildGameplay(SceneContext& ctx) {
     // The controller.
     GameObject* gmObj = Child(scene, world, "GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
+    // The game controller tells the quests when a counter they read has changed.
+    gm->m_OnQuestCounter = [](rules::QuestKind k) {
+        if (QuestManager* q = QuestManager::Registered()) q->ReportQuest(QuestTypeOf(k));
+    };
 
     // Board and its well.
     GameObject* boardObj = Child(scene, world, "Board", {0, kBoardY, 0});

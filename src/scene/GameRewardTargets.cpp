@@ -59,9 +59,7 @@ void GameRewardTargets::PayMagicBlock() {
 }
 
 bool GameRewardTargets::PayQuest() {
-    QuestManager* quests = nullptr;
-    if (GameManager* gm = GameManager::Registered()) quests = gm->m_QuestManager;
-    if (!quests) quests = QuestManager::Registered();
+    QuestManager* quests = QuestManager::Registered();
     if (!quests) return false;
     quests->OnRewardQuest();
     return true;
