@@ -19,8 +19,10 @@ namespace plat::web {
 class WebText : public TextRenderer {
 public:
     /// Draws through `renderer` (not owned; must outlive this object), keeping at most
-    /// `cacheEntries` lines (at least 1).
-    explicit WebText(WebRenderer& renderer, std::size_t cacheEntries = 512);
+    /// `cacheEntries` lines (at least 1). Each line is a canvas of its own, and a browser's
+    /// canvas costs far more than its pixels: 192 holds the busiest screen's lines (the
+    /// statistics with the play screen under them) without keeping every score ever shown.
+    explicit WebText(WebRenderer& renderer, std::size_t cacheEntries = 192);
     /// Frees the cached textures.
     ~WebText() override;
     WebText(const WebText&) = delete;

@@ -31,6 +31,12 @@ Module.qm = (function () {
     return !!qm.ctx;
   };
 
+  // Canvases the textures hold now (their own, tinted copies not counted).
+  qm.canvasCount = function () {
+    let n = 0;
+    for (const t of qm.tex.values()) if (t.c) ++n;
+    return n;
+  };
   qm.addTexture = function (id, canvas, w, h) {
     qm.tex.set(id, { c: canvas, px: null, w: w, h: h, tints: new Map() });
   };
@@ -187,67 +193,89 @@ Module.qm = (function () {
   // touches them, in order, clipped to them), and a frame like the last draws nothing. A box
   // is a draw's screen bounds grown by 2 pixels for smoothed edges. Many scattered changes, a
   // resized or lost canvas, or another clear colour repaint the whole canvas.
-  qm.frame = null;           // {clear, draws: [{kind, args, V, I, box}]} being recorded
+  // Two frames take turns, the one being recorded and the one on the canvas, and their draw
+  // records are kept and filled again in place: recording makes no garbage (at 60 frames a
+  // second, fresh records would keep the collector busy and the tab's memory high).
+  qm.frame = null;           // {clear, count, draws: [{kind, args, n, V, icount, I, box}]} being recorded
   qm.shown = null;           // the frame on the canvas
   qm.damage = { frames: 0, full: 0, same: 0, pixels: 0 };  // drawn share = pixels / (frames * w * h)
+  const frames = [{ clear: '', count: 0, draws: [] }, { clear: '', count: 0, draws: [] }];
   const grow = 2;
-  function boxOfPoints(pts) {
-    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-    for (let k = 0; k < pts.length; k += 2) {
-      x0 = Math.min(x0, pts[k]); y0 = Math.min(y0, pts[k + 1]); x1 = Math.max(x1, pts[k]); y1 = Math.max(y1, pts[k + 1]);
-    }
-    return [x0 - grow, y0 - grow, x1 + grow, y1 + grow];
+  function newRecord() {
+    return { kind: 0, args: new Float64Array(14), n: 0, V: new Float32Array(0), icount: 0, I: new Int32Array(0),
+      box: new Float64Array(4) };
+  }
+  function nextRecord(kind) {
+    if (!qm.frame) qm.beginFrame(0, 0, 0);
+    const f = qm.frame;
+    if (f.count === f.draws.length) f.draws.push(newRecord());
+    const d = f.draws[f.count++];
+    d.kind = kind;
+    return d;
   }
   qm.beginFrame = function (r, g, b) {
-    qm.frame = { clear: css(r, g, b, 1), draws: [] };
+    const f = frames[0] === qm.shown ? frames[1] : frames[0];
+    f.clear = css(r, g, b, 1);
+    f.count = 0;
+    qm.frame = f;
   };
   qm.recordTexture = function (id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a) {
-    if (!qm.frame) qm.beginFrame(0, 0, 0);
-    let pts;
+    const d = nextRecord(0), A = d.args, box = d.box;
+    A[0] = id; A[1] = sx; A[2] = sy; A[3] = sw; A[4] = sh; A[5] = dx; A[6] = dy; A[7] = dw; A[8] = dh;
+    A[9] = angle; A[10] = r; A[11] = g; A[12] = b; A[13] = a;
+    d.n = 0; d.icount = 0;
     if (angle === 0) {
-      pts = [dx, dy, dx + dw, dy + dh];
+      box[0] = Math.min(dx, dx + dw); box[1] = Math.min(dy, dy + dh); box[2] = Math.max(dx, dx + dw); box[3] = Math.max(dy, dy + dh);
     } else {
+      // The turned rectangle's corners (no destructuring: Emscripten 3.1.6's minifier drops it).
       const cx = dx + dw / 2, cy = dy + dh / 2, c = Math.cos(angle * Math.PI / 180), s = Math.sin(angle * Math.PI / 180);
-      pts = [];
-      const corners = [-dw / 2, -dh / 2, dw / 2, -dh / 2, dw / 2, dh / 2, -dw / 2, dh / 2];  // (no destructuring:
-      for (let k = 0; k < 8; k += 2) {                                                      // Emscripten 3.1.6's minifier drops it)
-        pts.push(cx + corners[k] * c - corners[k + 1] * s, cy + corners[k] * s + corners[k + 1] * c);
-      }
+      const ex = Math.abs(dw / 2 * c) + Math.abs(dh / 2 * s), ey = Math.abs(dw / 2 * s) + Math.abs(dh / 2 * c);
+      box[0] = cx - ex; box[1] = cy - ey; box[2] = cx + ex; box[3] = cy + ey;
     }
-    qm.frame.draws.push({ kind: 0, args: [id, sx, sy, sw, sh, dx, dy, dw, dh, angle, r, g, b, a], V: null, I: null, box: boxOfPoints(pts) });
+    box[0] -= grow; box[1] -= grow; box[2] += grow; box[3] += grow;
   };
   qm.recordGeometry = function (id, vptr, vcount, iptr, icount) {
-    if (!qm.frame) qm.beginFrame(0, 0, 0);
-    const V = HEAPF32.slice(vptr >> 2, (vptr >> 2) + vcount * 8);
-    const I = icount > 0 ? HEAP32.slice(iptr >> 2, (iptr >> 2) + icount) : null;
-    const pts = [];
-    for (let k = 0; k < vcount; ++k) pts.push(V[k * 8], V[k * 8 + 1]);
-    qm.frame.draws.push({ kind: 1, args: [id, vcount, icount], V: V, I: I, box: boxOfPoints(pts) });
+    const d = nextRecord(1), box = d.box;
+    d.args[0] = id; d.args[1] = vcount; d.args[2] = icount;
+    if (d.V.length < vcount * 8) d.V = new Float32Array(Math.max(vcount * 8, d.V.length * 2));
+    d.V.set(HEAPF32.subarray(vptr >> 2, (vptr >> 2) + vcount * 8));
+    d.n = vcount * 8;
+    d.icount = Math.max(0, icount);
+    if (d.icount > 0) {
+      if (d.I.length < d.icount) d.I = new Int32Array(Math.max(d.icount, d.I.length * 2));
+      d.I.set(HEAP32.subarray(iptr >> 2, (iptr >> 2) + d.icount));
+    }
+    const V = d.V;
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    for (let k = 0; k < d.n; k += 8) {
+      x0 = Math.min(x0, V[k]); y0 = Math.min(y0, V[k + 1]); x1 = Math.max(x1, V[k]); y1 = Math.max(y1, V[k + 1]);
+    }
+    box[0] = x0 - grow; box[1] = y0 - grow; box[2] = x1 + grow; box[3] = y1 + grow;
   };
-  const sameArray = (a, b) => {
-    if (a === b) return true;
-    if (!a || !b || a.length !== b.length) return false;
-    for (let k = 0; k < a.length; ++k) if (a[k] !== b[k]) return false;
+  const samePrefix = (a, b, n) => {
+    for (let k = 0; k < n; ++k) if (a[k] !== b[k]) return false;
     return true;
   };
-  const sameDraw = (a, b) => a.kind === b.kind && sameArray(a.args, b.args) && sameArray(a.V, b.V) && sameArray(a.I, b.I);
+  const sameDraw = (a, b) => a.kind === b.kind && samePrefix(a.args, b.args, a.kind === 0 ? 14 : 3) &&
+    a.n === b.n && samePrefix(a.V, b.V, a.n) && a.icount === b.icount && samePrefix(a.I, b.I, a.icount);
   const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
   function run(d) {
-    if (d.kind === 0) qm.drawTexture.apply(null, d.args);
-    else qm.drawGeometry(d.args[0], d.V, d.args[1], d.I, d.args[2]);
+    const A = d.args;
+    if (d.kind === 0) qm.drawTexture(A[0], A[1], A[2], A[3], A[4], A[5], A[6], A[7], A[8], A[9], A[10], A[11], A[12], A[13]);
+    else qm.drawGeometry(A[0], d.V, A[1], d.icount > 0 ? d.I : null, d.icount);
   }
   // The boxes where two frames differ (null: they cannot be compared, repaint it all).
   function changes(old, now) {
-    const a = old.draws, b = now.draws, boxes = [];
+    const a = old.draws, b = now.draws, na = old.count, nb = now.count, boxes = [];
     let i = 0;
-    while (i < a.length && i < b.length && sameDraw(a[i], b[i])) ++i;
+    while (i < na && i < nb && sameDraw(a[i], b[i])) ++i;
     let j = 0;
-    while (j < a.length - i && j < b.length - i && sameDraw(a[a.length - 1 - j], b[b.length - 1 - j])) ++j;
-    if (a.length === b.length) {  // the same draws, some of them moved or changed: those only
-      for (let k = i; k < a.length - j; ++k) if (!sameDraw(a[k], b[k])) boxes.push(a[k].box, b[k].box);
+    while (j < na - i && j < nb - i && sameDraw(a[na - 1 - j], b[nb - 1 - j])) ++j;
+    if (na === nb) {  // the same draws, some of them moved or changed: those only
+      for (let k = i; k < na - j; ++k) if (!sameDraw(a[k], b[k])) boxes.push(a[k].box, b[k].box);
     } else {
-      for (let k = i; k < a.length - j; ++k) boxes.push(a[k].box);
-      for (let k = i; k < b.length - j; ++k) boxes.push(b[k].box);
+      for (let k = i; k < na - j; ++k) boxes.push(a[k].box);
+      for (let k = i; k < nb - j; ++k) boxes.push(b[k].box);
     }
     // Overlapping boxes become one; more than a few left, one box round them all.
     const merged = [];
@@ -276,7 +304,7 @@ Module.qm = (function () {
     ctx.globalCompositeOperation = 'source-over';
     ctx.fillStyle = f.clear;
     ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-    for (const d of f.draws) run(d);
+    for (let k = 0; k < f.count; ++k) run(f.draws[k]);
   }
   // Puts the recorded frame on the canvas (at Present, or before its pixels are read).
   qm.flush = function () {
@@ -312,7 +340,7 @@ Module.qm = (function () {
       ctx.globalCompositeOperation = 'source-over';
       ctx.fillStyle = f.clear;
       ctx.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-      for (const d of f.draws) if (meets(d.box, b)) run(d);
+      for (let k = 0; k < f.count; ++k) if (meets(f.draws[k].box, b)) run(f.draws[k]);
       ctx.restore();
     }
   };
