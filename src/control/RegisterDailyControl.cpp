@@ -40,15 +40,20 @@ void RegisterDailyControl(ControlSession& s) {
                 if (daily->record().Find(daily->Today())) return ControlSession::Error("today's daily game is played already");
                 return ControlSession::Error("no daily game now (tutorial, or the game is over)");
             }
-            if (!cs.RunUntil([daily] { return daily->Active() || !daily->Pending(); }, 600))
-                return ControlSession::Error("the move under way did not end");
+            if (!cs.RunUntil([daily] { return daily->Active() || !daily->Pending(); }, 600)) {
+                daily->CancelPending();  // no switch later, out of the blue
+                return ControlSession::Error("the move under way did not end (a shape is still held)");
+            }
             if (!daily->Active()) return ControlSession::Error("today's daily game is over");
             return {{"ok", true}, {"active", true}};
         }
         if (action == "leave") {
             if (!daily->Active()) return ControlSession::Error("no daily game is on");
             daily->RequestLeave();
-            if (!cs.RunUntil([daily] { return !daily->Active(); }, 600)) return ControlSession::Error("the move under way did not end");
+            if (!cs.RunUntil([daily] { return !daily->Active(); }, 600)) {
+                daily->CancelPending();
+                return ControlSession::Error("the move under way did not end (a shape is still held)");
+            }
             return {{"ok", true}, {"active", false}};
         }
         if (action == "show") {

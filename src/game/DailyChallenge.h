@@ -96,6 +96,8 @@ public:
     bool Active() const { return m_Active; }
     /// A switch is waiting for the end of a move.
     bool Pending() const { return m_Pending != Switch::None; }
+    /// Forgets a switch still waiting.
+    void CancelPending() { m_Pending = Switch::None; }
     /// Today (local days since 1970-01-01, by the wall clock).
     std::int64_t Today() const;
     /// The date of the daily game on the board, or today's outside one.

@@ -172,6 +172,36 @@ TEST_F(DailyControl, HomeBringsBackRotateModeTheNewBestMarkAndTheUsedContinue) {
     EXPECT_EQ(PrefsButDaily(), before);
 }
 
+// A switch asked for while a shape is held waits for the move to end; a script that cannot
+// wait for it gets an error and no switch later.
+TEST_F(DailyControl, ASwitchWaitsForTheHeldShape) {
+    Begin();
+    Command({{"cmd", "advance"}, {"seconds", 1}});
+    Command({{"cmd", "key"}, {"key", "1"}});  // slot 0's shape held over the board by keys
+    ASSERT_NE(State()["selected"], 0);
+    Json a = Command({{"cmd", "daily"}});
+    EXPECT_FALSE(a["ok"].get<bool>());
+    EXPECT_NE(a["error"].get<std::string>().find("held"), std::string::npos);
+    EXPECT_EQ(Daily()["pending"], false);
+    Command({{"cmd", "key"}, {"key", "enter"}});  // dropped (or back to its slot)
+    Command({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_EQ(Daily()["active"], false);
+
+    const Json save = Command({{"cmd", "prefs"}})["prefs"]["key_save_game"];
+    Command({{"cmd", "key"}, {"key", "2"}});
+    for (const char* k : {"left", "left", "left", "left", "down", "down", "down", "down"}) Command({{"cmd", "key"}, {"key", k}});
+    ASSERT_TRUE(qm::DailyChallenge::Registered()->RequestStart());  // as the popup's button asks
+    Command({{"cmd", "advance"}, {"frames", 2}});
+    EXPECT_EQ(Daily()["pending"], true);
+    EXPECT_EQ(Daily()["active"], false);
+    Command({{"cmd", "key"}, {"key", "enter"}});
+    Command({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_EQ(Daily()["active"], true);
+    EXPECT_EQ(State()["score"], 0);
+    ASSERT_TRUE(Command({{"cmd", "daily"}, {"action", "leave"}})["ok"].get<bool>());
+    EXPECT_NE(Command({{"cmd", "prefs"}})["prefs"]["key_save_game"], save);  // the move made while it waited counts
+}
+
 // The daily game of a date deals the same trays for the same moves on every install, whatever
 // the normal game's seed, and goes on dealing the same after a restart in the middle; another
 // date deals others.
