@@ -18,8 +18,6 @@ namespace qm {
 
 namespace {
 
-AdController* g_Instance = nullptr;
-
 enum AdKindIndex { kBanner = 0, kInterstitial = 1, kRewarded = 2 };
 
 // The debug log: silent unless the configuration's debug switch is on. Any thread.
@@ -41,7 +39,6 @@ const char* RewardText(RewardVideoType t) {
 AdController::AdController() : m_Targets(std::make_unique<NoRewardTargets>()) {}
 
 AdController::~AdController() {
-    if (g_Instance == this) g_Instance = nullptr;
     // Every handle whose listener points here is released; once Destroy returns, the network's
     // thread is not in a handler of ours and will not enter one.
     if (m_Net) {
@@ -51,21 +48,10 @@ AdController::~AdController() {
     }
 }
 
-AdController* AdController::Registered() { return g_Instance; }
-
-AdController* AdController::Instance() {
-    if (g_Instance) return g_Instance;
-    eng::Scene* scene = eng::Scene::Current();
-    if (!scene) return nullptr;
-    auto* made = scene->CreateObject("AdController")->AddComponent<AdController>();
-    g_Instance = made;
-    return made;
-}
-
 // ---- Lifecycle ----------------------------------------------------------------------------------------
 
 void AdController::OnSceneStart() {
-    g_Instance = this;
+    Register();
     m_Net = &scene().services().ads();
     m_Dispatcher = &scene().runtime().dispatcher;
     m_WallNow = Now();

@@ -12,6 +12,7 @@
 #include "ads/RewardTargets.h"
 #include "ads/RewardVideoType.h"
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 
 namespace eng {
@@ -26,7 +27,9 @@ namespace qm {
 /// The ad network's name for one ad (a banner, an interstitial, a rewarded video); 0 is none.
 using AdHandle = std::uint32_t;
 
-/// One instance in the play scene, reached through Instance().
+/// One instance in the play scene, reached through Instance(): the registered one; if none has
+/// registered, a bare one on a new object of the current scene (it belongs to that scene and dies
+/// with it). Registered() never makes one.
 ///
 /// Threads: the network reports on its own thread. There a handler only writes the focus word
 /// and `lastTimeShow` (atomics), writes log lines and hands work to the main-thread dispatcher;
@@ -37,16 +40,11 @@ using AdHandle = std::uint32_t;
 /// asked in, the magic block for the very tray shape that offered it, the continue for the offer
 /// on screen — and is paid only into that situation, once; a payout that no longer applies is
 /// dropped with a log line.
-class AdController : public eng::Component {
+class AdController : public eng::Component, public eng::SceneSingleton<AdController, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "AdController";
     AdController();
     ~AdController() override;
-
-    /// The registered instance; if none has registered, a bare one on a new object of the current
-    /// scene (it belongs to that scene and dies with it).
-    static AdController* Instance();
-    /// The registered instance or null, without making one.
-    static AdController* Registered();
 
     // ---- The rules' constants (seconds, and counts) ----------------------------------------------
     static constexpr float kInterstitialDelay = 0.6f;    ///< from ShowInterstitial to its check

@@ -14,19 +14,9 @@
 
 namespace qm {
 
-namespace {
-PanelPlayOn* g_Instance = nullptr;
-}
-
 PanelPlayOn::PanelPlayOn() = default;
 
-PanelPlayOn::~PanelPlayOn() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-PanelPlayOn* PanelPlayOn::Registered() { return g_Instance; }
-
-void PanelPlayOn::OnSceneStart() { g_Instance = this; }
+void PanelPlayOn::OnSceneStart() { Register(); }
 
 bool PanelPlayOn::PopupOpen() const {
     UIManager* ui = UIManager::Registered();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "platform/Types.h"
 
@@ -19,13 +20,10 @@ namespace qm {
 /// after 2 s, and when the time is up the continue is declined (onDecline, popup hidden) —
 /// exactly once per showing, whichever way the popup closes. While a full-screen ad is
 /// on screen the countdown holds, as the game's frames stand still behind an ad on a phone.
-class PanelPlayOn : public eng::Component {
+/// Registered() is the panel registered when the scene started, or null.
+class PanelPlayOn : public eng::Component, public eng::SceneSingleton<PanelPlayOn> {
 public:
     PanelPlayOn();
-    ~PanelPlayOn() override;
-
-    /// The panel registered when the scene started, or null.
-    static PanelPlayOn* Registered();
 
     /// The draining bar (fill amount = time left / full time); set by the scene builder.
     eng::Image* m_Progress = nullptr;

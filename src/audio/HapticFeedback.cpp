@@ -8,21 +8,11 @@
 
 namespace qm {
 
-namespace {
-HapticFeedback* g_Instance = nullptr;
-}  // namespace
-
 // A tap you feel rather than hear; a clear is two beats, the second longer.
 const std::vector<int> HapticFeedback::kPlacePattern{12};
 const std::vector<int> HapticFeedback::kClearPattern{30, 40, 60};
 
-HapticFeedback* HapticFeedback::Registered() { return g_Instance; }
-
-HapticFeedback::~HapticFeedback() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-void HapticFeedback::OnSceneStart() { g_Instance = this; }
+void HapticFeedback::OnSceneStart() { Register(); }
 
 bool HapticFeedback::Available() const { return HasObject() && scene().services().haptics().Available(); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sprite.h"
 
 namespace eng {
@@ -13,7 +14,8 @@ class Image;
 
 namespace qm {
 
-class HapticFeedback : public eng::Component {
+/// Registered() is the feedback of the current scene, or null.
+class HapticFeedback : public eng::Component, public eng::SceneSingleton<HapticFeedback> {
 public:
     /// A placement's pulse and a clear's pattern, in milliseconds on and off in turn.
     static const std::vector<int> kPlacePattern;
@@ -22,9 +24,6 @@ public:
     /// The settings toggle's pictures, on and off (set by the scene builder).
     eng::SpriteRef m_IconOn, m_IconOff;
 
-    /// The feedback of the current scene, or null.
-    static HapticFeedback* Registered();
-    ~HapticFeedback() override;
     void OnSceneStart() override;
 
     /// True when the device can vibrate.

@@ -13,25 +13,7 @@
 
 namespace qm {
 
-namespace {
-SoundManager* s_Instance = nullptr;
-}
-
-SoundManager::~SoundManager() {
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
-SoundManager* SoundManager::Instance() {
-    if (s_Instance) return s_Instance;
-    eng::Scene* scene = eng::Scene::Current();
-    if (!scene) return nullptr;
-    auto* bare = scene->CreateObject("SoundManager")->AddComponent<SoundManager>();
-    bare->m_Bare = true;
-    s_Instance = bare;
-    return bare;
-}
-
-void SoundManager::OnSceneStart() { s_Instance = this; }
+void SoundManager::OnSceneStart() { Register(); }
 
 void SoundManager::SynthesiseMusicInBackground() {
     // In parts, so that where the work shares the main loop no frame carries it all.
@@ -83,7 +65,7 @@ void SoundManager::OnFrame() {
 }
 
 void SoundManager::OnStart() {
-    source = m_Bare ? nullptr : gameObject().GetComponent<eng::AudioSource>();
+    source = MadeWhenMissing() ? nullptr : gameObject().GetComponent<eng::AudioSource>();
     if (MusicSetting()) {
         PlayBGMusic();
     } else {

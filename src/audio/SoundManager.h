@@ -10,6 +10,7 @@
 #include "audio/SynthJob.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sprite.h"
 
 namespace eng {
@@ -24,13 +25,13 @@ class NotificationScheduler;
 /// (KeyString::KEY_SETTING_SOUND, _MUSIC, _VIBRATE: 1 on, 0 off, on when absent, any other value
 /// off) and are read at each use. Every effect played shows as a "sound" event and every music
 /// start and stop as a "music" event.
-class SoundManager : public eng::Component {
+///
+/// Instance() is the one registered by its scene. When none has registered, a bare one is made on
+/// a new object of eng::Scene::Current() and registered: it has no audio output and an empty
+/// sound table, so it plays nothing. Null when there is no scene.
+class SoundManager : public eng::Component, public eng::SceneSingleton<SoundManager, eng::WhenMissing::MakeInScene> {
 public:
-    ~SoundManager() override;
-    /// The instance registered by its scene. When none has registered, a bare one is made on a new
-    /// object of eng::Scene::Current() and registered: it has no audio output and an empty sound
-    /// table, so it plays nothing. Null when there is no scene.
-    static SoundManager* Instance();
+    static constexpr const char* kObjectName = "SoundManager";
 
     /// Registers this instance.
     void OnSceneStart() override;
@@ -110,7 +111,6 @@ private:
     bool Setting(const char* key) const;
     void Store(const char* key, int value);
     void StartMusicClip();
-    bool m_Bare = false;  // made by Instance(): no audio output
     void TakeEffects();
     SynthJob m_MusicJob;
     // The effects of the rows waiting for their first play, one clip each, in m_EffectNames' order.

@@ -25,8 +25,6 @@
 
 namespace qm {
 
-Board* Board::m_Instance = nullptr;
-
 namespace {
 void PlaySfx(SoundName sn) {
     SoundManager::Instance()->PlaySoundFx(sn);
@@ -45,22 +43,7 @@ eng::Vec3 At(const Tile& t) { return {t.Position.x, t.Position.y, 0}; }
 
 Board::Board() = default;
 
-Board::~Board() {
-    if (m_Instance == this) m_Instance = nullptr;
-}
-
-Board* Board::Instance() {
-    if (m_Instance) return m_Instance;
-    eng::Scene* scene = eng::Scene::Current();
-    if (!scene) return nullptr;
-    eng::GameObject* obj = scene->CreateObject("Board");
-    m_Instance = obj->AddComponent<Board>();
-    return m_Instance;
-}
-
-Board* Board::Registered() { return m_Instance; }
-
-void Board::OnSceneStart() { m_Instance = this; }
+void Board::OnSceneStart() { Register(); }
 
 // ---- Grid ------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "board/MyAxis.h"
 #include "board/Tile.h"
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 
@@ -25,16 +26,12 @@ class ShapeBlock;
 /// One instance in the play scene, on the board object; the grid is centred on that object.
 /// Coordinates are (column, row), (0, 0) bottom-left; every scan runs columns outer, rows inner.
 /// Main thread only.
-class Board : public eng::Component {
+/// Instance() is the registered board; if none has registered, a bare board with default fields
+/// on a new object of the current scene (it belongs to that scene). Registered() never makes one.
+class Board : public eng::Component, public eng::SceneSingleton<Board, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "Board";
     Board();
-    ~Board() override;
-
-    /// The registered instance; if none has registered, a bare board with default fields on a
-    /// new object of the current scene (it belongs to that scene).
-    static Board* Instance();
-    /// The registered instance or null, without making one.
-    static Board* Registered();
 
     // ---- Grid (cells and their layout) ----------------------------------------------------
     /// The grid, indexed [column][row]; empty until Init.
@@ -54,8 +51,6 @@ public:
     /// Longest burst delay (seconds) of the last Explosion: (H−1)·0.04 for a column, (W−1)·0.04
     /// for a row, 0 when nothing cleared. The fade and the continue wait this long.
     float waitLose = 0;
-    /// The registered instance (cleared by the destructor).
-    static Board* m_Instance;
     /// Suggestion outline pieces currently spawned, in spawn order.
     std::vector<eng::GameObject*> suggestObjects;
 

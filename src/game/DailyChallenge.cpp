@@ -23,8 +23,6 @@
 namespace qm {
 
 namespace {
-DailyChallenge* s_Instance = nullptr;
-
 // The middle of the panel's foot, where its buttons go (reference units from the panel's centre).
 constexpr float kFootY = -585;
 
@@ -53,12 +51,6 @@ void SetActive(eng::GameObject* o, bool on) {
 }
 }  // namespace
 
-DailyChallenge::~DailyChallenge() {
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
-DailyChallenge* DailyChallenge::Registered() { return s_Instance; }
-
 std::uint64_t DailyChallenge::SeedOf(std::int64_t day) {
     const plat::LocalDateTime d = DateOf(day);
     return rules::DailySeed(d.year, d.month, d.day);
@@ -81,7 +73,7 @@ std::int64_t DailyChallenge::Today() const {
 }
 
 void DailyChallenge::OnSceneStart() {
-    s_Instance = this;
+    Register();
     eng::Prefs& prefs = scene().prefs();
     const std::string text = prefs.GetString(KEY_RECORD, "");
     if (!text.empty() && !m_Record.Decode(text)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "rules/DailyRecord.h"
 #include "rules/Random.h"
 
@@ -30,17 +31,13 @@ namespace qm {
 ///
 /// A switch asked for while a shape is still landing waits for the end of that move. The date
 /// is the wall clock's (the platform's seam); a daily game begun before midnight goes on as that
-/// date's game. Main thread.
-class DailyChallenge : public eng::Component {
+/// date's game. Main thread. Registered() is the registered instance or null.
+class DailyChallenge : public eng::Component, public eng::SceneSingleton<DailyChallenge> {
 public:
     static constexpr const char* KEY_SAVE_GAME = "key_daily_save_game";
     static constexpr const char* KEY_RECORD = "key_daily_v1";
     /// Rows of recent days in the popup (today first).
     static constexpr int kRecentDays = 7;
-
-    ~DailyChallenge() override;
-    /// The registered instance or null.
-    static DailyChallenge* Registered();
 
     // ---- Scene objects (set by the builder; any may be null) ------------------------------------------
     /// The popup's texts: the date, today's result, days in a row, the best day.

@@ -28,9 +28,6 @@
 namespace qm {
 
 namespace {
-GameManager* g_Instance = nullptr;
-
-
 
 void SetActive(eng::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -41,25 +38,10 @@ GameManager::GameManager() {
     m_State.tutorialStep = 0;  // until the start of play reads the stored step
 }
 
-GameManager::~GameManager() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-GameManager* GameManager::Registered() { return g_Instance; }
-
-GameManager* GameManager::Instance() {
-    if (g_Instance) return g_Instance;
-    eng::Scene* s = eng::Scene::Current();
-    if (!s) return nullptr;
-    GameManager* gm = s->CreateObject("GameManager")->AddComponent<GameManager>();
-    g_Instance = gm;
-    return gm;
-}
-
 // ---- scene start and start of play --------------------------------------------------------------
 
 void GameManager::OnSceneStart() {
-    g_Instance = this;
+    Register();
     // 60 frames a second; the loop paces itself to vertical blanks where it can. Only the
     // primary pointer exists in this engine, so there is no multi-touch to switch off.
     scene().clock().SetTargetFrameRate(60);

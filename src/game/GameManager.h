@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ObjectPool.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "rules/Game.h"
@@ -36,11 +37,12 @@ class Tutorial;
 /// continue) are names for the fields of one rules::GameState (State()), which the automation
 /// interface reads and the saved game is written from. Other controllers
 /// read the scene data held here (templates, block sprites, tray, counters, flags). Main thread.
-class GameManager : public eng::Component {
+/// Instance() is the registered one; if none has registered, a bare one on a new object of the
+/// current scene (it belongs to that scene and dies with it). Registered() never makes one.
+class GameManager : public eng::Component, public eng::SceneSingleton<GameManager, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "GameManager";
     GameManager();
-    ~GameManager() override;
-
     /// The game's counters and flags as the rules hold them. The board and the tray in it are
     /// filled from the play screen when the game is saved (SaveData).
     const rules::GameState& State() const { return m_State; }
@@ -49,11 +51,6 @@ private:
     rules::GameState m_State;  // first: the counter fields below are names for its members
 
 public:
-    /// The registered instance; if none has registered, a bare one on a new object of the current
-    /// scene (it belongs to that scene and dies with it).
-    static GameManager* Instance();
-    /// The registered instance or null, without making one.
-    static GameManager* Registered();
 
     // ---- Tray and selection ----------------------------------------------------------------------
     /// Anchors of the three tray slots (scene). Slot 1 is the tutorial's slot.

@@ -18,8 +18,6 @@ namespace qm {
 
 namespace {
 
-MoveHint* g_Instance = nullptr;
-
 // A small mix of the board and the tray: any move, deal or turn changes it.
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -28,13 +26,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 }  // namespace
 
-MoveHint* MoveHint::Registered() { return g_Instance; }
-
-MoveHint::~MoveHint() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-void MoveHint::OnSceneStart() { g_Instance = this; }
+void MoveHint::OnSceneStart() { Register(); }
 
 bool MoveHint::Enabled() const { return scene().prefs().GetInt(MoveHint::kSettingKey, 1) == 1; }
 

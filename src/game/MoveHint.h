@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "search/MoveSearch.h"
@@ -19,7 +20,8 @@ namespace qm {
 
 class Shape;
 
-class MoveHint : public eng::Component {
+/// Registered() is the hint of the current scene, or null.
+class MoveHint : public eng::Component, public eng::SceneSingleton<MoveHint> {
 public:
     /// Idle play before the search starts, in seconds of game time.
     static constexpr float kIdleSeconds = 10.f;
@@ -39,9 +41,6 @@ public:
     /// The glow's tint (its alpha breathes).
     eng::Color m_GlowColor{1.f, 0.93f, 0.62f, 1.f};
 
-    /// The hint of the current scene, or null.
-    static MoveHint* Registered();
-    ~MoveHint() override;
     void OnSceneStart() override;
     void OnFrame() override;
 

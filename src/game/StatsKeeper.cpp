@@ -14,35 +14,28 @@
 namespace qm {
 
 namespace {
-StatsKeeper* s_Instance = nullptr;
 constexpr int kQuestCount = 22;  // quest ids 1 to 22
 
 std::string Iso(std::int64_t local) { return plat::LocalDateTime::FromSeconds(local).ToIso(); }
 }  // namespace
 
-StatsKeeper::~StatsKeeper() {
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
-StatsKeeper* StatsKeeper::Registered() { return s_Instance; }
-
 // A game on the side (the daily challenge) is not the player's game: the statistics skip it.
 bool StatsKeeper::Following() {
     const GameManager* gm = GameManager::Registered();
-    return s_Instance && (!gm || gm->m_KeepsRecords);
+    return Registered() && (!gm || gm->m_KeepsRecords);
 }
 void StatsKeeper::NoteGameStarted() {
-    if (Following()) s_Instance->GameStarted();
+    if (Following()) Registered()->GameStarted();
 }
 void StatsKeeper::NoteLinesCleared(int lines) {
-    if (Following()) s_Instance->LinesCleared(lines);
+    if (Following()) Registered()->LinesCleared(lines);
 }
 void StatsKeeper::NoteGameFinished(int score) {
-    if (Following()) s_Instance->GameFinished(score);
+    if (Following()) Registered()->GameFinished(score);
 }
 
 void StatsKeeper::OnSceneStart() {
-    s_Instance = this;
+    Register();
     Load();
 }
 

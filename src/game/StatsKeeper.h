@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "rules/StatsBook.h"
 #include "rules/StatsCodec.h"
 
@@ -19,17 +20,14 @@ namespace qm {
 /// the app is paused or loses focus), never on a move. Stars collected, rotations used and quests
 /// completed are what the game's own stored counters grew by; lines come from the board.
 /// An unreadable record is set aside, logged, and the rest is used as it is.
-class StatsKeeper : public eng::Component {
+/// Registered() is the registered keeper or null.
+class StatsKeeper : public eng::Component, public eng::SceneSingleton<StatsKeeper> {
 public:
     static constexpr const char* KEY_TOTALS = "key_stats_totals_v1";
     static constexpr const char* KEY_HISTORY = "key_stats_history_v1";
     static constexpr const char* KEY_GAME = "key_stats_game_v1";
     static constexpr const char* KEY_ASIDE = "key_stats_aside_v1";
     static constexpr std::size_t kAsideLimit = 20;
-
-    ~StatsKeeper() override;
-    /// The registered instance or null.
-    static StatsKeeper* Registered();
 
     // The game's moments: each does nothing when no keeper is in the scene, or while a game on
     // the side is played (GameManager::m_KeepsRecords false).

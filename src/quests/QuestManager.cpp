@@ -15,25 +15,7 @@
 
 namespace qm {
 
-namespace {
-QuestManager* g_Instance = nullptr;
-}
-
 QuestManager::QuestManager() = default;
-
-QuestManager::~QuestManager() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-QuestManager* QuestManager::Registered() { return g_Instance; }
-
-QuestManager* QuestManager::Instance() {
-    if (g_Instance) return g_Instance;
-    eng::Scene* s = eng::Scene::Current();
-    if (!s) return nullptr;
-    g_Instance = s->CreateObject("QuestManager")->AddComponent<QuestManager>();
-    return g_Instance;
-}
 
 // What each quest counts and its target are the rules' (rules::QuestCatalogue); its title and
 // the line under it are the panel's.
@@ -76,7 +58,7 @@ void QuestManager::EnsureTimers() {
 }
 
 void QuestManager::OnSceneStart() {
-    g_Instance = this;
+    Register();
     EnsureTimers();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "quests/Quest.h"
 #include "quests/QuestType.h"
 #include "quests/TimeRefillUnit.h"
@@ -18,16 +19,13 @@ class PanelQuestArlert;
 /// One instance in the play scene, reached through Instance() (and as m_QuestManager of
 /// GameManager). The counters it reads are written by the game controller before it reports
 /// them; the video counters, the completion flags and the timers are written here.
-class QuestManager : public eng::Component {
+/// Instance() is the registered one; if none has registered, a bare one on a new object of the
+/// current scene (it belongs to that scene and dies with it); null without a scene. Registered()
+/// never makes one.
+class QuestManager : public eng::Component, public eng::SceneSingleton<QuestManager, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "QuestManager";
     QuestManager();
-    ~QuestManager() override;
-
-    /// The registered instance; if none has registered, a bare one on a new object of the current
-    /// scene (it belongs to that scene and dies with it). Null without a scene.
-    static QuestManager* Instance();
-    /// The registered instance or null, without making one.
-    static QuestManager* Registered();
 
     /// Seconds a timed video quest stays closed after its video paid out (three hours).
     static constexpr int kTimedQuestRefill = 10800;

@@ -1,6 +1,7 @@
 #pragma once
 // The leaderboard facade: the game's callers have their calls; a service stands behind them.
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "support/LeaderboardService.h"
 
 namespace qm {
@@ -8,13 +9,11 @@ namespace qm {
 /// One per play scene. Each operation forwards to the attached service and returns at once; with
 /// none attached it does nothing. The scene attaches the local top ten (LocalLeaderboard); an
 /// online leaderboard is attached the same way, by SetService, in its place or in front of it.
-class Leaderboard : public eng::Component {
+///
+/// Instance() is the one registered by its scene, or null (it never makes one).
+class Leaderboard : public eng::Component, public eng::SceneSingleton<Leaderboard> {
 public:
-    ~Leaderboard() override;
-    /// The instance registered by its scene, or null (this accessor never makes one).
-    static Leaderboard* Instance();
-
-    void OnSceneStart() override;
+    void OnSceneStart() override { Register(); }
     /// The service the operations go to (null: none); not owned, it must outlive its use.
     void SetService(LeaderboardService* service) { m_Service = service; }
     LeaderboardService* Service() const { return m_Service; }

@@ -6,18 +6,6 @@
 
 namespace qm {
 
-namespace {
-NotificationScheduler* s_Instance = nullptr;
-}
-
-NotificationScheduler::~NotificationScheduler() {
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
-NotificationScheduler* NotificationScheduler::Instance() { return s_Instance; }
-
-void NotificationScheduler::OnSceneStart() { s_Instance = this; }
-
 void NotificationScheduler::OnStart() {
     CancelAll();
     if (scene().prefs().GetInt(KeyString::KEY_SETTING_VIBRATE, 1) == 1) RegisterPush();

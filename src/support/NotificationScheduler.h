@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "platform/Notifications.h"
 
 namespace qm {
@@ -12,7 +13,8 @@ namespace qm {
 /// reminder setting (KeyString::KEY_SETTING_VIBRATE, on when absent) reads 1. The sound
 /// controller calls RegisterPush and CancelAll when the player toggles that setting. Every call
 /// goes to the platform's notification service and shows as a "notification" event.
-class NotificationScheduler : public eng::Component {
+/// Instance() is the one registered by its scene, or null (it never makes one).
+class NotificationScheduler : public eng::Component, public eng::SceneSingleton<NotificationScheduler> {
 public:
     /// Delays of the five reminders, in seconds: 1, 3, 6, 14 and 28 days.
     static constexpr std::array<std::int64_t, 5> kDelaysSeconds{86400, 259200, 518400, 1209600, 2419200};
@@ -22,11 +24,7 @@ public:
     static constexpr plat::Color kSmallIconColor{0.f, 0.6f, 1.f, 1.f};
     static constexpr plat::NotificationIcon kSmallIcon = plat::NotificationIcon::Message;
 
-    ~NotificationScheduler() override;
-    /// The instance registered by its scene, or null (this accessor never makes one).
-    static NotificationScheduler* Instance();
-
-    void OnSceneStart() override;
+    void OnSceneStart() override { Register(); }
     /// Cancels every pending reminder, then schedules the five when the setting reads 1.
     void OnStart() override;
     /// Schedules the five reminders, in order of their delays, each with the same content.

@@ -6,27 +6,9 @@
 
 namespace qm {
 
-namespace {
-PlayScene* g_Instance = nullptr;
-}
-
 PlayScene::PlayScene() = default;
-PlayScene::~PlayScene() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
 
-PlayScene* PlayScene::Registered() { return g_Instance; }
-
-PlayScene* PlayScene::Instance() {
-    if (g_Instance) return g_Instance;
-    eng::Scene* scene = eng::Scene::Current();
-    if (!scene) return nullptr;
-    auto* made = scene->CreateObject("PlayScene")->AddComponent<PlayScene>();
-    g_Instance = made;
-    return made;
-}
-
-void PlayScene::OnSceneStart() { g_Instance = this; }
+void PlayScene::OnSceneStart() { Register(); }
 
 void PlayScene::OnStart() {
     Init();

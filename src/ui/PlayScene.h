@@ -1,5 +1,6 @@
 #pragma once
 // The play screen's canvas: one instance, reached through Instance().
+#include "engine/SceneSingleton.h"
 #include "ui/UICanvas.h"
 
 namespace eng {
@@ -19,16 +20,12 @@ class PanelQuit;
 /// Builders that run after the interface's (quests, gameplay) reach it before the scene starts
 /// with `ctx.playCanvasObject->GetComponent<PlayScene>()` and add their widgets to a popup with
 /// PopupContent(name); once the scene has started, Instance() and GetPopup() serve as well.
-class PlayScene : public UICanvas {
+/// Instance() is the one registered when the scene started; when none has, a bare one made on a
+/// new object of the current scene (it belongs to that scene). Registered() never makes one.
+class PlayScene : public UICanvas, public eng::SceneSingleton<PlayScene, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "PlayScene";
     PlayScene();
-    ~PlayScene() override;
-
-    /// The instance registered when the scene started; when none has, a bare one made on a new
-    /// object of the current scene (it belongs to that scene).
-    static PlayScene* Instance();
-    /// The registered instance or null, without making one.
-    static PlayScene* Registered();
 
     /// The game controller, taken when the component starts.
     GameManager* m_GM = nullptr;

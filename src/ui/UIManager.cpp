@@ -11,28 +11,10 @@
 
 namespace qm {
 
-namespace {
-UIManager* g_Instance = nullptr;
-}
-
 UIManager::UIManager() = default;
-UIManager::~UIManager() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
-UIManager* UIManager::Registered() { return g_Instance; }
-
-UIManager* UIManager::Instance() {
-    if (g_Instance) return g_Instance;
-    eng::Scene* scene = eng::Scene::Current();
-    if (!scene) return nullptr;
-    auto* made = scene->CreateObject("UIManager")->AddComponent<UIManager>();
-    g_Instance = made;
-    return made;
-}
 
 void UIManager::OnSceneStart() {
-    g_Instance = this;
+    Register();
     SocialSdk::Instance()->Initialize();
 }
 

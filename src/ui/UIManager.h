@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "ui/PopupName.h"
 
@@ -16,18 +17,14 @@ namespace qm {
 
 class UICanvas;
 
-/// One instance, reached through Instance(). Every part of the game opens and closes popups only
-/// through ShowPopup and HidePopup, by name; they go to the current canvas (the play screen's).
-class UIManager : public eng::Component {
+/// One instance, reached through Instance(): the one registered when the scene started; when none
+/// has, a bare one made on a new object of the current scene (it belongs to that scene).
+/// Registered() never makes one. Every part of the game opens and closes popups only through
+/// ShowPopup and HidePopup, by name; they go to the current canvas (the play screen's).
+class UIManager : public eng::Component, public eng::SceneSingleton<UIManager, eng::WhenMissing::MakeInScene> {
 public:
+    static constexpr const char* kObjectName = "UIManager";
     UIManager();
-    ~UIManager() override;
-
-    /// The instance registered when the scene started; when none has, a bare one made on a new
-    /// object of the current scene (it belongs to that scene).
-    static UIManager* Instance();
-    /// The registered instance or null, without making one.
-    static UIManager* Registered();
 
     /// The kind of the current screen (copied from its canvas).
     UIState m_UIState = UIState::Play;
