@@ -9,9 +9,6 @@
 #include "engine/Scene.h"
 #include "support/GlobalConfig.h"
 #include "platform/AdNetwork.h"
-#include "ui/PopupName.h"
-#include "ui/UICanvas.h"
-#include "ui/UIManager.h"
 #include "support/DebugLog.h"
 
 namespace qm {
@@ -107,6 +104,10 @@ void AdController::OnLateFrame() { m_Targets->Observe(); }
 
 void AdController::SetRewardTargets(std::unique_ptr<RewardTargets> targets) {
     m_Targets = targets ? std::move(targets) : std::make_unique<NoRewardTargets>();
+}
+
+void AdController::SetPopups(std::shared_ptr<AdPopups> popups) {
+    m_Popups = popups ? std::move(popups) : std::make_shared<NoAdPopups>();
 }
 
 void AdController::OnFocus(bool focused) {
@@ -587,17 +588,13 @@ void AdController::HideAdBigBanner() {
 
 // ---- Popups and events ---------------------------------------------------------------------------------------------
 
-void AdController::ShowWaiting() { UIManager::Instance()->ShowPopup(PopupName::PopupWaiting); }
+void AdController::ShowWaiting() { m_Popups->ShowWaiting(); }
 
-void AdController::HideWaiting() { UIManager::Instance()->HidePopup(PopupName::PopupWaiting); }
+void AdController::HideWaiting() { m_Popups->HideWaiting(); }
 
-void AdController::ShowMessage() { UIManager::Instance()->ShowPopup(PopupName::PopupMessage); }
+void AdController::ShowMessage() { m_Popups->ShowMessage(); }
 
-bool AdController::WaitingClosed() const {
-    UIManager* ui = UIManager::Registered();
-    UICanvas* canvas = ui ? ui->m_CurrentCanvas : nullptr;
-    return canvas && canvas->GetPopup(PopupName::PopupWaiting) && !canvas->IsOpen(PopupName::PopupWaiting);
-}
+bool AdController::WaitingClosed() const { return m_Popups->WaitingClosed(); }
 
 void AdController::PushAdEvent(const char* ad, const char* action) {
     scene().PushEvent("ad", {{"ad", ad}, {"action", action}});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdPopups.h"
 #include "ads/RewardTargets.h"
 #include "ads/RewardVideoType.h"
 #include "engine/Component.h"
@@ -184,6 +185,8 @@ public:
     // ---- For tests and tools -----------------------------------------------------------------------------------
     /// Replaces what rewards are paid into (null: the game's own). Tests put stand-ins here.
     void SetRewardTargets(std::unique_ptr<RewardTargets> targets);
+    /// The popups it opens and closes (null: none; the scene builder hands in the screen's).
+    void SetPopups(std::shared_ptr<AdPopups> popups);
     /// Called after each payout with what was paid.
     std::function<void(RewardVideoType)> onRewardPaid;
     /// Called when a payout is dropped, with what it was for and why.
@@ -245,6 +248,7 @@ private:
     plat::AdNetwork* m_Net = nullptr;         // the scene's network, taken when the scene starts
     eng::Dispatcher* m_Dispatcher = nullptr;  // the main loop's queue, likewise
     std::unique_ptr<RewardTargets> m_Targets;
+    std::shared_ptr<AdPopups> m_Popups = std::make_shared<NoAdPopups>();
     Offer m_Offer;
     std::vector<AdHandle> m_Retired;          // replaced handles whose last events may still come
     std::vector<std::string> m_OwnWaitTimers; // the interstitials' own waiting-popup timers

@@ -9,8 +9,6 @@
 #include "engine/Scene.h"
 #include "rules/KeyString.h"
 #include "platform/AdNetwork.h"
-#include "ui/UICanvas.h"
-#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -18,10 +16,7 @@ PanelPlayOn::PanelPlayOn() = default;
 
 void PanelPlayOn::OnSceneStart() { Register(); }
 
-bool PanelPlayOn::PopupOpen() const {
-    UIManager* ui = UIManager::Registered();
-    return ui && ui->m_CurrentCanvas && ui->m_CurrentCanvas->IsOpen(PopupName::PopupPlayOn);
-}
+bool PanelPlayOn::PopupOpen() const { return m_Popups->ContinueOpen(); }
 
 void PanelPlayOn::OnActivate() {
     // Only a showing of the popup counts (not the object being switched on while it is closed).
@@ -58,7 +53,7 @@ void PanelPlayOn::OnFrame() {
     if (wait / waitMax <= 0) {
         m_Counting = false;
         if (onDecline) onDecline();
-        UIManager::Instance()->HidePopup(PopupName::PopupPlayOn);
+        m_Popups->HideContinue();
     }
 }
 

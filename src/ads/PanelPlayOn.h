@@ -1,7 +1,9 @@
 #pragma once
 // The continue panel: ten seconds to take the one continue of a game.
 #include <functional>
+#include <memory>
 
+#include "ads/AdPopups.h"
 #include "engine/Component.h"
 #include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
@@ -41,6 +43,9 @@ public:
     /// What declining does, before the popup is hidden: the scene builder sets the board's
     /// OnPlayOn(false). Null: the popup is only hidden.
     std::function<void()> onDecline;
+    /// Whether its popup is open, and closing it (the scene builder hands in the screen's; null:
+    /// NoAdPopups, never open).
+    void SetPopups(std::shared_ptr<AdPopups> popups) { m_Popups = popups ? std::move(popups) : std::make_shared<NoAdPopups>(); }
 
     /// Registers the panel.
     void OnSceneStart() override;
@@ -68,6 +73,7 @@ private:
     eng::Sequence coTick();
     long m_Showing = 0;
     bool m_Counting = false;
+    std::shared_ptr<AdPopups> m_Popups = std::make_shared<NoAdPopups>();
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "scene/Builders.h"
 #include "scene/GameRewardTargets.h"
 #include "scene/Paint.h"
+#include "scene/ScreenAdPopups.h"
 #include "ui/PlayScene.h"
 #include "ui/UIPopup.h"
 
@@ -237,7 +239,7 @@ std::vector<std::int16_t> TickSamples(int rate) {
 // The continue panel's workings go into the popup the interface built: its draining bar
 // ("Progress") and its decline button ("ButtonNoThanks") are found by name, the seconds left are
 // added above the bar.
-void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipId tick) {
+void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipId tick, std::shared_ptr<AdPopups> popups) {
     auto* play = playCanvasObject ? playCanvasObject->GetComponent<PlayScene>() : nullptr;
     UIPopup* popup = play ? play->FindPopup(PopupName::PopupPlayOn) : nullptr;
     if (!popup) return;  // no continue popup in this scene
@@ -252,6 +254,7 @@ void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipI
     eng::Vec3 at = bar && bar != &host->transform() ? bar->LocalPosition() : eng::Vec3{0, 170, 0};
     panel->m_SecondsText = b.Label(host, "Seconds", "10", 36, kText, {at.x, at.y + 52}, {200, 50});
     panel->onDecline = [] { GameManager::Instance()->OnPlayOn(false); };
+    panel->SetPopups(std::move(popups));
     panel->m_TickClip = tick;
 }
 
@@ -259,8 +262,12 @@ void InstallPanelPlayOn(GameObject* playCanvasObject, AdsBuilder& b, plat::ClipI
 
 void BuildAds(SceneContext& ctx) {
     GameObject* adsObj = ctx.scene.CreateObject("AdController");
-    // The ads pay into the game through the targets handed to them here.
-    adsObj->AddComponent<AdController>()->SetRewardTargets(std::make_unique<GameRewardTargets>());
+    // The ads pay into the game through the targets handed to them here, and open the play
+    // screen's popups through these.
+    auto* ads = adsObj->AddComponent<AdController>();
+    ads->SetRewardTargets(std::make_unique<GameRewardTargets>());
+    auto popups = std::make_shared<ScreenAdPopups>();
+    ads->SetPopups(popups);
 
     // The test ads' canvas, over every other canvas.
     GameObject* canvasObj = ctx.scene.CreateObject("CanvasAds");
@@ -277,9 +284,9 @@ void BuildAds(SceneContext& ctx) {
     eng::Scene* scene = &ctx.scene;
     eng::Canvas* playCanvas = ctx.playCanvas;
     GameObject* playCanvasObject = ctx.playCanvasObject;
-    hook->run = [scene, playCanvas, playCanvasObject, tick] {
+    hook->run = [scene, playCanvas, playCanvasObject, tick, popups] {
         AdsBuilder later(*scene, playCanvas ? playCanvas->ScaleFactor() : 1);
-        InstallPanelPlayOn(playCanvasObject, later, tick);
+        InstallPanelPlayOn(playCanvasObject, later, tick, popups);
     };
 }
 

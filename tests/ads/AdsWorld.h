@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/WallClock.h"
+#include "scene/ScreenAdPopups.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
@@ -88,6 +89,8 @@ public:
         auto t = std::make_unique<StandInTargets>();
         targets = t.get();
         ads->SetRewardTargets(std::move(t));
+        auto popups = std::make_shared<qm::ScreenAdPopups>();
+        ads->SetPopups(popups);
 
         scene->CreateObject("UIManager")->AddComponent<qm::UIManager>();
         eng::GameObject* canvasObj = scene->CreateObject("CanvasPlay");
@@ -99,6 +102,7 @@ public:
             if (name == qm::PopupName::PopupPlayOn) {
                 eng::GameObject* content = scene->CreateObject("Content", &root->transform());
                 panel = content->AddComponent<qm::PanelPlayOn>();
+                panel->SetPopups(popups);
             }
             root->SetActive(false);
         }
