@@ -54,6 +54,7 @@
 #include "shapes/ShapeBlock.h"
 #include "ui/ButtonName.h"
 #include "ui/UIButton.h"
+#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -170,6 +171,9 @@ eng::Prefab ShapePrefab(ArtRef art, const ShapeTemplates::Template& t, const std
         shape->m_Blocks = list;
         shape->m_Value = color;
         shape->m_Video = video;
+        shape->onIntroduceMagicBlock = [] {
+            if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupMagicBlock);
+        };
         return root;
     };
 }

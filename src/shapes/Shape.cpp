@@ -21,7 +21,6 @@
 #include "game/Tutorial.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
-#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -264,7 +263,7 @@ void Shape::FollowTouch() {
         ShowRewardVideo(RewardVideoType::GOLDEN_BLOCK);
     } else {
         prefs.SetInt(KeyString::KEY_MAGIC_BLOCK, 1);
-        UIManager::Instance()->ShowPopup(PopupName::PopupMagicBlock);
+        if (onIntroduceMagicBlock) onIntroduceMagicBlock();
         if (eng::GameObject* hand = TutorialHand(gm)) hand->SetActive(false);
         gm->m_CurrentMagicBlock = this;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A placeable piece: its blocks, fit test and look, matching to cells, the drop into the board,
 // the quarter turn, the magic block, and its movements (lift, follow, return, arrival, shake).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     /// The video badge (optional child): shown on a shape that fits nowhere, offering the
     /// magic block for a rewarded video.
     eng::GameObject* m_Video = nullptr;
+    /// Opens the magic block's introduction (the first offer ever); set by the scene's template,
+    /// may be empty (then nothing opens, the offer is still taken as made).
+    std::function<void()> onIntroduceMagicBlock;
     /// Shake amplitude in degrees.
     float shakeAmt = 15;
     /// Shake step time in seconds.

@@ -308,4 +308,22 @@ TEST_F(AdsInGame, RotationAndMagicBlockArePaidIntoTheGameAndTrayTheyWereBoughtIn
     EXPECT_EQ(ads->RewardsDropped(), 2);
 }
 
+// The first touch of a shape that fits nowhere and shows its video badge opens the magic block's
+// introduction on the play screen (the dealt shape was made by the scene's own template).
+TEST_F(AdsInGame, TheFirstMagicBlockOfferOpensItsIntroduction) {
+    Begin();
+    Advance(1);
+    qm::GameManager* gm = qm::GameManager::Registered();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_FALSE(gm->m_TrayBlocks.empty());
+    qm::Shape* shape = gm->m_TrayBlocks[0];
+    ASSERT_NE(shape->m_Video, nullptr);
+    shape->canFit = false;
+    shape->m_Video->SetActive(true);
+    shape->FollowTouch();
+    Advance(0.5);
+    EXPECT_TRUE(Has(Popups(), "PopupMagicBlock"));
+    EXPECT_EQ(gm->m_CurrentMagicBlock, shape);
+}
+
 }  // namespace

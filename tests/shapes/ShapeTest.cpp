@@ -149,4 +149,30 @@ TEST(ShapePiece, TheMagicBlockFitsAnywhereAndEmptiesWhatItCovers) {
     EXPECT_EQ(f.gm->m_Score, 4) << "one point per block, and no line";
 }
 
+TEST(ShapePiece, TouchingAShapeThatFitsNowhereOffersTheMagicBlockIntroducedOnlyTheFirstTime) {
+    BoardFixture f(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+    f.SetBoard({".1111111", "1.111111", "11.11111", "111.1111", "1111.111", "11111.11", "111111.1", "1111111."});
+    qm::Shape* s = f.MakeShape({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 5);
+    int introduced = 0;
+    s->onIntroduceMagicBlock = [&] { ++introduced; };
+    s->m_Video = f.scene->CreateObject("Video", &s->transform());
+    f.gm->m_Score = 201;  // the badge shows only past 200 points
+    ASSERT_FALSE(s->IsFitable());
+    ASSERT_TRUE(s->m_Video->ActiveSelf());
+    const eng::Vec3 at = s->transform().Position();
+
+    s->FollowTouch();  // the first offer ever: the introduction, no video
+    EXPECT_EQ(introduced, 1);
+    EXPECT_EQ(f.prefs.GetInt(qm::KeyString::KEY_MAGIC_BLOCK, 0), 1);
+    EXPECT_EQ(f.gm->m_CurrentMagicBlock, s);
+    EXPECT_EQ(qm::AdController::Registered()->currentRewardType, qm::RewardVideoType::NONE);
+
+    f.gm->m_CurrentMagicBlock = nullptr;
+    s->FollowTouch();  // from then on the offer is the video
+    EXPECT_EQ(introduced, 1);
+    EXPECT_EQ(f.gm->m_CurrentMagicBlock, s);
+    EXPECT_EQ(qm::AdController::Registered()->currentRewardType, qm::RewardVideoType::GOLDEN_BLOCK);
+    EXPECT_EQ(s->transform().Position().x, at.x) << "the shape does not follow";
+}
+
 }  // namespace
