@@ -2,9 +2,11 @@
 // Positions come from seeded games played here on masks with the game's templates and its
 // dealing (score bands, the first slot always fits, one large shape at most): every tray from
 // the fourth on, as the search bot met it, is a mid-game position.
-//   search_bench [--games N] [--seconds S] [--seed S]
+//   search_bench [--games N] [--seconds S] [--passes N] [--seed S] [--max-moves N]
 // Prints, one line each: the positions, the searches per second on one core, the plain picks
-// per second, and the scores both bots reach in these games.
+// per second, and the scores both bots reach in these games. --passes times a fixed number of
+// passes over the positions instead of a time, so that two builds timed from outside do the
+// same work.
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -108,33 +110,35 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Calls of `pick` a second of processor time, over the positions again and again for `seconds`.
+// Calls of `pick` a second of processor time, over the positions again and again for `seconds`
+// (or `passes` times over them, when that is above 0).
 template <class F>
-double PerSecond(const std::vector<Position>& positions, double seconds, F&& pick, long& sink) {
-    long count = 0;
+double PerSecond(const std::vector<Position>& positions, double seconds, long passes, F&& pick, long& sink) {
+    long count = 0, done = 0;
     const double start = ThreadSeconds();
     double elapsed = 0;
     do {
         for (const Position& p : positions) sink += pick(p);
         count += static_cast<long>(positions.size());
         elapsed = ThreadSeconds() - start;
-    } while (elapsed < seconds);
+    } while (passes > 0 ? ++done < passes : elapsed < seconds);
     return static_cast<double>(count) / elapsed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long games = 30, maxMoves = 3000;
+    long games = 30, maxMoves = 3000, passes = 0;
     double seconds = 2.0;
     std::uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--games")) games = std::atol(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--passes")) passes = std::atol(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--max-moves")) maxMoves = std::atol(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: search_bench [--games N] [--seconds S] [--seed S] [--max-moves N]\n");
+            std::fprintf(stderr, "usage: search_bench [--games N] [--seconds S] [--passes N] [--seed S] [--max-moves N]\n");
             return 2;
         }
     }
@@ -177,8 +181,8 @@ int main(int argc, char** argv) {
             search.Best(p.board, p.tray);
             leaves += search.Leaves();
         }
-        const double full = PerSecond(positions, seconds, [&](const Position& p) { return search.Best(p.board, p.tray).value; }, sink);
-        const double plain = PerSecond(positions, seconds, [&](const Position& p) { return search.Greedy(p.board, p.tray).value; }, sink);
+        const double full = PerSecond(positions, seconds, passes, [&](const Position& p) { return search.Best(p.board, p.tray).value; }, sink);
+        const double plain = PerSecond(positions, seconds, passes, [&](const Position& p) { return search.Greedy(p.board, p.tray).value; }, sink);
         const double n = static_cast<double>(positions.size());
         std::printf("%s games' positions: %zu mid-game trays, %.1f taken cells on average, %.0f boards weighed a search\n",
                     set == &fromGreedy ? "greedy" : "search", positions.size(), taken / n, static_cast<double>(leaves) / n);

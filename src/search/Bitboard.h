@@ -28,6 +28,8 @@ constexpr Mask CellMask(int col, int row) { return Mask{1} << BitOf(col, row); }
 constexpr int ColOf(int bit) { return bit & 7; }
 constexpr int RowOf(int bit) { return bit >> 3; }
 QM_SEARCH_INLINE int Count(Mask m) { return __builtin_popcountll(m); }
+/// The lowest set bit of a mask that has one.
+QM_SEARCH_INLINE int LowestBit(Mask m) { return __builtin_ctzll(m); }
 
 /// The full rows and columns of a board: their cells together and how many lines they are.
 struct Lines {

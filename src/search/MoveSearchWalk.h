@@ -9,8 +9,6 @@
 
 namespace qm::search {
 
-QM_SEARCH_INLINE int LowestBit(Mask m) { return __builtin_ctzll(m); }
-
 QM_SEARCH_INLINE Step MakeStep(int slot, const Piece& p, int corner, int lines) {
     Step s;
     s.slot = slot;
@@ -64,6 +62,9 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     LineCounts counts;
     const bool beforeLast = depth + 2 == m_Count;
     if (beforeLast) counts = CountLines(taken);
+    // The first two swapped, nothing cleared yet: only a second placement that fills a line
+    // leads anywhere new.
+    if (beforeLast && depth == 1 && !clearedBefore && !m_FirstTwoSorted) fits &= p.Filling(taken, counts);
     for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr);
 }
 
@@ -113,6 +114,9 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
         if (!mayFill) return;
         quiet = false;
     }
+    // The placements that fill a line; when only those count, the walk skips the rest.
+    const Mask filling = mayFill ? fits & p.Filling(taken, counts) : 0;
+    if (!quiet) fits = filling;
     // The loop reads locals only: the compiler need not fear that a write to the best plan
     // changes the shape or the weights under it.
     const Mask shape = p.mask;
@@ -124,8 +128,7 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
     for (; fits; fits &= fits - 1) {
         const int corner = LowestBit(fits);
         const Mask placed = taken | (shape << corner);
-        const Lines l = mayFill ? FullLines(placed) : Lines{};
-        if (!quiet && l.count == 0) continue;
+        const Lines l = filling >> corner & 1 ? FullLines(placed) : Lines{};
         ++leaves;
         const int points = pathPoints + PlacementPoints(blocks, l.count);
         Mask after = placed;

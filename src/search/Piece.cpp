@@ -24,6 +24,8 @@ Piece Piece::FromCells(const std::vector<std::pair<int, int>>& cells) {
     for (int bit = 0; bit < kSide * kSide; ++bit)
         if (p.mask >> bit & 1) p.bits[static_cast<std::size_t>(p.blocks++)] = static_cast<std::uint8_t>(bit);
     const Mask m = p.mask;
+    for (int bit = 0; bit < kSide * kSide; ++bit)
+        if (m >> bit & 1) p.reversed |= Mask{1} << (kSide * kSide - 1 - bit);
     p.perimeter = 4 * p.blocks - 2 * (Count(m & (m >> 1) & ~kCol7) + Count(m & (m >> 8)));
     for (int i = 0; i < kSide; ++i) {
         p.widest = std::max(p.widest, Count(m & (kRow0 << (8 * i))));

@@ -17,6 +17,9 @@ struct Piece {
     int perimeter = 0;  ///< block sides not shared with another block of the shape
     int widest = 0, tallest = 0;  ///< most blocks in one row, in one column
     Mask rowCounts = 0, colCounts = 0;  ///< the shape's blocks in each row and column, a byte each
+    /// The blocks turned end for end along the word (bit b to bit 63 - b): shifted right by
+    /// 63 - c it holds the box corners whose shape covers cell c (see Filling).
+    Mask reversed = 0;
     /// The block bits in ascending order (blocks entries used).
     std::array<std::uint8_t, kSide * kSide> bits{};
     /// How far the shape's first block (in its own order) lies from its box corner.
@@ -42,6 +45,29 @@ struct Piece {
     /// The same asked of the board's line counts (see CountLines).
     QM_SEARCH_INLINE bool MayFill(const LineCounts& taken) const {
         return AnyByteAtLeast(taken.rows, kSide - widest) || AnyByteAtLeast(taken.cols, kSide - tallest);
+    }
+    /// Box corners among `corners` (a fit is not checked) where the shape covers every free cell
+    /// of a row or a column of `taken`, whose line counts are `counts`: the placements that fill
+    /// a line. Only lines with no more free cells than the shape has blocks across them are
+    /// looked at, a few cells each. (A corner c covers cell b when bit b - c of the shape is
+    /// set; a corner whose shape would wrap round the board's side is not among `corners`.)
+    QM_SEARCH_INLINE Mask Filling(Mask taken, const LineCounts& counts) const {
+        constexpr Mask high = 0x8080808080808080ULL;
+        const Mask free = ~taken;
+        Mask out = 0;
+        for (Mask rows = (counts.rows + static_cast<Mask>(128 - kSide + widest) * kCol0) & high; rows; rows &= rows - 1) {
+            Mask at = corners;
+            for (Mask cells = free & (kRow0 << (LowestBit(rows) - 7)); cells && at; cells &= cells - 1)
+                at &= reversed >> (63 - LowestBit(cells));
+            out |= at;
+        }
+        for (Mask cols = (counts.cols + static_cast<Mask>(128 - kSide + tallest) * kCol0) & high; cols; cols &= cols - 1) {
+            Mask at = corners;
+            for (Mask cells = free & (kCol0 << ((LowestBit(cols) - 7) >> 3)); cells && at; cells &= cells - 1)
+                at &= reversed >> (63 - LowestBit(cells));
+            out |= at;
+        }
+        return out;
     }
     /// The line counts of a board after this shape went down with its box corner on bit
     /// `corner` and filled no line, from the board's before.

@@ -80,6 +80,30 @@ TEST(Piece, FitsOnlyOnFreeCellsInsideTheBoard) {
     EXPECT_TRUE(Shape({}).Empty());
 }
 
+TEST(Piece, FillingIsExactlyThePlacementsThatFillALine) {
+    // Shapes that reach the board's sides and corners (where a shape shifted along the word
+    // would wrap round to the next row), on boards from sparse to nearly full.
+    const std::vector<std::vector<std::string>> shapes{
+        {"#"}, {"#####"}, {"#", "#", "#", "#", "#"}, {"###", "###", "###"}, {".#", "##"}, {"#.", ".#"}, {"###", "#..", "#.."},
+    };
+    std::mt19937 rng(3);
+    for (int round = 0; round < 400; ++round) {
+        Mask board = 0;
+        const int fill = 20 + round % 8 * 10;
+        for (int b = 0; b < kSide * kSide; ++b)
+            if (static_cast<int>(rng() % 100) < fill) board |= Mask{1} << b;
+        if (round % 5 != 0) board &= ~FullLines(board).cells;  // now and then a line full already
+        for (const auto& drawn : shapes) {
+            const Piece p = Shape(drawn);
+            const Mask fits = p.Fits(board);
+            Mask filling = 0;
+            for (Mask f = fits; f; f &= f - 1)
+                if (FullLines(board | p.At(LowestBit(f))).count > 0) filling |= f & -f;
+            ASSERT_EQ(fits & p.Filling(board, CountLines(board)), filling) << "round " << round << " shape " << drawn[0];
+        }
+    }
+}
+
 TEST(Evaluation, CountsWhatAPlayerWouldSee) {
     struct Case {
         const char* name;
