@@ -58,22 +58,17 @@ bool MoveSearch::NextOrder() {
     m_Path = Path{};
     m_FirstCount = m_FirstNext = 0;
     if (m_Count == 1) return true;  // one slice: the last shape's walk
-    // The most promising first placements first: a good best found early drops more boards
-    // later.
-    const Piece& p = m_Tray[static_cast<std::size_t>(m_Order[0])];
-    std::array<std::pair<long, int>, kSide * kSide> ranked;
-    for (Mask fits = p.Fits(m_Taken); fits; fits &= fits - 1) {
-        const int corner = LowestBit(fits);
-        const Mask placed = m_Taken | p.At(corner);
-        const Lines l = FullLines(placed);
-        ranked[static_cast<std::size_t>(m_FirstCount++)] = {
-            -(static_cast<long>(PlacementPoints(p.blocks, l.count)) * m_Weights.point + Evaluate(placed & ~l.cells, m_Weights)),
-            corner};
+    if (HasBitCount()) {
+        RankWithBitCount();
+    } else {
+        Rank<0>();
     }
-    std::sort(ranked.begin(), ranked.begin() + m_FirstCount);
-    for (int i = 0; i < m_FirstCount; ++i) m_First[static_cast<std::size_t>(i)] = ranked[static_cast<std::size_t>(i)].second;
     return true;
 }
+
+#if !QM_SEARCH_BIT_COUNT
+void MoveSearch::RankWithBitCount() { Rank<0>(); }
+#endif
 
 bool MoveSearch::Resume(int slices) { return Resume(slices, -1); }
 

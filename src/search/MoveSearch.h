@@ -76,6 +76,10 @@ private:
     /// are the line counts of `taken` when the next shape is the last (else null).
     template <int Isa>
     void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts);
+    /// Ranks the current order's first placements into m_First, best first.
+    template <int Isa>
+    void Rank();
+    void RankWithBitCount();
     /// One slice: the next first placement of the current order (the whole order for one shape).
     template <int Isa>
     void Slice();

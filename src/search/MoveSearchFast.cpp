@@ -6,6 +6,7 @@
 namespace qm::search {
 
 void MoveSearch::SliceWithBitCount() { Slice<1>(); }
+void MoveSearch::RankWithBitCount() { Rank<1>(); }
 Plan MoveSearch::GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const { return Pick<1>(taken, pieces); }
 
 }  // namespace qm::search

@@ -4,6 +4,7 @@
 // Orders that only differ by when two shapes went down reach the same boards when nothing was
 // cleared on the way; those boards are weighed once, in the first such order.
 #include <algorithm>
+#include <utility>
 
 #include "search/MoveSearch.h"
 
@@ -66,6 +67,23 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     // leads anywhere new.
     if (beforeLast && depth == 1 && !clearedBefore && !m_FirstTwoSorted) fits &= p.Filling(taken, counts);
     for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr);
+}
+
+// The most promising first placements first: a good best found early drops more boards later.
+template <int Isa>
+void MoveSearch::Rank() {
+    const Piece& p = m_Tray[static_cast<std::size_t>(m_Order[0])];
+    std::array<std::pair<long, int>, kSide * kSide> ranked;
+    for (Mask fits = p.Fits(m_Taken); fits; fits &= fits - 1) {
+        const int corner = LowestBit(fits);
+        const Mask placed = m_Taken | p.At(corner);
+        const Lines l = FullLines(placed);
+        ranked[static_cast<std::size_t>(m_FirstCount++)] = {
+            -(static_cast<long>(PlacementPoints(p.blocks, l.count)) * m_Weights.point + Evaluate(placed & ~l.cells, m_Weights)),
+            corner};
+    }
+    std::sort(ranked.begin(), ranked.begin() + m_FirstCount);
+    for (int i = 0; i < m_FirstCount; ++i) m_First[static_cast<std::size_t>(i)] = ranked[static_cast<std::size_t>(i)].second;
 }
 
 template <int Isa>
