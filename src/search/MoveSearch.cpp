@@ -32,6 +32,7 @@ void MoveSearch::Start(Mask taken, const std::array<Piece, 3>& pieces) {
     for (int k = 0; k < 3; ++k)
         if (!pieces[static_cast<std::size_t>(k)].Empty()) m_Live[static_cast<std::size_t>(m_Count++)] = k;
     m_Order = m_Live;
+    m_Ranked.fill(-1);
     m_Started = false;
     m_InOrder = false;
     m_Done = m_Count == 0;
@@ -56,13 +57,18 @@ bool MoveSearch::NextOrder() {
     m_Canonical = m_Order == m_Live;
     m_FirstTwoSorted = m_Count < 2 || m_Order[0] < m_Order[1];
     m_Path = Path{};
-    m_FirstCount = m_FirstNext = 0;
+    m_FirstNext = 0;
     if (m_Count == 1) return true;  // one slice: the last shape's walk
-    if (HasBitCount()) {
-        RankWithBitCount();
-    } else {
-        Rank<0>();
+    // Orders that start with the same shape share its ranked first placements.
+    const int first = m_Order[0];
+    if (m_Ranked[static_cast<std::size_t>(first)] < 0) {
+        if (HasBitCount()) {
+            RankWithBitCount();
+        } else {
+            Rank<0>();
+        }
     }
+    m_FirstCount = m_Ranked[static_cast<std::size_t>(first)];
     return true;
 }
 
@@ -110,6 +116,15 @@ void MoveSearch::Consider(Mask taken, int depth) {
     m_Best.points = m_Path.points;
     m_Best.value = value;
     m_Best.board = taken;
+}
+
+void MoveSearch::NewBest(int depth, const Step& last, int points, long value, Mask board) {
+    m_Path.step[static_cast<std::size_t>(depth)] = last;
+    m_Best.steps = depth + 1;
+    m_Best.step = m_Path.step;
+    m_Best.points = points;
+    m_Best.value = value;
+    m_Best.board = board;
 }
 
 Plan MoveSearch::Greedy(Mask taken, const std::array<Piece, 3>& pieces) const {

@@ -72,11 +72,13 @@ private:
     void Descend(Mask taken, int depth, bool clearedBefore);
     template <int Isa>
     void Last(Mask taken, const LineCounts& counts, int depth, bool clearedBefore, int slot, const Piece& p);
+    template <int Isa>
+    void LastFilling(Mask taken, const LineCounts& counts, int depth, int slot, const Piece& p);
     /// Places the shape of `slot` with its box corner on bit `corner` and searches on; `counts`
     /// are the line counts of `taken` when the next shape is the last (else null).
     template <int Isa>
     void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts);
-    /// Ranks the current order's first placements into m_First, best first.
+    /// Ranks the first placements of the current order's first shape, best first.
     template <int Isa>
     void Rank();
     void RankWithBitCount();
@@ -89,6 +91,8 @@ private:
     Plan GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const;
     static bool HasBitCount();
     void Consider(Mask taken, int depth);
+    /// A new best plan: the path so far and `last` as its step at `depth`.
+    void NewBest(int depth, const Step& last, int points, long value, Mask board);
 
     Weights m_Weights;
     // The search in progress: the board and tray, the order being tried, its first
@@ -99,7 +103,9 @@ private:
     int m_Count = 0;
     bool m_Started = false, m_Done = true, m_InOrder = false;
     bool m_Canonical = false, m_FirstTwoSorted = false;
-    std::array<int, kSide * kSide> m_First{};
+    /// Each slot's first placements, best first, and how many (-1 before they are ranked).
+    std::array<std::array<int, kSide * kSide>, 3> m_First{};
+    std::array<int, 3> m_Ranked{};
     int m_FirstCount = 0, m_FirstNext = 0;
     Path m_Path;
     Plan m_Best;

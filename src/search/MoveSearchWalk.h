@@ -28,19 +28,27 @@ void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, con
     const Lines l = FullLines(placed);
     const Mask after = placed & ~l.cells;
     const bool cleared = clearedBefore || l.count > 0;
-    m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
     const int points = PlacementPoints(p.blocks, l.count);
-    m_Path.points += points;
     const int next = depth + 1;
     if (next + 1 != m_Count) {
+        m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+        m_Path.points += points;
         Descend<Isa>(after, next, cleared);
-    } else if (!(next == 2 && !cleared && !m_FirstTwoSorted)) {
-        // The last shape next (the first two swapped with nothing cleared reach the same board
-        // as the order with them in place, so that one is skipped).
-        const int lastSlot = m_Order[static_cast<std::size_t>(next)];
-        const LineCounts c = counts && l.count == 0 ? p.After(*counts, corner) : CountLines(after);
-        Last<Isa>(after, c, next, cleared, lastSlot, m_Tray[static_cast<std::size_t>(lastSlot)]);
+        m_Path.points -= points;
+        return;
     }
+    // The last shape next. The first two swapped with nothing cleared reach the same board as
+    // the order with them in place: that one is skipped.
+    if (next == 2 && !cleared && !m_FirstTwoSorted) return;
+    const int lastSlot = m_Order[static_cast<std::size_t>(next)];
+    const Piece& last = m_Tray[static_cast<std::size_t>(lastSlot)];
+    const LineCounts c = counts && l.count == 0 ? p.After(*counts, corner) : CountLines(after);
+    // Nothing cleared in an order other than the first, with a plan as long known: only a
+    // last placement that fills a line could be new, and none can.
+    if (!cleared && !m_Canonical && m_Best.steps == next + 1 && !last.MayFill(c)) return;
+    m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+    m_Path.points += points;
+    Last<Isa>(after, c, next, cleared, lastSlot, last);
     m_Path.points -= points;
 }
 
@@ -72,18 +80,21 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
 // The most promising first placements first: a good best found early drops more boards later.
 template <int Isa>
 void MoveSearch::Rank() {
-    const Piece& p = m_Tray[static_cast<std::size_t>(m_Order[0])];
+    const std::size_t slot = static_cast<std::size_t>(m_Order[0]);
+    const Piece& p = m_Tray[slot];
     std::array<std::pair<long, int>, kSide * kSide> ranked;
+    int n = 0;
     for (Mask fits = p.Fits(m_Taken); fits; fits &= fits - 1) {
         const int corner = LowestBit(fits);
         const Mask placed = m_Taken | p.At(corner);
         const Lines l = FullLines(placed);
-        ranked[static_cast<std::size_t>(m_FirstCount++)] = {
+        ranked[static_cast<std::size_t>(n++)] = {
             -(static_cast<long>(PlacementPoints(p.blocks, l.count)) * m_Weights.point + Evaluate(placed & ~l.cells, m_Weights)),
             corner};
     }
-    std::sort(ranked.begin(), ranked.begin() + m_FirstCount);
-    for (int i = 0; i < m_FirstCount; ++i) m_First[static_cast<std::size_t>(i)] = ranked[static_cast<std::size_t>(i)].second;
+    std::sort(ranked.begin(), ranked.begin() + n);
+    for (int i = 0; i < n; ++i) m_First[slot][static_cast<std::size_t>(i)] = ranked[static_cast<std::size_t>(i)].second;
+    m_Ranked[slot] = n;
 }
 
 template <int Isa>
@@ -100,7 +111,7 @@ void MoveSearch::Slice() {
         return;
     }
     const LineCounts counts = CountLines(m_Taken);
-    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr);
+    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(slot)][static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr);
 }
 
 // The last shape: weigh each board here, and write the step only for a new best. Without a
@@ -116,8 +127,8 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
     // Nothing cleared yet in an order other than the first: boards without a clear were
     // weighed in the first order already (a plan that stops short here was not).
     bool quiet = clearedBefore || m_Canonical;
+    if (!quiet && m_Best.steps == steps) return LastFilling<Isa>(taken, counts, depth, slot, p);
     const bool mayFill = p.MayFill(counts);
-    if (!quiet && m_Best.steps == steps && !mayFill) return;
     Mask fits = p.Fits(taken);
     if (!fits) {
         Consider(taken, depth);
@@ -165,12 +176,34 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
         if (contest && value <= best) continue;
         contest = true;
         best = value;
-        m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
-        m_Best.steps = steps;
-        m_Best.step = m_Path.step;
-        m_Best.points = points;
-        m_Best.value = value;
-        m_Best.board = after;
+        NewBest(depth, MakeStep(slot, p, corner, l.count), points, value, after);
+    }
+    m_Leaves += leaves;
+    m_Work += leaves;
+}
+
+// The last shape when a plan as long as this one is known and nothing was cleared on the way
+// in an order other than the first: only a placement that fills a line can be new, so only
+// those are looked at.
+template <int Isa>
+void MoveSearch::LastFilling(Mask taken, const LineCounts& counts, int depth, int slot, const Piece& p) {
+    const Mask shape = p.mask;
+    const int blocks = p.blocks, pathPoints = m_Path.points;
+    const long wPoint = m_Weights.point;
+    const Weights& weights = m_Weights;
+    long best = m_Best.value, leaves = 0;
+    for (Mask at = p.Filling(taken, counts); at; at &= at - 1) {
+        const int corner = LowestBit(at);
+        if (taken & (shape << corner)) continue;
+        ++leaves;
+        const Mask placed = taken | (shape << corner);
+        const Lines l = FullLines(placed);
+        const int points = pathPoints + PlacementPoints(blocks, l.count);
+        const Mask after = placed & ~l.cells;
+        const long value = points * wPoint + Evaluate(after, weights);
+        if (value <= best) continue;
+        best = value;
+        NewBest(depth, MakeStep(slot, p, corner, l.count), points, value, after);
     }
     m_Leaves += leaves;
     m_Work += leaves;
