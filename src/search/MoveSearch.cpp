@@ -111,20 +111,27 @@ void MoveSearch::Consider(Mask taken, int depth) {
     const long value = static_cast<long>(m_Path.points) * m_Weights.point + Evaluate(taken, m_Weights);
     if (depth < m_Best.steps || (depth == m_Best.steps && m_Best.steps > 0 && value <= m_Best.value)) return;
     if (depth == 0) return;
-    m_Best.steps = depth;
-    m_Best.step = m_Path.step;
+    TakePath(depth);
     m_Best.points = m_Path.points;
     m_Best.value = value;
     m_Best.board = taken;
 }
 
-void MoveSearch::NewBest(int depth, const Step& last, int points, long value, Mask board) {
-    m_Path.step[static_cast<std::size_t>(depth)] = last;
-    m_Best.steps = depth + 1;
-    m_Best.step = m_Path.step;
+void MoveSearch::NewBest(int depth, Placed last, int points, long value, Mask board) {
+    m_Path.placed[static_cast<std::size_t>(depth)] = last;
+    TakePath(depth + 1);
     m_Best.points = points;
     m_Best.value = value;
     m_Best.board = board;
+}
+
+void MoveSearch::TakePath(int steps) {
+    m_Best.steps = steps;
+    for (int i = 0; i < 3; ++i) {
+        const Placed& p = m_Path.placed[static_cast<std::size_t>(i)];
+        m_Best.step[static_cast<std::size_t>(i)] =
+            i < steps ? MakeStep(p.slot, m_Tray[static_cast<std::size_t>(p.slot)], p.corner, p.lines) : Step{};
+    }
 }
 
 Plan MoveSearch::Greedy(Mask taken, const std::array<Piece, 3>& pieces) const {

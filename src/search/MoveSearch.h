@@ -60,8 +60,13 @@ public:
     const Weights& weights() const { return m_Weights; }
 
 private:
+    /// A placement on the way: the slot, its box corner's bit, the lines it fills (the plan's
+    /// steps are only written out for a new best).
+    struct Placed {
+        int slot = -1, corner = 0, lines = 0;
+    };
     struct Path {
-        std::array<Step, 3> step{};
+        std::array<Placed, 3> placed{};
         int points = 0;
     };
     /// Sets up the next order of the shapes worth trying and its first placements, best
@@ -75,9 +80,11 @@ private:
     template <int Isa>
     void LastFilling(Mask taken, const LineCounts& counts, int depth, int slot, const Piece& p);
     /// Places the shape of `slot` with its box corner on bit `corner` and searches on; `counts`
-    /// are the line counts of `taken` when the next shape is the last (else null).
+    /// are the line counts of `taken` when the next shape is the last (else null); a corner
+    /// not in `filling` is known to fill no line.
     template <int Isa>
-    void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts);
+    void Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts,
+                Mask filling);
     /// Ranks the first placements of the current order's first shape, best first.
     template <int Isa>
     void Rank();
@@ -91,8 +98,10 @@ private:
     Plan GreedyWithBitCount(Mask taken, const std::array<Piece, 3>& pieces) const;
     static bool HasBitCount();
     void Consider(Mask taken, int depth);
-    /// A new best plan: the path so far and `last` as its step at `depth`.
-    void NewBest(int depth, const Step& last, int points, long value, Mask board);
+    /// A new best plan: the path so far and `last` as its placement at `depth`.
+    void NewBest(int depth, Placed last, int points, long value, Mask board);
+    /// The best plan's steps from the first `steps` placements of the path.
+    void TakePath(int steps);
 
     Weights m_Weights;
     // The search in progress: the board and tray, the order being tried, its first

@@ -23,15 +23,16 @@ QM_SEARCH_INLINE Step MakeStep(int slot, const Piece& p, int corner, int lines) 
 }
 
 template <int Isa>
-void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts) {
+void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts,
+                        Mask filling) {
     const Mask placed = taken | p.At(corner);
-    const Lines l = FullLines(placed);
+    const Lines l = filling >> corner & 1 ? FullLines(placed) : Lines{};
     const Mask after = placed & ~l.cells;
     const bool cleared = clearedBefore || l.count > 0;
     const int points = PlacementPoints(p.blocks, l.count);
     const int next = depth + 1;
     if (next + 1 != m_Count) {
-        m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+        m_Path.placed[static_cast<std::size_t>(depth)] = {slot, corner, l.count};
         m_Path.points += points;
         Descend<Isa>(after, next, cleared);
         m_Path.points -= points;
@@ -46,7 +47,7 @@ void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, con
     // Nothing cleared in an order other than the first, with a plan as long known: only a
     // last placement that fills a line could be new, and none can.
     if (!cleared && !m_Canonical && m_Best.steps == next + 1 && !last.MayFill(c)) return;
-    m_Path.step[static_cast<std::size_t>(depth)] = MakeStep(slot, p, corner, l.count);
+    m_Path.placed[static_cast<std::size_t>(depth)] = {slot, corner, l.count};
     m_Path.points += points;
     Last<Isa>(after, c, next, cleared, lastSlot, last);
     m_Path.points -= points;
@@ -71,10 +72,16 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     LineCounts counts;
     const bool beforeLast = depth + 2 == m_Count;
     if (beforeLast) counts = CountLines(taken);
-    // The first two swapped, nothing cleared yet: only a second placement that fills a line
-    // leads anywhere new.
-    if (beforeLast && depth == 1 && !clearedBefore && !m_FirstTwoSorted) fits &= p.Filling(taken, counts);
-    for (; fits; fits &= fits - 1) Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr);
+    // Before the last shape, the placements that fill a line are found at once (the others
+    // need no look for full lines). The first two swapped, nothing cleared yet: only those
+    // lead anywhere new.
+    Mask filling = ~Mask{0};
+    if (beforeLast) {
+        filling = fits & p.Filling(taken, counts);
+        if (depth == 1 && !clearedBefore && !m_FirstTwoSorted) fits = filling;
+    }
+    for (; fits; fits &= fits - 1)
+        Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr, filling);
 }
 
 // The most promising first placements first: a good best found early drops more boards later.
@@ -111,7 +118,7 @@ void MoveSearch::Slice() {
         return;
     }
     const LineCounts counts = CountLines(m_Taken);
-    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(slot)][static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr);
+    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(slot)][static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr, ~Mask{0});
 }
 
 // The last shape: weigh each board here, and write the step only for a new best. Without a
@@ -176,7 +183,7 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
         if (contest && value <= best) continue;
         contest = true;
         best = value;
-        NewBest(depth, MakeStep(slot, p, corner, l.count), points, value, after);
+        NewBest(depth, {slot, corner, l.count}, points, value, after);
     }
     m_Leaves += leaves;
     m_Work += leaves;
@@ -203,7 +210,7 @@ void MoveSearch::LastFilling(Mask taken, const LineCounts& counts, int depth, in
         const long value = points * wPoint + Evaluate(after, weights);
         if (value <= best) continue;
         best = value;
-        NewBest(depth, MakeStep(slot, p, corner, l.count), points, value, after);
+        NewBest(depth, {slot, corner, l.count}, points, value, after);
     }
     m_Leaves += leaves;
     m_Work += leaves;
