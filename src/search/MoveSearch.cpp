@@ -56,6 +56,8 @@ bool MoveSearch::NextOrder() {
     }
     m_Canonical = m_Order == m_Live;
     m_FirstTwoSorted = m_Count < 2 || m_Order[0] < m_Order[1];
+    m_FirstTwoEqual = m_Count == 3 && m_Tray[static_cast<std::size_t>(m_Order[0])].mask == m_Tray[static_cast<std::size_t>(m_Order[1])].mask;
+    m_FirstDone = 0;
     m_Path = Path{};
     m_FirstNext = 0;
     if (m_Count == 1) return true;  // one slice: the last shape's walk

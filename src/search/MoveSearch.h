@@ -111,7 +111,8 @@ private:
     std::array<int, 3> m_Live{}, m_Order{};
     int m_Count = 0;
     bool m_Started = false, m_Done = true, m_InOrder = false;
-    bool m_Canonical = false, m_FirstTwoSorted = false;
+    bool m_Canonical = false, m_FirstTwoSorted = false, m_FirstTwoEqual = false;
+    Mask m_FirstDone = 0;  ///< first placements of the current order walked already
     /// Each slot's first placements, best first, and how many (-1 before they are ranked).
     std::array<std::array<int, kSide * kSide>, 3> m_First{};
     std::array<int, 3> m_Ranked{};

@@ -79,6 +79,9 @@ void MoveSearch::Descend(Mask taken, int depth, bool clearedBefore) {
     if (beforeLast) {
         filling = fits & p.Filling(taken, counts);
         if (depth == 1 && !clearedBefore && !m_FirstTwoSorted) fits = filling;
+        // The first two shapes equal, nothing cleared: the second on a corner the first took
+        // earlier in this order, and filling no line, reaches a board weighed then already.
+        if (depth == 1 && !clearedBefore && m_FirstTwoEqual) fits &= ~m_FirstDone | filling;
     }
     for (; fits; fits &= fits - 1)
         Branch<Isa>(taken, depth, clearedBefore, slot, p, LowestBit(fits), beforeLast ? &counts : nullptr, filling);
@@ -118,7 +121,9 @@ void MoveSearch::Slice() {
         return;
     }
     const LineCounts counts = CountLines(m_Taken);
-    Branch<Isa>(m_Taken, 0, false, slot, p, m_First[static_cast<std::size_t>(slot)][static_cast<std::size_t>(m_FirstNext++)], m_Count == 2 ? &counts : nullptr, ~Mask{0});
+    const int corner = m_First[static_cast<std::size_t>(slot)][static_cast<std::size_t>(m_FirstNext++)];
+    Branch<Isa>(m_Taken, 0, false, slot, p, corner, m_Count == 2 ? &counts : nullptr, ~Mask{0});
+    m_FirstDone |= Mask{1} << corner;
 }
 
 // The last shape: weigh each board here, and write the step only for a new best. Without a
