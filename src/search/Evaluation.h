@@ -89,4 +89,20 @@ QM_SEARCH_INLINE int Evaluate(Mask taken, const Weights& w) {
            RoomCost(taken, w);
 }
 
+/// Whether `base` plus the board's worth is above `floor`, and then that sum in `value`. The
+/// parts that only take away come one at a time, cheapest first, and the count stops as soon
+/// as what is left cannot be above `floor`.
+QM_SEARCH_INLINE bool WorthAbove(Mask taken, long base, const Weights& w, long floor, long& value) {
+    long v = base - w.block * Count(taken) + w.openLine * FullLines(~taken).count;
+    if (v <= floor) return false;
+    v -= w.edge * Edges(taken);
+    if (v <= floor) return false;
+    v -= WalledCost(taken, w);
+    if (v <= floor) return false;
+    v -= RoomCost(taken, w);
+    if (v <= floor) return false;
+    value = v;
+    return true;
+}
+
 }  // namespace qm::search

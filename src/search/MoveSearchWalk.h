@@ -183,7 +183,11 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
             value = bound - openBound + wOpen * FullLines(~placed).count - RoomCost(placed, weights);
         } else {
             after = placed & ~l.cells;
-            value = points * wPoint + Evaluate(after, weights);
+            if (!contest) {
+                value = points * wPoint + Evaluate(after, weights);
+            } else if (!WorthAbove(after, points * wPoint, weights, best, value)) {
+                continue;
+            }
         }
         if (contest && value <= best) continue;
         contest = true;
@@ -212,8 +216,8 @@ void MoveSearch::LastFilling(Mask taken, const LineCounts& counts, int depth, in
         const Lines l = FullLines(placed);
         const int points = pathPoints + PlacementPoints(blocks, l.count);
         const Mask after = placed & ~l.cells;
-        const long value = points * wPoint + Evaluate(after, weights);
-        if (value <= best) continue;
+        long value;
+        if (!WorthAbove(after, points * wPoint, weights, best, value)) continue;
         best = value;
         NewBest(depth, {slot, corner, l.count}, points, value, after);
     }
