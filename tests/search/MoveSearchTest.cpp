@@ -140,6 +140,18 @@ TEST(Evaluation, CountsWhatAPlayerWouldSee) {
     // Worse boards weigh less.
     Weights w;
     EXPECT_GT(Evaluate(CellMask(2, 3) | CellMask(4, 3), w), Evaluate(cases[1].taken, w));
+    // Weighed part by part against a floor: the same worth just above it, nothing at it.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 200; ++round) {
+        Mask board = 0;
+        for (int b = 0; b < kSide * kSide; ++b)
+            if (static_cast<int>(rng() % 100) < 10 + round % 8 * 10) board |= Mask{1} << b;
+        const long base = static_cast<long>(rng() % 200), worth = base + Evaluate(board, w);
+        long value = 0;
+        ASSERT_TRUE(WorthAbove(board, base, w, worth - 1, value)) << "round " << round;
+        EXPECT_EQ(value, worth) << "round " << round;
+        EXPECT_FALSE(WorthAbove(board, base, w, worth, value)) << "round " << round;
+    }
 }
 
 TEST(MoveSearch, ClearsALineFirstSoTheLastShapeFits) {
