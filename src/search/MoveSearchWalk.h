@@ -138,25 +138,23 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
     const Weights& w = m_Weights;
     // Nothing cleared yet in an order other than the first: boards without a clear were
     // weighed in the first order already (a plan that stops short here was not).
-    bool quiet = clearedBefore || m_Canonical;
+    const bool quiet = clearedBefore || m_Canonical;
     if (!quiet && m_Best.steps == steps) return LastFilling<Isa>(taken, counts, depth, slot, p);
-    const bool mayFill = p.MayFill(counts);
-    Mask fits = p.Fits(taken);
-    if (!fits) {
-        Consider(taken, depth);
-        return;
-    }
     const long openBound = static_cast<long>(w.openLine) * counts.OpenLines();
     const long blocksAfter = counts.Blocks() + p.blocks;
     // Without a clear the edge shrinks by the shape's perimeter at most.
     const long quietBound = static_cast<long>(m_Path.points + p.blocks) * w.point - w.block * blocksAfter + openBound -
                             static_cast<long>(w.edge) * (Edges(taken) - p.perimeter);
-    if (quiet && steps == m_Best.steps && quietBound <= m_Best.value) {
-        if (!mayFill) return;
-        quiet = false;
+    // No board without a clear can beat a plan as long: only a placement that fills a line
+    // can. (Where the shape fits nowhere, a shorter plan would not count either.)
+    if (quiet && steps == m_Best.steps && quietBound <= m_Best.value) return LastFilling<Isa>(taken, counts, depth, slot, p);
+    Mask fits = p.Fits(taken);
+    if (!fits) {
+        Consider(taken, depth);
+        return;
     }
     // The placements that fill a line; when only those count, the walk skips the rest.
-    const Mask filling = mayFill ? fits & p.Filling(taken, counts) : 0;
+    const Mask filling = p.MayFill(counts) ? fits & p.Filling(taken, counts) : 0;
     if (!quiet) fits = filling;
     // The loop reads locals only: the compiler need not fear that a write to the best plan
     // changes the shape or the weights under it.
