@@ -23,7 +23,7 @@ QM_SEARCH_INLINE Step MakeStep(int slot, const Piece& p, int corner, int lines) 
 }
 
 template <int Isa>
-void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts,
+QM_SEARCH_INLINE void MoveSearch::Branch(Mask taken, int depth, bool clearedBefore, int slot, const Piece& p, int corner, const LineCounts* counts,
                         Mask filling) {
     const Mask placed = taken | p.At(corner);
     const Lines l = filling >> corner & 1 ? FullLines(placed) : Lines{};
