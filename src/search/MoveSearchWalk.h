@@ -200,7 +200,7 @@ void MoveSearch::Last(Mask taken, const LineCounts& counts, int depth, bool clea
 // in an order other than the first: only a placement that fills a line can be new, so only
 // those are looked at.
 template <int Isa>
-void MoveSearch::LastFilling(Mask taken, const LineCounts& counts, int depth, int slot, const Piece& p) {
+QM_SEARCH_INLINE void MoveSearch::LastFilling(Mask taken, const LineCounts& counts, int depth, int slot, const Piece& p) {
     const Mask shape = p.mask;
     const int blocks = p.blocks, pathPoints = m_Path.points;
     const long wPoint = m_Weights.point;
