@@ -487,9 +487,13 @@ void Board::Explosion(int value) {
     }
     waitLose = 0;
     eng::Vec3 popupPos{0, 0, 0};
+    // A cell where a cleared row and column cross bursts with both, but its star is won once.
+    std::vector<char> starCounted(static_cast<std::size_t>(w * h), 0);
     auto burst = [&](int x, int y, float wait) {
         Tile& t = board[x][y];
-        if (t.Block && t.Block->IsStarShown()) {
+        char& counted = starCounted[static_cast<std::size_t>(x * h + y)];
+        if (t.Block && t.Block->IsStarShown() && !counted) {
+            counted = 1;
             m_StarPending[x][y] = 1;  // its flight starts with the burst
             if (m_GM) m_GM->CountStar(true);
         }

@@ -130,7 +130,11 @@ TEST(LineClear, StarsOnClearedCellsFlyOnceEachEvenAtACrossing) {
     BoardFixture f;
     f.SetBoard({".....1..", ".....A..", ".....1..", ".....1..", "1A111.11", ".....1..", ".....1..", ".....1.C"});
     f.MakeShape({{0, 0}}, 9);
+    const int before = f.gm->m_Star, meter = f.gm->m_RotateProgress;
     Drop(f, {{0, 0}}, 4, {{5, 3}}, {0});  // the dropped block carries a star too
+    // Won once each, the crossing's too: three stars counted and on the meter.
+    EXPECT_EQ(f.gm->m_Star - before, 3);
+    EXPECT_EQ(f.gm->m_RotateProgress - meter, 3);
     f.Seconds(0.5);
     const auto stars = f.SpawnsOf("StarCollect");
     ASSERT_EQ(stars.size(), 3u);
