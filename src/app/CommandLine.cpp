@@ -30,6 +30,8 @@ std::string CommandLine::Usage() {
            "  --scene                with --autoplay: play them through the whole scene, as a\n"
            "                         player's moves (press, drag, release), headless\n"
            "  --bot NAME             the autoplay bot: search (plans the whole tray, default) or greedy\n"
+           "  --replay FILE          play a recorded game (data folder's replays/), stopping where it differs\n"
+           "  --speed X              with --replay in the window: play it X times as fast (default 1)\n"
            "  --seconds S            window mode: quit after S seconds (benchmarks)\n"
            "  --software             window mode: use the software renderer\n"
            "  --gpu                  window mode: draw through OpenGL even where the CPU draws it\n"
@@ -54,7 +56,8 @@ std::string CommandLine::Usage() {
            "  2  a bad option or value\n"
            "  3  the data folder is a file or cannot be written\n"
            "  4  another copy of the game is already running on the same data folder\n"
-           "  5  progress could not be saved (the disk is full or read-only, the folder is gone)\n";
+           "  5  progress could not be saved (the disk is full or read-only, the folder is gone)\n"
+           "  6  a replay could not be read, or the game did not play it as it was recorded\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -100,6 +103,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(c.seconds > 0) || c.seconds > 1e6) {
                 error = "--seconds takes a number of seconds above 0";
+                return std::nullopt;
+            }
+        } else if (a == "--replay") {
+            if (!value(c.replay)) return std::nullopt;
+            if (c.replay.empty()) {
+                error = "--replay needs a recorded game's file";
+                return std::nullopt;
+            }
+        } else if (a == "--speed") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            c.speed = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(c.speed >= 0.1) || c.speed > 100) {
+                error = "--speed takes a factor from 0.1 to 100";
                 return std::nullopt;
             }
         } else if (a == "--bot") {

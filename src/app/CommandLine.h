@@ -29,6 +29,8 @@ struct CommandLine {
     plat::LocalDateTime clock{2026, 1, 1, 12, 0, 0};
     bool clockGiven = false;
     std::string ads = "fill";
+    std::string replay;       ///< a recorded game to play back; empty when not asked
+    double speed = 1;         ///< --replay in the window: game time runs this many times faster
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

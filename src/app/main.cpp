@@ -6,17 +6,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/CommandLine.h"
 #include "control/AutoPlayer.h"
 #include "control/ControlSession.h"
+#include "control/ReplayDriver.h"
 #include "engine/Log.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DiskFileSystem.h"
 #include "platform/HeapPolicy.h"
+#include "platform/NullServices.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClipboard.h"
@@ -27,6 +34,7 @@
 #include "platform/sdl/SdlLinks.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlVideo.h"
+#include "replay/Replay.h"
 #include "scene/GameApp.h"
 #include "ui/FpsOverlay.h"
 
@@ -38,6 +46,7 @@ constexpr int kExitUsage = 2;         // a bad flag or value
 constexpr int kExitDataFolder = 3;    // the data folder is a file or cannot be written
 constexpr int kExitRunning = 4;       // another copy of the game runs on the same data folder
 constexpr int kExitUnsaved = 5;       // progress could not be saved before the end
+constexpr int kExitReplay = 6;        // a replay did not read, or did not play as recorded
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -117,7 +126,38 @@ int RunHeadlessFrames(qm::GameApp& app, plat::VirtualWallClock* clock, long fram
     return Ended(app, 0);
 }
 
-int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter, bool firstFrame) {
+// A replay's end: what differed, or what was played. Its exit code.
+int ReplayEnded(const qm::ReplayDriver& driver, const std::string& name) {
+    if (driver.Failed()) {
+        std::fprintf(stderr, "quillmere: %s\n", driver.Error().c_str());
+        return kExitReplay;
+    }
+    if (!driver.Done()) {
+        std::fprintf(stderr, "quillmere: %s: the replay was left after %d commands\n", name.c_str(), driver.Played());
+        return 0;
+    }
+    std::printf("replay: %s: %d commands played as recorded, score %d\n", name.c_str(), driver.Played(), driver.Score());
+    return 0;
+}
+
+int RunHeadlessReplay(qm::GameApp& app, plat::VirtualWallClock* clock, qm::ReplayDriver& driver, const std::string& name) {
+    // Game time as the window would have it, frame by frame; the end of the game then shows for
+    // two seconds. At most a day of game time.
+    long after = -1;
+    for (long i = 0; i < 60L * 86400 && !app.QuitRequested(); ++i) {
+        driver.BeforeFrame();
+        if (driver.Failed()) break;
+        if (driver.Done() && after < 0) after = i;
+        if (after >= 0 && i - after > 120) break;
+        if (clock) clock->Advance(1.0 / 60.0);
+        app.Tick(1.0 / 60.0);  // nothing looks at the frames: none is drawn
+    }
+    app.Quit();
+    return Ended(app, ReplayEnded(driver, name));
+}
+
+int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double quitAfter, bool firstFrame,
+              qm::ReplayDriver* replay = nullptr, double speed = 1.0, const std::string& replayName = "") {
     plat::sdl::SdlEvents events(video);
     plat::sdl::SdlFramePacer pacer(60.0);
     pacer.SetVsync(video.VsyncActive());
@@ -143,7 +183,13 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        app.Tick(focused && !paused ? std::clamp(dt, 0.0, 0.1) : 0.0);
+        if (replay) {
+            replay->BeforeFrame();
+            if (replay->Failed()) quit = true;
+            // The end of the recorded game shows for two seconds, then the window closes.
+            if (replay->Done() && quitAfter <= 0) quitAfter = std::chrono::duration<double>(now - start).count() + 2.0;
+        }
+        app.Tick(focused && !paused ? std::clamp(dt, 0.0, 0.1) * speed : 0.0);
         bool presented = app.DrawIfNeeded();
         EndAtFirstFrame(firstFrame, presented);
         if (presented) ++drawn;
@@ -159,7 +205,23 @@ int RunWindow(qm::GameApp& app, plat::sdl::SdlVideo& video, bool showFps, double
         pacer.WaitForNextFrame(presented);
     }
     app.Quit();
-    return Ended(app, 0);
+    return Ended(app, replay ? ReplayEnded(*replay, replayName) : 0);
+}
+
+// A recorded game read and played on the rules alone first: a file that does not read or does
+// not match stops here, before any window opens. Its message, "" when it plays.
+std::string CheckReplay(const std::string& path, qm::replay::Recording& rec) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fmt::format("{}: cannot be read ({})", path, std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!qm::replay::Parse(text.str(), path, rec, error)) return error;
+    if (!rec.header.rules.empty() && rec.header.rules != qm::replay::RulesIdentity())
+        std::fprintf(stderr, "quillmere: %s was recorded by %s with other shapes or dealing; it may stop early\n",
+                     path.c_str(), rec.header.build.empty() ? "another build" : ("quillmere " + rec.header.build).c_str());
+    if (!qm::replay::PlayOnRules(rec, path, error)) return error;
+    return "";
 }
 
 // How fast the bot's games went after `wall` real seconds, for the progress line: games a second
@@ -219,6 +281,7 @@ int RunAutoplay(const qm::CommandLine& cl) {
     qm::AutoPlayer::SkipTutorial(services.files(), services.files().DataDir() + "/prefs.json");
     qm::GameOptions options;
     options.seed = cl.seed;
+    options.build = QM_VERSION;
     options.skipDrawing = true;
     options.syncClock = SteadySeconds;  // as fast as it can: syncs go by the real clock
     options.backgroundSaves = !cl.dataDir.empty();  // no game waits for the disk
@@ -263,6 +326,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.autoplay > 0) return RunAutoplay(cl);
+    qm::replay::Recording recording;
+    if (!cl.replay.empty()) {
+        const std::string problem = CheckReplay(cl.replay, recording);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quillmere: %s\n", problem.c_str());
+            return kExitReplay;
+        }
+    }
     bool headless = cl.headless;
     // Without a display SDL would pick a driver that shows nothing and run unseen for ever.
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
@@ -272,10 +343,17 @@ int main(int argc, char** argv) {
         return kExitCannotStart;
     }
     // The data folder is claimed before anything is shown: a second copy stops here.
-    std::unique_ptr<plat::DiskFileSystem> files;
-    if (!cl.dataDir.empty()) {
-        files = std::make_unique<plat::DiskFileSystem>(cl.dataDir);
-        if (int rc = ClaimDataFolder(*files)) return rc;
+    std::unique_ptr<plat::FileSystem> files;
+    if (!cl.replay.empty()) {
+        // A replay plays in a store of its own in memory: the player's saved game, best and
+        // recordings are not touched.
+        auto memory = std::make_unique<plat::MemoryFileSystem>();
+        memory->files[memory->DataDir() + "/prefs.json"] = qm::ReplayDriver::StartPrefs(recording.header).dump();
+        files = std::move(memory);
+    } else if (!cl.dataDir.empty()) {
+        auto disk = std::make_unique<plat::DiskFileSystem>(cl.dataDir);
+        if (int rc = ClaimDataFolder(*disk)) return rc;
+        files = std::move(disk);
     }
 
     plat::sdl::SdlContext sdl;
@@ -284,8 +362,9 @@ int main(int argc, char** argv) {
         return kExitCannotStart;
     }
     if (!files) {  // the platform's own folder needs SDL to be named
-        files = std::make_unique<plat::DiskFileSystem>(DefaultDataDir());
-        if (int rc = ClaimDataFolder(*files)) return rc;
+        auto disk = std::make_unique<plat::DiskFileSystem>(DefaultDataDir());
+        if (int rc = ClaimDataFolder(*disk)) return rc;
+        files = std::move(disk);
     }
     plat::sdl::SdlVideo::Options vo;
     vo.headless = headless;
@@ -342,7 +421,9 @@ int main(int argc, char** argv) {
     }
 
     qm::GameOptions options;
-    options.seed = cl.seed;
+    options.seed = cl.replay.empty() ? cl.seed : recording.header.seed;
+    options.build = QM_VERSION;
+    options.recordGames = cl.replay.empty();
     options.drawAhead = true;  // the first frame follows the start at once
     options.backgroundSaves = true;  // no frame waits for the disk
     if (!headless && !cl.control) options.syncClock = SteadySeconds;  // virtual runs sync in game time
@@ -350,7 +431,12 @@ int main(int argc, char** argv) {
     app.Start();
 
     int rc;
-    if (cl.control) {
+    if (!cl.replay.empty()) {
+        qm::ReplayDriver::SeedScene(app, recording.header);
+        qm::ReplayDriver driver(app, recording, cl.replay);
+        rc = headless ? RunHeadlessReplay(app, virtualClock, driver, cl.replay)
+                      : RunWindow(app, *videoPtr, cl.fps, cl.seconds, false, &driver, cl.speed, cl.replay);
+    } else if (cl.control) {
         rc = RunControl(app, virtualClock, *videoPtr);
     } else if (headless) {
         rc = RunHeadlessFrames(app, virtualClock, cl.frames, cl.firstFrame);

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "game/GameManager.h"
+#include "game/GameRecorder.h"
 #include "game/StatsKeeper.h"
 #include "rules/Game.h"
 #include "shapes/ShapeBlock.h"

@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/ButtonRotate.h"
+#include "game/GameRecorder.h"
 #include "game/GameManager.h"
 #include "platform/Services.h"
 #include "platform/WallClock.h"
@@ -181,6 +182,7 @@ bool DailyChallenge::Enter() {
     } else {
         gm->LoadData();
     }
+    if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();  // the daily game has a recording of its own
     m_StoredScore = -1;
     Persist();
     ShowFaces();
@@ -209,6 +211,7 @@ void DailyChallenge::Leave() {
     else
         gm->GenerateTray();  // (not reached: a daily game begins only from a game in play)
     gm->m_PlayOn = m_NormalPlayOn;
+    if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();  // the normal game goes on in a new recording
     if (m_NormalNewBest) {
         gm->m_IsNewBest = true;
         SetActive(gm->m_TextNewBest, true);

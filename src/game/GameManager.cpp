@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/ButtonRotate.h"
+#include "game/GameRecorder.h"
 #include "rules/KeyString.h"
 #include "game/LabelScoreIngame.h"
 #include "game/StatsKeeper.h"
@@ -75,6 +76,7 @@ void GameManager::OnStart() {
             GenerateTray();
             StatsKeeper::NoteGameStarted();
         }
+        if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();
     } else {
         SetActive(m_ButtonPause, false);
         Board::Instance()->SetupTutorial(m_CurrentTutorial);
@@ -228,6 +230,7 @@ void GameManager::HandleKeys() {
         if (!m_Rotating && m_RotateCount >= 1) StartRotateMode();
         if (m_Rotating) {
             m_SelectedBlock->Rotate();
+            if (GameRecorder* r = GameRecorder::Registered()) r->Rotate(m_SelectedId - 1);
             HideRotateAnim();
             PlaceHeldByKeys(m_KeyCol, m_KeyRow);
         }
@@ -265,6 +268,7 @@ void GameManager::MouseUp(bool moved, bool isFit) {
     if (m_Rotating && !moved) {
         shape->ForceDeselect(SlotPosition(m_SelectedId - 1));
         shape->Rotate();
+        if (GameRecorder* r = GameRecorder::Registered()) r->Rotate(m_SelectedId - 1);
         if (m_DoingTutorial) TutorialForceHideHand();
     } else if (isFit && fits) {
         if (m_ButtonRotate && m_ButtonRotate->selected) {
@@ -277,6 +281,8 @@ void GameManager::MouseUp(bool moved, bool isFit) {
             StartSequence("coNextTutorial", coNextTutorial());
         }
         TileList cells = *fits;
+        if (GameRecorder* r = GameRecorder::Registered(); r && !cells.empty() && cells.front())
+            r->Place(m_SelectedId - 1, cells.front()->X, cells.front()->Y);
         shape->FitToTheBoard(cells);
         Board::Instance()->HideAllSuggest();
     } else {
@@ -320,6 +326,7 @@ void GameManager::SpendRotation() {
 }
 
 void GameManager::StartRotateMode() {
+    if (GameRecorder* r = GameRecorder::Registered()) r->RotateMode();
     SpendRotation();
     SaveData();  // spent for good: a quit before the move does not give it back
     m_Rotating = true;
@@ -411,6 +418,7 @@ bool GameManager::EndOfTurn(bool noFit, float fadeWait) {
                 break;
         }
     }
+    if (GameRecorder* r = GameRecorder::Registered()) r->MoveEnded();
     // Saved after every move, a suggestion included: a restart then neither loses the move nor
     // finds the stars it cleared on the board again.
     SaveData();
@@ -418,6 +426,7 @@ bool GameManager::EndOfTurn(bool noFit, float fadeWait) {
 }
 
 void GameManager::OnPlayOn(bool playOn) {
+    if (GameRecorder* r = GameRecorder::Registered()) r->Continue(playOn);
     if (playOn) {
         m_Playing = true;
         StartSequence("coPlayOn", coPlayOn());
@@ -445,6 +454,7 @@ eng::Sequence GameManager::coPlayOn() {
 }
 
 void GameManager::ShowResult() {
+    if (GameRecorder* r = GameRecorder::Registered()) r->GameOver();
     eng::Prefs& prefs = scene().prefs();
     if (!m_KeepsRecords) {
         prefs.SetString(m_SaveKey, "");
@@ -480,6 +490,7 @@ void GameManager::Reset() {
     ClearGame();
     GenerateTray();
     StatsKeeper::NoteGameStarted();
+    if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();
 }
 
 void GameManager::ClearGame() {
@@ -512,6 +523,10 @@ void GameManager::ClearGame() {
 
 void GameManager::UseMagicBlock() {
     if (!m_CurrentMagicBlock) return;
+    if (GameRecorder* r = GameRecorder::Registered()) {
+        const auto at = std::find(m_TrayBlocks.begin(), m_TrayBlocks.end(), m_CurrentMagicBlock);
+        if (at != m_TrayBlocks.end()) r->Magic(static_cast<int>(at - m_TrayBlocks.begin()));
+    }
     m_SelectedBlock = nullptr;
     m_CurrentMagicBlock->ActiveMagicBlock();
     m_CurrentMagicBlock = nullptr;
@@ -637,6 +652,7 @@ eng::Sequence GameManager::coNextTutorial() {
         SetActive(m_ButtonPause, true);
         GenerateTray();
         StatsKeeper::NoteGameStarted();
+        if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();
     } else {
         Board::Instance()->SetupTutorial(m_CurrentTutorial);
         m_DoingTutorial = true;
@@ -695,25 +711,36 @@ void GameManager::SaveData() {
     for (const Shape* s : m_TrayBlocks)
         if (s && s->doingFit) return;
     // The board and the tray as they stand, into the rules' state, which writes the text.
+    FillPosition(m_State);
+    // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
+    prefs.SetString(m_SaveKey, rules::SaveText(m_State));
+}
+
+void GameManager::FillPosition(rules::GameState& s) const {
     Board* board = Board::Instance();
-    m_State.board = rules::Board{};
+    s.board = rules::Board{};
     for (int x = 0; x < board->m_BoardWidth && x < rules::kBoardWidth; ++x)
         for (int y = 0; y < board->m_BoardHeight && y < rules::kBoardHeight; ++y) {
             const Tile* t = board->GetTile(x, y);
-            if (t && t->Value > 0) m_State.board.Set(x, y, t->Value, t->Block && t->Block->IsStarShown());
+            if (t && t->Value > 0) s.board.Set(x, y, t->Value, t->Block && t->Block->IsStarShown());
         }
     for (std::size_t i = 0; i < 3; ++i) {
-        const Shape* s = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
-        rules::TraySlot& slot = m_State.tray[i];
+        const Shape* shape = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
+        rules::TraySlot& slot = s.tray[i];
         slot = rules::TraySlot{};
-        if (!s || s->placed) continue;
+        if (!shape || shape->placed) continue;
         slot.empty = false;
         slot.piece.id = trayIds[i];
-        slot.piece.turns = QuarterTurns(*s);
-        slot.piece.magic = s->m_Value == 999;
+        slot.piece.turns = QuarterTurns(*shape);
+        slot.piece.magic = shape->m_Value == 999;
     }
-    // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
-    prefs.SetString(m_SaveKey, rules::SaveText(m_State));
+}
+
+std::string GameManager::SaveText() const {
+    rules::GameState s = m_State;
+    FillPosition(s);
+    s.playing = true;  // the position stands even once the game is over
+    return rules::SaveText(s);
 }
 
 void GameManager::LoadData() {
@@ -855,6 +882,7 @@ void GameManager::AddRotate() {
 }
 
 void GameManager::OnRotateReward() {
+    if (GameRecorder* r = GameRecorder::Registered()) r->RotateReward();
     for (int i = 0; i < 6; ++i) AddStar(false);
     m_Rotating = true;
     SpendRotation();

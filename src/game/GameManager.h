@@ -230,6 +230,10 @@ public:
     void HideHand();
     /// Writes the game in progress, or clears it once the game is over.
     void SaveData();
+    /// The board, tray, meter and score as a saved-game text (whether or not the game is over).
+    std::string SaveText() const;
+    /// The board and tray on the screen into `s` (cells, stars, tray ids, turns, magic).
+    void FillPosition(rules::GameState& s) const;
     /// Restores the stored game in progress.
     void LoadData();
     /// Appends templates to the end of m_ShapePrefabs (they are then the first held back).

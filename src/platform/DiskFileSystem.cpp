@@ -175,6 +175,8 @@ std::optional<std::string> DiskFileSystem::Read(const std::string& path) {
     return out;
 }
 
+bool DiskFileSystem::MakeFolder(const std::string& path) { return MakeFolders(path) || Fail(errno); }
+
 bool DiskFileSystem::WriteAtomic(const std::string& path, const std::string& bytes, bool sync) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -46,6 +46,8 @@ public:
     bool Remove(const std::string& path) override;
     /// True when something (file or folder) exists at `path`.
     bool Exists(const std::string& path) override;
+    /// mkdir -p.
+    bool MakeFolder(const std::string& path) override;
     /// The last failure on this thread in a player's words ("the disk is full").
     std::string LastError() const override;
 

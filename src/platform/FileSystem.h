@@ -24,6 +24,12 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     /// True when the file exists.
     virtual bool Exists(const std::string& path) = 0;
+    /// Makes the folder `path` (and the ones above it) when missing; true when it is there. A
+    /// store that keeps no folders (memory, the browser's) has nothing to make.
+    virtual bool MakeFolder(const std::string& path) {
+        (void)path;
+        return true;
+    }
     /// Why the last call that failed on this thread failed, in a player's words ("the disk is
     /// full"); empty when nothing is known.
     virtual std::string LastError() const { return {}; }

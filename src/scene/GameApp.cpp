@@ -1,6 +1,7 @@
 #include "scene/GameApp.h"
 
 #include "engine/Log.h"
+#include "game/GameRecorder.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
 #include "ui/SaveNotice.h"
@@ -52,6 +53,10 @@ void GameApp::Start() {
     BuildInterface(ctx);
     BuildQuests(ctx);
     BuildGameplay(ctx);
+    GameRecorder* recorder = m_Scene->CreateObject("GameRecorder")->AddComponent<GameRecorder>();
+    recorder->m_Enabled = m_Options.recordGames;
+    recorder->m_Seed = m_Options.seed;
+    recorder->m_Build = m_Options.build;
     SaveNotice::Attach(*m_Scene);
     m_Scene->Start();
     if (UIManager* ui = UIManager::Registered()) ui->onQuit = [this] { RequestQuit(); };
@@ -89,6 +94,7 @@ bool GameApp::DrawIfNeeded(bool force) {
 plat::Bitmap GameApp::Capture() { return m_Scene->Capture(); }
 
 void GameApp::Quit() {
+    if (GameRecorder* recorder = GameRecorder::Registered()) recorder->Flush();
     m_Prefs->Save();
     m_Prefs->Settle();
 }

@@ -27,6 +27,10 @@ struct GameOptions {
     /// changes come (the platform's real clock: a power cut happens in real time). Empty: the
     /// game's own unscaled time, so a run in virtual time syncs at the same frames every time.
     std::function<double()> syncClock;
+    /// When true, every game is recorded into the data folder's replays/ (the last 20 kept).
+    bool recordGames = true;
+    /// The game's version, written into each recording.
+    std::string build;
 };
 
 /// At most one sync of the store to the disk this often while playing (pause, focus loss and
