@@ -86,6 +86,41 @@ TEST(Replay, TwentyRecordedGamesPlayBackOnTheRulesToTheSameEnds) {
     }
 }
 
+// A folder for recordings that cannot be written: play goes on and the saved game is kept as
+// ever; nothing of the recordings is left behind.
+TEST(Replay, RecordingsThatCannotBeWrittenLeavePlayAndTheSavedGameAlone) {
+    struct NoRecordings : plat::MemoryFileSystem {
+        int refused = 0;
+        bool WriteAtomic(const std::string& path, const std::string& bytes, bool sync) override {
+            if (path.find("/replays/") != std::string::npos) return ++refused, false;
+            return plat::MemoryFileSystem::WriteAtomic(path, bytes, sync);
+        }
+    };
+    plat::Services services;
+    auto owned = std::make_unique<NoRecordings>();
+    NoRecordings& files = *owned;
+    services.SetFiles(std::move(owned));
+    ASSERT_TRUE(qm::AutoPlayer::SkipTutorial(files, "mem/prefs.json"));
+    qm::GameOptions o;
+    o.seed = 5;
+    o.skipDrawing = true;
+    qm::GameApp app(services, o);
+    app.Start();
+    qm::ControlSession session(app, nullptr);
+    qm::AutoPlayer bot(session, nullptr, qm::AutoBot::Greedy);
+    ASSERT_TRUE(bot.Play(2, [&](const qm::AutoPlayStats& st) {
+        if (st.games == 1) bot.SetMoveLimit(st.moves + 10);
+    }));
+    bot.Settle();
+    app.Quit();
+    EXPECT_GT(files.refused, 0);
+    EXPECT_FALSE(app.prefs().Failing());
+    EXPECT_EQ(app.prefs().GetString(qm::KeyString::KEY_SAVE_GAME, ""), qm::GameManager::Registered()->SaveText());
+    const Json stored = Json::parse(*files.Read("mem/prefs.json"));
+    EXPECT_EQ(stored[qm::KeyString::KEY_SAVE_GAME], qm::GameManager::Registered()->SaveText());
+    for (const auto& [path, bytes] : files.files) EXPECT_EQ(path.find("/replays/"), std::string::npos) << path;
+}
+
 // One recording, made through the play screen, played through a fresh play screen by the
 // driver: every move is dropped as recorded and leaves what the recording says.
 TEST(Replay, ARecordingPlaysThroughThePlayScreenAgain) {
