@@ -175,6 +175,10 @@ void ReplayDriver::Act(const replay::Command& c) {
             m_Step = Step::Continuing;
             m_StepSince = Elapsed();
             return;
+        case Kind::QuestShape:
+            m_App.prefs().SetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, c.quest), c.on ? 1 : 0);
+            next();
+            return;
         case Kind::End:
             m_Step = Step::Ending;
             m_StepSince = Elapsed();
@@ -199,8 +203,8 @@ void ReplayDriver::BeforeFrame() {
     switch (m_Step) {
         case Step::Wait: {
             if (Elapsed() < c.t) return;
-            const bool needsPlay = c.kind != Kind::Continue && c.kind != Kind::End;
-            const bool ready = needsPlay ? gm->m_Playing && Ready() : c.kind == Kind::End || !gm->m_Playing;
+            const bool needsPlay = c.kind != Kind::Continue && c.kind != Kind::End && c.kind != Kind::QuestShape;
+            const bool ready = needsPlay ? gm->m_Playing && Ready() : c.kind != Kind::Continue || !gm->m_Playing;
             if (!ready) {
                 if (Elapsed() - std::max(c.t, m_StepSince) > kPatience)
                     Fail(replay::Describe(c) + ": the game never came to take it");

@@ -92,6 +92,11 @@ void GameRecorder::BeginGame() {
     counters.ReadPrefs(scene().prefs().Snapshot());
     Json prefs = Json::object();
     counters.WritePrefs(prefs);
+    // The reward shapes switched on, which dealing draws from.
+    for (int id = 1; id <= rules::kQuestCount; ++id) {
+        const std::string key = KeyString::ForQuest(KeyString::KEY_USING_QUEST, id);
+        if (scene().prefs().GetInt(key, 0) == 1) prefs[key] = 1;
+    }
     prefs.erase(KeyString::KEY_SAVE_GAME);
     prefs.erase("key_save_game_corrupt");
     m_Header.prefs = prefs;
@@ -137,6 +142,13 @@ void GameRecorder::RotateReward() { Add(Cmd(Kind::RotateReward)); }
 void GameRecorder::Continue(bool accepted) {
     replay::Command c = Cmd(Kind::Continue);
     c.accepted = accepted;
+    Add(std::move(c));
+}
+
+void GameRecorder::QuestShape(int quest, bool on) {
+    replay::Command c = Cmd(Kind::QuestShape);
+    c.quest = quest;
+    c.on = on;
     Add(std::move(c));
 }
 

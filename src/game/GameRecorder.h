@@ -52,6 +52,8 @@ public:
     void RotateReward();
     /// The answer to the continue offer.
     void Continue(bool accepted);
+    /// Quest `quest`'s reward shape switched on or off (dealing draws it from then on, or not).
+    void QuestShape(int quest, bool on);
     /// The end of a move's turn (the board's decision made): the oldest place or continue still
     /// waiting gets the board, tray and score as they are now.
     void MoveEnded();

@@ -10,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
+#include "game/GameRecorder.h"
 #include "rules/KeyString.h"
 #include "quests/PanelGetBlock.h"
 #include "quests/PanelQuest.h"
@@ -183,6 +184,7 @@ void QuestItem::UpdateProgressVideoAds(int progress) {
     // The video has just paid out: the shape is switched on and the quest cools down.
     ShowFace(true);
     prefs.SetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, currentId), 1);
+    if (GameRecorder* r = GameRecorder::Registered()) r->QuestShape(currentId, true);
     SetShown(m_ButtonUse, false);
     SetShown(m_ButtonUsed, false);
     SetShown(m_Time ? &m_Time->gameObject() : nullptr, true);
@@ -207,6 +209,7 @@ void QuestItem::OnUse() {
     SetShown(m_ButtonUse, false);
     eng::Prefs& prefs = scene().prefs();
     prefs.SetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, currentId), 1);
+    if (GameRecorder* r = GameRecorder::Registered()) r->QuestShape(currentId, true);
     std::string firstKey = KeyString::ForQuest(KeyString::KEY_FIRST_USING_QUEST, currentId);
     if (prefs.GetInt(firstKey, 0) == 0) {
         prefs.SetInt(firstKey, 1);
@@ -218,6 +221,7 @@ void QuestItem::OnUsed() {
     SetShown(m_ButtonUsed, false);
     SetShown(m_ButtonUse, true);
     scene().prefs().SetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, currentId), 0);
+    if (GameRecorder* r = GameRecorder::Registered()) r->QuestShape(currentId, false);
 }
 
 void QuestItem::OnVideo() {

@@ -21,7 +21,7 @@ struct KindName {
 };
 constexpr KindName kKinds[] = {{Kind::Place, "place"},   {Kind::RotateMode, "rotateMode"}, {Kind::Rotate, "rotate"},
                                {Kind::Magic, "magic"},   {Kind::RotateReward, "rotateReward"},
-                               {Kind::Continue, "continue"}, {Kind::End, "end"}};
+                               {Kind::Continue, "continue"}, {Kind::QuestShape, "questShape"}, {Kind::End, "end"}};
 
 const char* NameOf(Kind k) {
     for (const KindName& n : kKinds)
@@ -104,6 +104,7 @@ std::string Describe(const Command& c) {
         case Kind::Magic: return fmt::format("magic block in slot {}", c.slot);
         case Kind::RotateReward: return "the rotation video's reward";
         case Kind::Continue: return c.accepted ? "continue" : "continue declined";
+        case Kind::QuestShape: return fmt::format("quest {}'s shape switched {}", c.quest, c.on ? "on" : "off");
         case Kind::End: return "the end";
     }
     return "?";
@@ -149,6 +150,10 @@ std::string CommandLine(const Command& c) {
         j["row"] = c.row;
     }
     if (c.kind == Kind::Continue) j["accepted"] = c.accepted;
+    if (c.kind == Kind::QuestShape) {
+        j["quest"] = c.quest;
+        j["on"] = c.on;
+    }
     if ((c.kind == Kind::Place || c.kind == Kind::Continue) && c.video) j["video"] = true;
     if (c.after) {
         j["score"] = c.after->score;
@@ -242,6 +247,11 @@ bool Parse(const std::string& text, const std::string& name, Recording& out, std
             if (!j.contains("accepted") || !j["accepted"].is_boolean()) return fail(n, "continue needs \"accepted\" (true or false)");
             c.accepted = j["accepted"].get<bool>();
         }
+        if (c.kind == Kind::QuestShape) {
+            if (!ReadInt(j, "quest", c.quest, 1, rules::kQuestCount) || !j.contains("on") || !j["on"].is_boolean())
+                return fail(n, fmt::format("questShape needs a \"quest\" 1 to {} and \"on\" (true or false)", rules::kQuestCount));
+            c.on = j["on"].get<bool>();
+        }
         if (j.contains("video")) {
             if (!j["video"].is_boolean()) return fail(n, "\"video\" must be true or false");
             c.video = j["video"].get<bool>();
@@ -311,7 +321,7 @@ bool Apply(const Command& c, rules::Game& game, const std::string& name, std::st
         if (s.tray[static_cast<std::size_t>(c.slot)].empty) return fmt::format("{}: the slot holds no shape (it was placed)", what);
         return "";
     };
-    if (c.kind != Kind::Continue && c.kind != Kind::End && !s.playing)
+    if (c.kind != Kind::Continue && c.kind != Kind::End && c.kind != Kind::QuestShape && !s.playing)
         return fail(fmt::format("{}: the game is already over", what));
     switch (c.kind) {
         case Kind::Place: {
@@ -341,6 +351,7 @@ bool Apply(const Command& c, rules::Game& game, const std::string& name, std::st
             if (c.accepted && s.playOn) return fail(what + ": this game's continue was used already");
             game.Continue(c.accepted, c.video);
             break;
+        case Kind::QuestShape: game.state().questShapeOn[static_cast<std::size_t>(c.quest)] = c.on; break;
         case Kind::End: {
             if (c.why == "over" && s.playing) return fail("the recording ends with the game over, the replayed game goes on");
             if (!c.save.empty()) {

@@ -39,12 +39,14 @@ std::string Difference(const After& replayed, const After& recorded);
 
 /// One recorded command.
 struct Command {
-    enum class Kind { Place, RotateMode, Rotate, Magic, RotateReward, Continue, End };
+    enum class Kind { Place, RotateMode, Rotate, Magic, RotateReward, Continue, QuestShape, End };
     Kind kind = Kind::Place;
     double t = 0;     ///< game seconds since the recording began
     int slot = -1;    ///< Place, Rotate, Magic
     int col = 0, row = 0;  ///< Place: the cell of the shape's first block
     bool accepted = false;  ///< Continue
+    int quest = 0;          ///< QuestShape: the quest (1 … 22) whose reward shape is switched
+    bool on = false;        ///< QuestShape: switched on (dealt from then on) or off
     bool video = false;     ///< Place, Continue: a rewarded video was ready (the continue may be offered)
     std::optional<After> after;  ///< Place, Continue: filled once the move has ended
     std::string why;    ///< End: "over" (the game ended) or "stopped" (the player left)

@@ -20,7 +20,8 @@ using Kind = replay::Command::Kind;
 
 // A seeded game played to its end by the rules' bot, recorded a command a line: one place a
 // second; when nothing fits, rotate mode and turns until a shape fits.
-std::vector<std::string> RecordGame(std::uint64_t seed, rules::GameState* end = nullptr) {
+// With `quest`, that quest's reward shape is switched on first (its line before the first move).
+std::vector<std::string> RecordGame(std::uint64_t seed, rules::GameState* end = nullptr, int quest = 0) {
     rules::Random random(seed);
     rules::Game game(random);
     game.ReadPrefs(Json{{KeyString::KEY_TUTORIAL, 4}});
@@ -38,6 +39,14 @@ std::vector<std::string> RecordGame(std::uint64_t seed, rules::GameState* end = 
         lines.push_back(replay::CommandLine(c));
     };
     const rules::GameState& s = game.state();
+    if (quest > 0) {
+        replay::Command q;
+        q.kind = Kind::QuestShape;
+        q.quest = quest;
+        q.on = true;
+        add(q);
+        game.state().questShapeOn[static_cast<std::size_t>(quest)] = true;
+    }
     while (s.playing) {
         std::vector<rules::BotMove> moves = rules::RankMoves(s);
         if (moves.empty()) {
@@ -202,6 +211,23 @@ TEST(Replay, ADoctoredOrBrokenRecordingStopsAtItsLineWithWhatDiffers) {
         EXPECT_EQ(error.rfind("replay.jsonl", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(Replay, AQuestShapeSwitchedOnIsDealtFromItsLineOn) {
+    const std::vector<std::string> game = RecordGame(4, nullptr, 14);
+    bool dealt = false;
+    for (std::size_t n = 2; n <= game.size(); ++n) {
+        const Json j = At(game, n);
+        if (j.contains("tray"))
+            for (const Json& id : j["tray"]) dealt = dealt || id == 14 + 99;
+    }
+    EXPECT_TRUE(dealt) << "quest 14's shape is among the shapes dealt";
+    std::string error;
+    EXPECT_TRUE(Plays(Join(game), error)) << error;
+    std::vector<std::string> without = game;
+    without.erase(without.begin() + 1);  // the switch left out: other shapes are dealt
+    EXPECT_FALSE(Plays(Join(without), error));
+    EXPECT_NE(error.find("the tray holds"), std::string::npos) << error;
 }
 
 TEST(Replay, AfterStatesNameTheFirstDifference) {
