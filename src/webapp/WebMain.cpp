@@ -53,6 +53,8 @@ void Begin(WebGame& g) {
     EM_ASM({ Module.qm.marks.startBegins = performance.now(); });
     qm::GameOptions options;
     options.seed = g.options.seed;
+    // Recordings would share the page's storage quota with the saved game: none are kept here.
+    options.recordGames = false;
     g.app = std::make_unique<qm::GameApp>(g.services, options);
     g.app->Start();
     g.session = std::make_unique<qm::ControlSession>(*g.app, g.virtualClock);
