@@ -27,7 +27,7 @@ mkdir -p "$out/include" "$EM_CACHE"
 ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
 ln -sfn /usr/include/fmt "$out/include/fmt"
 
-layers=(engine search support audio ads ui board shapes quests game scene control)
+layers=(engine search replay support audio ads ui board shapes quests game scene control)
 mapfile -t files < <(
   {
     if [ -d src/platform ]; then find src/platform -maxdepth 1 -name "*.cpp"; fi
