@@ -306,6 +306,9 @@ bool SetUp(const Header& h, rules::Random& random, rules::Game& game, std::strin
         error = "the start position does not read: " + why;
         return false;
     }
+    // Started as the play screen starts a restored game: a tray with no place left gets the
+    // move's end at once (a suggestion, or the game over).
+    game.Start(h.start);
     return true;
 }
 
