@@ -21,7 +21,6 @@
 #include "game/GameRecorder.h"
 #include "game/StatsKeeper.h"
 #include "rules/Game.h"
-#include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 
 namespace qm {
@@ -309,13 +308,6 @@ FitList Board::FindPlace(const std::vector<MyAxis>& offsets) {
 }
 
 namespace {
-std::vector<MyAxis> Offsets(const std::vector<ShapeBlock*>& blocks) {
-    std::vector<MyAxis> out;
-    out.reserve(blocks.size());
-    for (const ShapeBlock* b : blocks)
-        if (b) out.emplace_back(b->X, b->Y);
-    return out;
-}
 std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
     std::vector<MyAxis> out;
     out.reserve(offsets.size());
@@ -328,23 +320,7 @@ std::vector<MyAxis> Turned(const std::vector<MyAxis>& offsets, int rot) {
 }
 }  // namespace
 
-// Asked after every move for every tray shape and by dealing: no list is built.
-// The blocks' offsets (null entries skipped) into `out`; their number, or −1 when there are more
-// than a mask holds.
-int Board::PackOffsets(const std::vector<ShapeBlock*>& blocks, MyAxis (&out)[FitMask::kMaxBlocks]) {
-    int n = 0;
-    for (const ShapeBlock* b : blocks) {
-        if (!b) continue;
-        if (n == FitMask::kMaxBlocks) return -1;
-        out[n++] = MyAxis(b->X, b->Y);
-    }
-    return n;
-}
-
-bool Board::CheckShapeFitable(const std::vector<ShapeBlock*>& blocks) {
-    MyAxis offsets[FitMask::kMaxBlocks];
-    const int n = PackOffsets(blocks, offsets);
-    if (n < 0) return CheckShapeFitable(Offsets(blocks));
+bool Board::CheckPacked(const MyAxis* offsets, int n) {
     if (n == 0) return true;
     if (!m_MaskOn) return ScanFits(std::vector<MyAxis>(offsets, offsets + n));
     return HasPlace(FitShapeOf(offsets, n));
@@ -372,9 +348,7 @@ Board::FitMask Board::FitMaskOf(const std::vector<MyAxis>& offsets) const {
     return m;
 }
 
-Board::FitMask Board::FitMaskOf(const std::vector<ShapeBlock*>& blocks) const {
-    MyAxis offsets[FitMask::kMaxBlocks];
-    const int n = PackOffsets(blocks, offsets);
+Board::FitMask Board::MaskOfPacked(const MyAxis* offsets, int n) const {
     FitMask m;
     if (m_MaskOn && n >= 0) MakeMask(offsets, n, m);
     return m;
@@ -385,7 +359,6 @@ bool Board::CheckShapeFitable(const FitMask& mask) const {
     return HasPlace(mask);
 }
 
-FitList Board::TryRotate(const std::vector<ShapeBlock*>& blocks, int rot) { return TryRotate(Offsets(blocks), rot); }
 FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return FindPlace(Turned(offsets, rot)); }
 
 // ---- Single cells and board-wide operations ----------------------------------------------------------

@@ -21,7 +21,6 @@ namespace qm {
 
 class AddScoreEffect;
 class GameManager;
-class ShapeBlock;
 
 /// One instance in the play scene, on the board object; the grid is centred on that object.
 /// Coordinates are (column, row), (0, 0) bottom-left; every scan runs columns outer, rows inner.
@@ -90,10 +89,8 @@ public:
     Tile* IsBlockFit(eng::Vec2 pos);
     /// As IsBlockFit without the free-cell condition (the magic block).
     Tile* IsBlockFitIgnoreValue(eng::Vec2 pos);
-    /// True if the blocks' offsets (X, Y) fit on free cells at some anchor. Enable is not
-    /// consulted; an empty list fits. Null entries are skipped.
-    bool CheckShapeFitable(const std::vector<ShapeBlock*>& blocks);
-    /// The same test for bare offsets.
+    /// True if the offsets fit on free cells at some anchor. Enable is not consulted; an empty
+    /// list fits.
     bool CheckShapeFitable(const std::vector<MyAxis>& offsets);
 
     /// A shape's placement test made ready for this grid once (FitMaskOf), for a caller that asks
@@ -113,8 +110,6 @@ public:
         /// The grid it was made for.
         unsigned grid = 0;
     };
-    /// The mask of the blocks' offsets (X, Y) on the current grid; null entries are skipped.
-    FitMask FitMaskOf(const std::vector<ShapeBlock*>& blocks) const;
     /// The mask of bare offsets on the current grid.
     FitMask FitMaskOf(const std::vector<MyAxis>& offsets) const;
     /// True when `mask` was made for the current grid and can be asked with.
@@ -124,9 +119,38 @@ public:
     /// The cells (in block order) of the first anchor at which the blocks, turned `rot` degrees
     /// counter-clockwise about their origin (−90 maps (x, y) to (y, −x)), lie on free cells; none if
     /// there is none. The blocks are not changed. An empty list gives an empty list.
-    FitList TryRotate(const std::vector<ShapeBlock*>& blocks, int rot);
-    /// The same search for bare offsets.
     FitList TryRotate(const std::vector<MyAxis>& offsets, int rot);
+
+    // The same three asks for a shape's blocks (any block type with int offsets X and Y, such as
+    // the shape's ShapeBlock); null entries are skipped.
+    /// CheckShapeFitable for blocks.
+    template <class Block>
+    bool CheckShapeFitable(const std::vector<Block*>& blocks) {
+        MyAxis offsets[FitMask::kMaxBlocks];
+        const int n = PackOffsets(blocks, offsets);
+        if (n < 0) return CheckShapeFitable(OffsetsOf(blocks));
+        return CheckPacked(offsets, n);
+    }
+    /// FitMaskOf for blocks.
+    template <class Block>
+    FitMask FitMaskOf(const std::vector<Block*>& blocks) const {
+        MyAxis offsets[FitMask::kMaxBlocks];
+        return MaskOfPacked(offsets, PackOffsets(blocks, offsets));
+    }
+    /// TryRotate for blocks.
+    template <class Block>
+    FitList TryRotate(const std::vector<Block*>& blocks, int rot) {
+        return TryRotate(OffsetsOf(blocks), rot);
+    }
+    /// The blocks' offsets, null entries skipped.
+    template <class Block>
+    static std::vector<MyAxis> OffsetsOf(const std::vector<Block*>& blocks) {
+        std::vector<MyAxis> out;
+        out.reserve(blocks.size());
+        for (const Block* b : blocks)
+            if (b) out.emplace_back(b->X, b->Y);
+        return out;
+    }
 
     // ---- Single cells and board-wide operations ---------------------------------------------------
     /// Puts a landed block into (x, y): Value = value % 10, the block image gets colour
@@ -196,7 +220,21 @@ private:
         std::uint64_t key[FitMask::kMaxBlocks] = {};
     };
     void MakeMask(const MyAxis* offsets, int n, FitMask& out) const;
-    static int PackOffsets(const std::vector<ShapeBlock*>& blocks, MyAxis (&out)[FitMask::kMaxBlocks]);
+    // The blocks' offsets (null entries skipped) into `out`; their number, or −1 when there are
+    // more than a mask holds. Asked after every move for every tray shape and by dealing: no list
+    // is built.
+    template <class Block>
+    static int PackOffsets(const std::vector<Block*>& blocks, MyAxis (&out)[FitMask::kMaxBlocks]) {
+        int n = 0;
+        for (const Block* b : blocks) {
+            if (!b) continue;
+            if (n == FitMask::kMaxBlocks) return -1;
+            out[n++] = MyAxis(b->X, b->Y);
+        }
+        return n;
+    }
+    bool CheckPacked(const MyAxis* offsets, int n);
+    FitMask MaskOfPacked(const MyAxis* offsets, int n) const;
     const FitMask& FitShapeOf(const MyAxis* offsets, int n);
     std::uint64_t FreeAnchors(const FitMask& s) const;
     bool HasPlace(const FitMask& s) const;
