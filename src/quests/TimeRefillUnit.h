@@ -1,9 +1,10 @@
 #pragma once
-// A stored counter that refills by one every fixed number of wall-clock seconds, across restarts.
-#include <functional>
+// A stored counter that refills by one every fixed number of wall-clock seconds, across restarts:
+// the rules' refill timer kept in the play screen's preference store, on the device's clock.
 #include <string>
 
 #include "platform/WallClock.h"
+#include "rules/RefillTimer.h"
 
 namespace eng {
 class Prefs;
@@ -11,20 +12,12 @@ class Prefs;
 
 namespace qm {
 
-/// A plain object (not a component) holding a value between 0 and a maximum. Each time
-/// m_TimeForRefill seconds of wall-clock time have passed since m_LastTimeChange, the value gains
-/// one, until it is full. The value and the time stamp are kept in the preference store (the
-/// stamp as en-US local text, "12/18/2026 8:40:40 AM"), so time the app was closed counts.
-///
-/// A clock that was set back (the stamp lies in the future) moves the stamp to now and saves it,
-/// so the unit waits one refill time instead of the size of the error. A stored stamp that does
-/// not read back as a time starts the unit afresh, full.
+/// The rules' RefillTimer (its fields, its stored form and its rules) with the preference store
+/// and the clock it uses: each call hands the timer the store and the clock's time now.
 ///
 /// The store and the clock must outlive the unit. Main thread only.
-class TimeRefillUnit {
+class TimeRefillUnit : public rules::RefillTimer {
 public:
-    using RefillCallback = std::function<void()>;
-
     /// A unit with the starting values: refill 72000 s, maximum 1, value and default 5, keys
     /// "LifeTime" and "LastTimeAdd", stamp now. Nothing is read or written.
     TimeRefillUnit(eng::Prefs& prefs, const plat::WallClock& clock);
@@ -33,55 +26,33 @@ public:
     TimeRefillUnit(eng::Prefs& prefs, const plat::WallClock& clock, int refillTime, int maxValue, int defaultValue,
                    std::string key);
 
-    /// Reads value and stamp (missing ones: the default value and now; a value outside 0..max is
-    /// brought inside) and catches up on missed refills. Stores only what the catch-up changes.
-    void Load();
-    /// Value = default; nothing is stored.
-    void InitNew();
-    /// The catch-up step of Load: like Update, but a unit that has just become full keeps its
-    /// m_TimeToNextAdd.
-    void PreloadData();
-    /// Writes the value (int) and the stamp (text) under their keys.
-    void Save();
-    /// Back to the default: stores the default value and now, and reads both back.
-    void Reset();
-    /// Stamp = now (nothing stored).
-    void UpdateLastTimeChanged();
-    /// Raises the value by `amount`, capped at the maximum; true when it was below the maximum.
-    /// Nothing is stored; the stamp is untouched.
-    bool Add(int amount);
-    /// Spends one: a full unit starts its refill clock now; the value drops by one (never below 0)
-    /// and is saved.
-    void Consume();
-    /// Sets the refill time (seconds; values below 1 count as 1) and saves.
-    void SetupRefillTime(int refillTime);
-    /// Called after each refill step (may be empty).
-    void SetRefillCallback(RefillCallback callback) { m_RefillCallback = std::move(callback); }
-    /// The value now.
-    int GetCurrentValue() const { return m_CurrentValue; }
-    /// The time left to the next refill: type 3 "HH:MM:SS", type 2 "MM:SS" (minutes not wrapped),
-    /// other types "". A full unit gives `defValue` whatever the type.
-    std::string GetTimeToNextAdd(int type, const std::string& defValue) const;
+    void Load() { RefillTimer::Load(m_Store, m_Clock.Now()); }
+    void PreloadData() { RefillTimer::PreloadData(m_Store, m_Clock.Now()); }
+    void Save() { RefillTimer::Save(m_Store); }
+    void Reset() { RefillTimer::Reset(m_Store, m_Clock.Now()); }
+    void UpdateLastTimeChanged() { RefillTimer::UpdateLastTimeChanged(m_Clock.Now()); }
+    void Consume() { RefillTimer::Consume(m_Store, m_Clock.Now()); }
+    void SetupRefillTime(int refillTime) { RefillTimer::SetupRefillTime(m_Store, refillTime); }
     /// The refill step; the owner calls it every frame.
-    void Update();
-
+    void Update() { RefillTimer::Update(m_Store, m_Clock.Now()); }
     /// Seconds from the stamp to now as the unit's clock reads them (negative when set back).
-    double ElapsedSeconds() const;
-
-    int m_TimeForRefill = 72000;  ///< seconds per refill step (at least 1)
-    int m_MaxVlue = 1;            ///< the value refilling stops at
-    int m_CurrentValue = 5;       ///< 0..m_MaxVlue in normal use
-    int m_DefaultValue = 5;       ///< value of a unit with nothing stored
-    plat::LocalDateTime m_LastTimeChange;  ///< the moment the next refill step counts from
-    int m_TimeToNextAdd = 0;      ///< seconds to the next step as of the last Update (0..refill)
-    std::string m_KeyValue = "LifeTime";
-    std::string m_KeyTime = "LastTimeAdd";
-    RefillCallback m_RefillCallback;
+    double ElapsedSeconds() const { return RefillTimer::ElapsedSeconds(m_Clock.Now()); }
 
 private:
-    void Refill(bool fromUpdate);
-    plat::LocalDateTime NowWholeSeconds() const;
-    eng::Prefs& m_Prefs;
+    /// The preference store as the rules' PrefStore.
+    class Store : public rules::PrefStore {
+    public:
+        explicit Store(eng::Prefs& prefs) : m_Prefs(prefs) {}
+        bool HasKey(const std::string& key) const override;
+        int GetInt(const std::string& key, int fallback) const override;
+        std::string GetString(const std::string& key) const override;
+        void SetInt(const std::string& key, int value) override;
+        void SetString(const std::string& key, const std::string& value) override;
+
+    private:
+        eng::Prefs& m_Prefs;
+    };
+    Store m_Store;
     const plat::WallClock& m_Clock;
 };
 

@@ -311,17 +311,26 @@ Events Game::QuestVideo(int id) {
     return ev;
 }
 
+RefillTimer TimedQuestTimer(int id) {
+    return RefillTimer(static_cast<int>(Game::kTimedQuestRefill), 1, 1, "TimeQuest" + std::to_string(id));
+}
+
+void Game::LoadTimers(PrefStore& store, const LocalDateTime& now) {
+    if (m_TimersLoaded) return;
+    m_TimersLoaded = true;
+    for (RefillTimer& t : m_State.questTimers) t.Load(store, now);
+}
+
 Events Game::TickQuests(long long now) {
     Events ev;
     GameState& s = m_State;
+    JsonPrefStore store(m_TimerPrefs);
+    const LocalDateTime at = LocalDateTime::FromSeconds(now);
+    LoadTimers(store, at);
     for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) {
-        GameState::RefillTimer& t = s.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
-        if (t.value < 1) {
-            if (now < t.lastChange) t.lastChange = now;  // the clock went back: count from now
-            if (now - t.lastChange < kTimedQuestRefill) continue;
-            t.value = 1;
-            t.lastChange = now;
-        }
+        RefillTimer& t = s.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
+        t.Update(store, at);
+        if (!t.Full()) continue;
         const std::size_t i = static_cast<std::size_t>(id);
         const bool changed = s.questVideos[i] != 0;
         s.questVideos[i] = 0;
@@ -333,9 +342,10 @@ Events Game::TickQuests(long long now) {
 
 void Game::ConsumeQuestTime(int id, long long now) {
     if (id < kFirstTimedQuest || id > kLastTimedQuest) return;
-    GameState::RefillTimer& t = m_State.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
-    t.value = 0;
-    t.lastChange = now;
+    JsonPrefStore store(m_TimerPrefs);
+    const LocalDateTime at = LocalDateTime::FromSeconds(now);
+    LoadTimers(store, at);
+    m_State.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)].Consume(store, at);
 }
 
 // ---- the end of a move -----------------------------------------------------------------------------
@@ -621,6 +631,14 @@ void Game::ReadPrefs(const nlohmann::json& prefs) {
         s.questVideoKey[i] = had;
         s.questShapeOn[i] = ReadInt(prefs, KeyString::ForQuest(KeyString::KEY_USING_QUEST, id), 0) == 1;
     }
+    m_TimerPrefs = nlohmann::json::object();
+    m_TimersLoaded = false;
+    for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) {
+        RefillTimer& t = s.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
+        t = TimedQuestTimer(id);
+        for (const std::string& key : {t.m_KeyValue, t.m_KeyTime})
+            if (prefs.is_object() && prefs.contains(key)) m_TimerPrefs[key] = prefs[key];
+    }
 }
 
 void Game::WritePrefs(nlohmann::json& prefs) const {
@@ -637,6 +655,7 @@ void Game::WritePrefs(nlohmann::json& prefs) const {
         if (s.questDone[i]) prefs[KeyString::ForQuest(KeyString::KEY_QUEST, id)] = 1;
         if (s.questVideos[i] != 0 || s.questVideoKey[i]) prefs[KeyString::ForQuest(KeyString::KEY_QUEST_PROGRESS, id)] = s.questVideos[i];
     }
+    for (auto it = m_TimerPrefs.begin(); it != m_TimerPrefs.end(); ++it) prefs[it.key()] = it.value();
     if (!m_Corrupt.empty()) prefs[kSaveGameCorrupt] = m_Corrupt;
     prefs[KeyString::KEY_SAVE_GAME] = SaveText();
 }

@@ -29,6 +29,7 @@
 
 #include "rules/Board.h"
 #include "rules/Random.h"
+#include "rules/RefillTimer.h"
 #include "rules/Shapes.h"
 
 namespace qm::rules {
@@ -76,6 +77,10 @@ struct DealSource {
 /// slots 1 and 2 are not tested, but never bring a second large shape. −1 marks a slot left
 /// empty when more than a thousand draws found nothing (no templates, or a full board).
 std::array<int, 3> DealTray(Random& random, const DealSource& from);
+
+/// The refill timer of timed video quest `id` (20, 21 or 22): three hours, full at 1 (the
+/// default), stored as "TimeQuest<id>" and "LastTimeAddTimeQuest<id>".
+RefillTimer TimedQuestTimer(int id);
 
 /// One tray slot: empty (its shape placed) or holding a shape.
 struct TraySlot {
@@ -126,11 +131,7 @@ struct GameState {
     std::array<bool, kQuestCount + 1> questShapeOn{}; ///< reward shape switched on, by id
     /// The refill timers of the timed video quests (20, 21, 22 at entries 0, 1, 2): a quest is
     /// open while its timer is full; its video spends it, and it fills again three hours later.
-    struct RefillTimer {
-        int value = 1;
-        long long lastChange = 0;  ///< seconds on the caller's clock
-    };
-    std::array<RefillTimer, 3> questTimers{};
+    std::array<RefillTimer, 3> questTimers{TimedQuestTimer(20), TimedQuestTimer(21), TimedQuestTimer(22)};
     std::array<bool, kQuestCount + 1> questVideoKey{};  ///< the video counter is stored, by id
     bool magicSeen = false;  ///< the magic block has been explained once
     bool firstTime = false;  ///< a saved game has been restored once
@@ -212,11 +213,12 @@ public:
     Events NextTutorialStep();
     /// A watched video counted for quest `id` (a video quest).
     Events QuestVideo(int id);
-    /// The quests' timers at `now` (seconds on any steady clock of the caller): a timed quest
-    /// whose timer is full is open, its video counter back at 0. The play screen ticks it every
-    /// frame.
+    /// The quests' timers at `now`: a timed quest whose timer is full is open, its video counter
+    /// back at 0. The play screen ticks it every frame. `now` is the device's local time as
+    /// LocalDateTime::ToSeconds counts it; the first tick (or spend) reads the stored timers.
     Events TickQuests(long long now);
-    /// A timed quest's video paid out at `now`: its timer is spent.
+    /// A timed quest's video paid out at `now` (local time, as for TickQuests): its timer is
+    /// spent, and stored.
     void ConsumeQuestTime(int id, long long now);
     static constexpr long long kTimedQuestRefill = 10800;
     static constexpr int kFirstTimedQuest = 20, kLastTimedQuest = 22;
@@ -237,9 +239,10 @@ public:
     bool LoadSave(const std::string& text, std::string* why = nullptr);
 
     /// The counters of the preference file read from its JSON object (missing keys: defaults).
+    /// The timed quests' timers keep their stored keys as they are until the first tick.
     void ReadPrefs(const nlohmann::json& prefs);
     /// Writes the counters into the preference file's JSON object: each key the rules own that
-    /// has been set, with the saved game under "key_save_game".
+    /// has been set, with the saved game under "key_save_game", and the timers' keys as stored.
     void WritePrefs(nlohmann::json& prefs) const;
 
 private:
@@ -254,6 +257,8 @@ private:
     bool CheckNoFit(Events& ev);
     void EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev);
     void SetupTutorial(int step, Events& ev);
+    /// Reads the timers from their stored keys, once.
+    void LoadTimers(PrefStore& store, const LocalDateTime& now);
 
     Random* m_Random;
     GameState m_State;
@@ -261,6 +266,9 @@ private:
     bool m_HadHigh = false, m_HadStars = false, m_HadRotate = false, m_HadTutorial = false, m_HadMagic = false,
          m_HadFirst = false;
     std::string m_Corrupt;  // a stored game that did not read, kept aside
+    // The timers' keys as stored (read from the preference file, then written by the timers).
+    nlohmann::json m_TimerPrefs = nlohmann::json::object();
+    bool m_TimersLoaded = false;
 };
 
 }  // namespace qm::rules

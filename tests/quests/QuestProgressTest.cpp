@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "quests/PanelGetBlock.h"
 #include "quests/PanelQuestArlert.h"
+#include "rules/Game.h"
 
 namespace qmtest {
 namespace {
@@ -311,6 +312,60 @@ TEST_F(QuestGame, RemovingTheQuestKeysTurnsVideoQuestsAndShapesBackOff) {
     EXPECT_TRUE(ShownSelf(item(3).m_ButtonUse));
     EXPECT_FALSE(ShownSelf(item(3).m_ButtonUsed));
     EXPECT_TRUE(qm::GameManager::Registered()->QuestCandidates(1000).empty());
+}
+
+// The rules read and write the timed quests' two keys themselves: after the same videos at the
+// same times, with the clock set back and run on, both leave the same text in the store.
+TEST_F(QuestGame, TheRulesStoreTheTimedQuestsAsThePanelDoes) {
+    Start();
+    auto timerKeys = [](const Json& all) {
+        Json out = Json::object();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (it.key().rfind("TimeQuest", 0) == 0 || it.key().rfind("LastTimeAdd", 0) == 0) out[it.key()] = it.value();
+        return out;
+    };
+    auto now = [&] { return clock->Now().ToSeconds(); };
+    qm::rules::Random random{1};
+    auto core = std::make_unique<qm::rules::Game>(random);
+    core->ReadPrefs(prefs().Snapshot());
+    auto coreKeys = [&] {
+        Json p = Json::object();
+        core->WritePrefs(p);
+        return timerKeys(p);
+    };
+    core->TickQuests(now());
+    EXPECT_EQ(coreKeys(), timerKeys(prefs().Snapshot()));
+
+    struct Step {
+        const char* what;
+        int spend;       // the timed quest whose video pays out first (0: none)
+        double advance;  // then the clock moves, and a frame runs
+    };
+    const Step steps[] = {{"20 spent", 20, 3600},  {"22 spent an hour later", 22, 1800},
+                          {"set back", 0, -7200},  {"20 refills", 0, 3 * 3600 + 30},
+                          {"22 refills", 0, 3600}, {"20 again, a year on", 20, 365.0 * 24 * 3600}};
+    for (const Step& s : steps) {
+        if (s.spend) {
+            quests().ConsumeTime(s.spend);
+            core->ConsumeQuestTime(s.spend, now());
+        }
+        clock->Advance(s.advance);
+        Frames(1);
+        core->TickQuests(now());
+        EXPECT_EQ(coreKeys(), timerKeys(prefs().Snapshot())) << s.what;
+    }
+
+    // And what one stored, the other reads back the same at the next start.
+    quests().ConsumeTime(21);
+    core->ConsumeQuestTime(21, now());
+    Restart();
+    clock->Advance(600);
+    Frames(1);
+    core = std::make_unique<qm::rules::Game>(random);
+    core->ReadPrefs(prefs().Snapshot());
+    core->TickQuests(now());
+    EXPECT_EQ(coreKeys(), timerKeys(prefs().Snapshot()));
+    EXPECT_EQ(core->state().questTimers[1].GetTimeToNextAdd(3, "End"), quests().GetTimeEnd(21));
 }
 
 }  // namespace
