@@ -10,15 +10,19 @@ namespace {
 
 constexpr char kMagic[] = "quillmere-art 1";
 
-// A check sum of the pixels, eight bytes a step (a screen-sized picture is two megabytes).
+// A check sum of the pixels, 32 bytes a step in four independent lanes (a screen-sized picture
+// is two megabytes, read at every start).
 std::uint64_t Sum(const std::uint8_t* p, std::size_t n) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
+    std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    for (; n >= 32; n -= 32, p += 32) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 8 * k, sizeof w);
+            lane[k] = (lane[k] ^ w) * 0x100000001B3ull;
+            lane[k] ^= lane[k] >> 29;
+        }
     }
+    std::uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
     for (; n > 0; --n, ++p) h = (h ^ *p) * 0x100000001B3ull;
     return h;
 }
@@ -61,8 +65,10 @@ plat::Bitmap ArtCache::Decode(const std::string& bytes, const std::string& name,
     }
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(bytes.data() + headerSize);
     if (Sum(pixels, size) != sum) return {};
-    plat::Bitmap b(width, height);
-    std::memcpy(b.pixels.data(), pixels, size);
+    plat::Bitmap b;
+    b.width = width;
+    b.height = height;
+    b.pixels.assign(pixels, pixels + size);
     return b;
 }
 
