@@ -15,6 +15,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__linux__)
+#include <sys/stat.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "control/AutoPlayer.h"
 #include "control/ControlSession.h"
@@ -39,6 +43,19 @@
 #include "ui/FpsOverlay.h"
 
 namespace {
+
+// This build's mark: the size and time of the program file, which any new build changes (and
+// with it, maybe, the painted pictures). Empty where it cannot be read: nothing is kept then.
+std::string BuildMark() {
+#if defined(__linux__)
+    struct stat st {};
+    if (::stat("/proc/self/exe", &st) != 0) return {};
+    return std::to_string(static_cast<long long>(st.st_size)) + "-" + std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) +
+           "." + std::to_string(static_cast<long long>(st.st_mtim.tv_nsec));
+#else
+    return {};
+#endif
+}
 
 // Exit codes (listed in --help and the README).
 constexpr int kExitCannotStart = 1;   // no display, SDL or the screen did not start, autoplay stuck
@@ -427,6 +444,7 @@ int main(int argc, char** argv) {
     options.drawAhead = true;  // the first frame follows the start at once
     options.backgroundSaves = true;  // no frame waits for the disk
     if (!headless && !cl.control) options.syncClock = SteadySeconds;  // virtual runs sync in game time
+    options.artVersion = BuildMark();  // the next start shows the first screen without painting it
     qm::GameApp app(services, options);
     app.Start();
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "game/GameRecorder.h"
+#include "scene/ArtCache.h"
 #include "scene/Builders.h"
 #include "scene/GameArt.h"
 #include "ui/SaveNotice.h"
@@ -44,7 +45,9 @@ void GameApp::Start() {
     ctx.playCanvas->sortingOrder = 10;
     int h = m_Services.renderer().OutputHeight();
     ctx.artPixelsPerUnit = h > 0 ? h / 10.f : 96.f;
-    ctx.art = std::make_shared<GameArt>(GameArt::Make(m_Services.renderer(), ctx.artPixelsPerUnit));
+    std::shared_ptr<ArtCache> cache;
+    if (!m_Options.artVersion.empty()) cache = std::make_shared<ArtCache>(m_Services.files(), m_Options.artVersion);
+    ctx.art = std::make_shared<GameArt>(GameArt::Make(m_Services.renderer(), ctx.artPixelsPerUnit, cache));
     if (m_Options.drawAhead && !m_Options.skipDrawing) ctx.art->DrawFirstScreenAhead();
 
     BuildSupport(ctx);

@@ -31,6 +31,10 @@ struct GameOptions {
     bool recordGames = true;
     /// The game's version, written into each recording.
     std::string build;
+    /// The build's own mark (changes with every build): when set, the first screen's big
+    /// pictures are kept in the data folder and a start of the same build at the same size takes
+    /// them from there instead of painting them. Empty: everything is painted at every start.
+    std::string artVersion;
 };
 
 /// At most one sync of the store to the disk this often while playing (pause, focus loss and

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "scene/ArtCache.h"
 #include "scene/Paint.h"
 
 namespace qm {
@@ -509,7 +510,7 @@ plat::Bitmap GameArt::DrawFrame(int w, int h, float t, Color c) {
     return b;
 }
 
-GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
+GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCache> cache) {
     // Every picture is drawn at its first use (a sprite knows its size at once): the first frame
     // pays only for what it shows, and a picture never shown is never drawn.
     GameArt a;
@@ -538,6 +539,11 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
     auto aheadSmall = onWorker(a.m_AheadSmall);  // beside it, on workers of their own
     auto effect = onWorker(a.m_Effects);  // drawn by DrawEffectsAhead
     auto cellAhead = [&](std::function<plat::Bitmap()> draw) { return aheadSmall(cellPx, cellPx, cellPpu, std::move(draw)); };
+    // A big picture the cache may keep between starts.
+    auto kept = [cache](const char* name, int w, int h, std::function<plat::Bitmap()> draw) -> std::function<plat::Bitmap()> {
+        if (!cache) return draw;
+        return [cache, name, w, h, draw = std::move(draw)] { return cache->Get(name, w, h, draw); };
+    };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
     {
@@ -545,13 +551,14 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
         // pixel for pixel every frame, far cheaper for a software renderer than stretching one.
         int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
-        a.background = ahead(w, h, ppu * kBackgroundScale,
-                            [=] { return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu); });
+        a.background = ahead(w, h, ppu * kBackgroundScale, kept("background", w, h, [=] {
+                                 return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
+                             }));
     }
     // Tray panel: a quiet rounded band under the slots.
     {
         int w = Px(5.3f, ppu), h = Px(1.7f, ppu);
-        a.trayPanel = ahead(w, h, ppu, [=] {
+        a.trayPanel = ahead(w, h, ppu, kept("trayPanel", w, h, [=] {
             plat::Bitmap b(w, h);
             Paint p(b);
             float radius = 0.3f * ppu, m = 1;
@@ -559,14 +566,14 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
             p.FillRoundRect(r, radius, Brush::Linear({0, 0}, Hex(0x161D38, 0.55f), {0, static_cast<float>(h)}, Hex(0x121830, 0.35f)));
             p.StrokeRoundRect(r, radius, std::max(1.f, ppu / 96.f), Brush::Linear({0, 0}, Hex(0x2C3761, 0.55f), {0, static_cast<float>(h)}, Hex(0x2C3761, 0.0f)));
             return b;
-        });
+        }));
     }
     // Board well: 8 cells and a margin, with a soft shadow.
     {
         float units = 8 * kCell + 0.3f;
         int shadow = Px(0.18f, ppu);
         int s = Px(units, ppu) + 2 * shadow;
-        a.boardWell = aheadSmall(s, s, ppu, [=] {  // beside the background, not after it
+        a.boardWell = aheadSmall(s, s, ppu, kept("boardWell", s, s, [=] {  // beside the background, not after it
             plat::Bitmap b(s, s);
             PaintInBands(b, [&](Paint& p) {
                 float m = static_cast<float>(shadow);
@@ -578,7 +585,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu) {
                                   Brush::Linear({0, r.y}, Hex(0x2C3761, 0.9f), {0, r.y + r.h}, Hex(0x1B2340, 0.6f)));
             });
             return b;
-        });
+        }));
     }
     a.cell = cellAhead([=] { return DrawCell(cellPx); });
     for (int c = 1; c <= 9; ++c) a.blocks.push_back(cellAhead([=] { return DrawBlock(cellPx, BlockColor(c)); }));

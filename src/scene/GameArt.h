@@ -13,6 +13,7 @@
 
 namespace qm {
 
+class ArtCache;
 class Paint;
 
 /// Every sprite of the game world: background, board, blocks in the nine colours, star marker,
@@ -30,8 +31,9 @@ public:
 
     /// Every sprite at `ppu` pixels per world unit (the screen's own), for `renderer`; each is
     /// drawn and uploaded at its first use. With a renderer that makes no textures, sprites
-    /// still carry their sizes.
-    static GameArt Make(plat::Renderer& renderer, float ppu);
+    /// still carry their sizes. Given a `cache`, the first screen's big pictures (background,
+    /// board well, tray panel) are taken from it when it keeps them, and kept in it once painted.
+    static GameArt Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCache> cache = nullptr);
 
     // Bitmaps behind the sprites (exposed so tests can check known pixels without a renderer).
     static plat::Bitmap DrawBlock(int px, eng::Color base);

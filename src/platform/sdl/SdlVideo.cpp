@@ -1099,8 +1099,11 @@ void SdlVideo::FindDamage(int width, int height) {
             }
             done.insert(done.end(), open.begin(), open.end());
             // Rectangles whose joint box adds little area become one: every rectangle draws
-            // again each draw that crosses it, and scattered pieces cross many.
+            // again each draw that crosses it, and scattered pieces cross many. A joint box
+            // that would overlap a third rectangle is not made: the helpers draw rectangles side
+            // by side, and two drawing one pixel at once would blend over each other's clear.
             auto tiles = [](const Open& o) { return (o.x1 - o.x0) * (o.y1 - o.y0); };
+            auto overlap = [](const Open& a, const Open& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
             for (bool merged = true; merged;) {
                 merged = false;
                 for (std::size_t i = 0; i < done.size() && !merged; ++i) {
@@ -1108,6 +1111,9 @@ void SdlVideo::FindDamage(int width, int height) {
                         const Open u{std::min(done[i].x0, done[k].x0), std::max(done[i].x1, done[k].x1),
                                      std::min(done[i].y0, done[k].y0), std::max(done[i].y1, done[k].y1)};
                         if (tiles(u) > tiles(done[i]) + tiles(done[k]) + kMergeSlackTiles) continue;
+                        bool third = false;
+                        for (std::size_t j = 0; j < done.size() && !third; ++j) third = j != i && j != k && overlap(u, done[j]);
+                        if (third) continue;
                         done[i] = u;
                         done[k] = done.back();
                         done.pop_back();

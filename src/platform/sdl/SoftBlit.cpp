@@ -70,13 +70,12 @@ inline void Keep(std::int64_t a, std::int64_t d, double inv, std::int64_t top, s
 inline std::int64_t Fixed(double x) { return FloorToInt(x * 65536.0 + 0.5); }
 
 // One pixel: the four texels around the sample mixed (down by wy, then across by wx), times the
-// tint, blended over `d`. Every channel as ((a·(256 − w) + b·w) >> 8), then x·t / 255 rounded.
+// tint, blended over the pixel below. Every channel as ((a·(256 − w) + b·w) >> 8), then x·t / 255
+// rounded. Pixels are shaded two at a time, a pixel's b, g, r, a in four 16-bit lanes.
 #if defined(__SSE2__)
-inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c10, std::uint32_t c11, std::uint32_t wx,
-                           std::uint32_t wy, __m128i tint, std::uint32_t d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero);
+// The texel mixed from `top` (c00 then c01, widened) and `bottom` (c10 then c11), in the low four
+// lanes.
+inline __m128i Mix(__m128i top, __m128i bottom, std::uint32_t wx, std::uint32_t wy) {
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i wyv = _mm_set1_epi16(static_cast<short>(wy));
     const __m128i down =
@@ -84,22 +83,33 @@ inline std::uint32_t Shade(std::uint32_t c00, std::uint32_t c01, std::uint32_t c
     const __m128i wxv = _mm_set1_epi16(static_cast<short>(wx));
     const __m128i across = _mm_unpacklo_epi64(_mm_sub_epi16(k256, wxv), wxv);  // 256 − wx left, wx right
     const __m128i mixed = _mm_mullo_epi16(down, across);
-    const __m128i texel = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+}
+
+// Two mixed texels (each in the low lanes of its own) tinted and blended over the pixels at `a`
+// and `b` (which may be the same pixel, given the same texel). `tint` holds b, g, r, a twice.
+inline void Blend2(__m128i ta, __m128i tb, __m128i tint, std::uint32_t* a, std::uint32_t* b) {
+    const __m128i zero = _mm_setzero_si128();
     const __m128i k128 = _mm_set1_epi16(128);
     auto div255 = [&](__m128i x) {
         x = _mm_add_epi16(x, k128);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
-    const __m128i tinted = div255(_mm_mullo_epi16(texel, tint));  // b, g, r, a
-    const __m128i alpha = _mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i tinted = div255(_mm_mullo_epi16(_mm_unpacklo_epi64(ta, tb), tint));  // b, g, r, a twice
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     // Colour times alpha; alpha times 255 / 255 (itself).
-    const __m128i lane3 = _mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i by = _mm_or_si128(_mm_andnot_si128(lane3, alpha), _mm_and_si128(lane3, _mm_set1_epi16(255)));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
     const __m128i src = div255(_mm_mullo_epi16(tinted, by));
-    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i below = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(*b), static_cast<int>(*a)), zero);
     const __m128i out = _mm_add_epi16(src, div255(_mm_mullo_epi16(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    const __m128i packed = _mm_packus_epi16(out, zero);
+    *a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    *b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
 }
+
+// Two side-by-side texels widened to 16-bit lanes.
+inline __m128i Widen2(std::uint64_t pair) { return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pair)), _mm_setzero_si128()); }
 #endif
 
 // One texel tinted and blended over `d` (a zero alpha leaves it as it was).
@@ -226,8 +236,8 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
     const double invDu = dux != 0 ? 1.0 / static_cast<double>(dux) : 0.0, invDv = dvx != 0 ? 1.0 / static_cast<double>(dvx) : 0.0;
     const std::int64_t uLast = static_cast<std::int64_t>(part.w - 1) << 16, vLast = static_cast<std::int64_t>(part.h - 1) << 16;
 #if defined(__SSE2__)
-    const __m128i tintLanes = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg),
-                                            static_cast<short>(tb));
+    const __m128i tintLanes = _mm_set_epi16(static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg), static_cast<short>(tb),
+                                            static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg), static_cast<short>(tb));
 #else
     const std::uint32_t tint[4] = {tr, tg, tb, ta};
 #endif
@@ -240,8 +250,65 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
         Keep(uHalf, dux, invDu, uTop, lo, hi);
         Keep(vHalf, dvx, invDv, vTop, lo, hi);
         if (lo > hi) continue;
-        std::int64_t u = uHalf + lo * dux, v = vHalf + lo * dvx;
         std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
+#if defined(__SSE2__)
+        // Inside, each sample's four texels are two pairs side by side, one row above the
+        // other, none held at an edge: read a pair at a time. The pixels nearer the part's edges
+        // take their texels one by one.
+        std::int64_t in0 = lo, in1 = hi;
+        Keep(uHalf - 0x8000, dux, invDu, uLast - 1, in0, in1);
+        Keep(vHalf - 0x8000, dvx, invDv, vLast - 1, in0, in1);
+        if (in0 > in1) {
+            in0 = hi + 1;
+            in1 = hi;
+        }
+        __m128i held = _mm_setzero_si128();  // a mixed texel waiting for a second pixel
+        std::uint32_t* heldAt = nullptr;
+        auto shade = [&](__m128i texel, std::uint32_t* at) {
+            if (heldAt) {
+                Blend2(held, texel, tintLanes, heldAt, at);
+                heldAt = nullptr;
+            } else {
+                held = texel;
+                heldAt = at;
+            }
+        };
+        auto edge = [&](std::int64_t from, std::int64_t to) {  // pixels [from, to)
+            std::int64_t u = uHalf + from * dux, v = vHalf + from * dvx;
+            for (std::int64_t px = from; px < to; ++px, u += dux, v += dvx) {
+                int i0, i1, j0, j1;
+                std::uint32_t wx, wy;
+                Tap(u - 0x8000, uLast, i0, i1, wx);
+                Tap(v - 0x8000, vLast, j0, j1, wy);
+                const AliasedPixel* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
+                const AliasedPixel* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
+                const std::uint64_t top = r0[i0] | static_cast<std::uint64_t>(r0[i1]) << 32;
+                const std::uint64_t bottom = r1[i0] | static_cast<std::uint64_t>(r1[i1]) << 32;
+                // Four clear texels mix to a clear one, which leaves the pixel exactly as it was
+                // (the clear margins of a star or a spark).
+                if (((top | bottom) & 0xFF000000FF000000ull) == 0) continue;
+                shade(Mix(Widen2(top), Widen2(bottom), wx, wy), row + px);
+            }
+        };
+        edge(lo, in0);
+        {
+            std::int64_t u = uHalf - 0x8000 + in0 * dux, v = vHalf - 0x8000 + in0 * dvx;
+            const AliasedPixel* corner = part.pixels + static_cast<std::ptrdiff_t>(part.y) * part.pitch + part.x;
+            for (std::int64_t px = in0; px <= in1; ++px, u += dux, v += dvx) {
+                const AliasedPixel* r0 = corner + static_cast<std::ptrdiff_t>(v >> 16) * part.pitch + (u >> 16);
+                std::uint64_t top, bottom;
+                std::memcpy(&top, r0, sizeof top);
+                std::memcpy(&bottom, r0 + part.pitch, sizeof bottom);
+                if (((top | bottom) & 0xFF000000FF000000ull) == 0) continue;
+                shade(Mix(Widen2(top), Widen2(bottom), static_cast<std::uint32_t>((u >> 8) & 0xFF),
+                          static_cast<std::uint32_t>((v >> 8) & 0xFF)),
+                      row + px);
+            }
+        }
+        edge(in1 + 1, hi + 1);
+        if (heldAt) Blend2(held, held, tintLanes, heldAt, heldAt);
+#else
+        std::int64_t u = uHalf + lo * dux, v = vHalf + lo * dvx;
         for (std::int64_t px = lo; px <= hi; ++px, u += dux, v += dvx) {
             int i0, i1, j0, j1;
             std::uint32_t wx, wy;
@@ -250,15 +317,10 @@ void BlitTurned(const TurnedDraw& draw, const PixelView& target, int x0, int y0,
             const AliasedPixel* r0 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j0) * part.pitch + part.x;
             const AliasedPixel* r1 = part.pixels + static_cast<std::ptrdiff_t>(part.y + j1) * part.pitch + part.x;
             const std::uint32_t c00 = r0[i0], c01 = r0[i1], c10 = r1[i0], c11 = r1[i1];
-            // Four clear texels mix to a clear one, which leaves the pixel exactly as it was
-            // (the clear margins of a star or a spark).
             if (((c00 | c01 | c10 | c11) >> 24) == 0) continue;
-#if defined(__SSE2__)
-            row[px] = Shade(c00, c01, c10, c11, wx, wy, tintLanes, row[px]);
-#else
             row[px] = ShadeScalar(c00, c01, c10, c11, wx, wy, tint, row[px]);
-#endif
         }
+#endif
     }
 }
 
