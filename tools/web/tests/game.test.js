@@ -84,6 +84,7 @@ test('only what changed is drawn again, and the canvas looks as if it were all d
   // Nothing stale: no pixel more than one level off a whole repaint, and the one-level ones (the
   // browser filtering a picture a little differently under a box's clip) only a thin line or two.
   const report = JSON.stringify(seen);
+  console.log(`# damage checks: at most ${(Math.max(...seen.map((c) => (c ? c.any : 0))) * 100).toFixed(4)} % of the canvas one level off, ${Math.max(...seen.map((c) => (c ? c.most : 0)))} levels at most`);
   assert.ok(seen.every((c) => c && c.over === 0), 'pixels that differ from a whole repaint: ' + report);
   assert.ok(seen.every((c) => c.any < 0.001), 'pixels one level off a whole repaint: ' + report);
   const frames = during.frames - before.frames, share = (during.pixels - before.pixels) / (frames * st.screen.w * st.screen.h);
