@@ -344,20 +344,31 @@ Module.qm = (function () {
       ctx.restore();
     }
   };
-  // The canvas's pixels now against the shown frame drawn whole: the share of pixels that differ
-  // (for the tests: damage repaint must look exactly like a whole repaint).
-  qm.checkDamage = function () {
+  // The canvas's pixels now against the shown frame drawn whole (for the tests: damage repaint
+  // must look like a whole repaint). The browser's image filtering is not quite the same under a
+  // clip: a scaled or half-pixel-placed picture redrawn in a box can come out one level off in a
+  // channel, depending on where the box starts (a column of the board frame, seen when a star's
+  // box began a few pixels left of it), so pixels one level off are counted apart from the rest.
+  // {over: share of pixels off by more than `levels` in a channel, any: share off at all,
+  //  most: the largest difference in a channel}.
+  qm.checkDamage = function (levels) {
     const ctx = qm.ctx, f = qm.shown;
-    if (!ctx || !f) return -1;
+    if (!ctx || !f) return null;
+    const limit = levels > 0 ? levels : 0;
     const W = ctx.canvas.width, H = ctx.canvas.height;
     const before = ctx.getImageData(0, 0, W, H).data;
     drawAll(f);
     const after = ctx.getImageData(0, 0, W, H).data;
-    let differ = 0;
+    let over = 0, any = 0, most = 0;
     for (let k = 0; k < before.length; k += 4) {
-      if (before[k] !== after[k] || before[k + 1] !== after[k + 1] || before[k + 2] !== after[k + 2]) ++differ;
+      const d = Math.max(Math.abs(before[k] - after[k]), Math.abs(before[k + 1] - after[k + 1]),
+        Math.abs(before[k + 2] - after[k + 2]));
+      if (d === 0) continue;
+      ++any;
+      if (d > limit) ++over;
+      if (d > most) most = d;
     }
-    return differ / (W * H);
+    return { over: over / (W * H), any: any / (W * H), most: most };
   };
   qm.forgetShown = function () { qm.shown = null; };
 

@@ -62,7 +62,7 @@ test('only what changed is drawn again, and the canvas looks as if it were all d
   const cdp = await context.newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
   const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  const check = () => page.evaluate(() => Module.qm.checkDamage());
+  const check = () => page.evaluate(() => Module.qm.checkDamage(1));
   const stats = () => page.evaluate(() => Object.assign({}, Module.qm.damage));
   const seen = [];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
@@ -81,7 +81,12 @@ test('only what changed is drawn again, and the canvas looks as if it were all d
   await lib.control(page, { cmd: 'click', button: 'ButtonSetting' });
   for (let i = 0; i < 30; ++i) await frame();  // the pause panel grows in
   seen.push(await check());
-  assert.deepEqual(seen, seen.map(() => 0), 'pixels that differ from a whole repaint');
+  // Nothing stale: no pixel more than one level off a whole repaint, and the one-level ones (the
+  // browser filtering a picture a little differently under a box's clip) only a thin line or two.
+  const report = JSON.stringify(seen);
+  console.log(`# damage checks: at most ${(Math.max(...seen.map((c) => (c ? c.any : 0))) * 100).toFixed(4)} % of the canvas one level off, ${Math.max(...seen.map((c) => (c ? c.most : 0)))} levels at most`);
+  assert.ok(seen.every((c) => c && c.over === 0), 'pixels that differ from a whole repaint: ' + report);
+  assert.ok(seen.every((c) => c.any < 0.001), 'pixels one level off a whole repaint: ' + report);
   const frames = during.frames - before.frames, share = (during.pixels - before.pixels) / (frames * st.screen.w * st.screen.h);
   console.log(`# while dragging: ${frames} frames, ${(share * 100).toFixed(1)} % of the canvas drawn a frame, ${during.full - before.full} whole`);
   assert.ok(frames > 10 && share < 0.5, 'a drag draws part of the canvas: ' + share);
