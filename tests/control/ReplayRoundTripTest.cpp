@@ -20,6 +20,26 @@ struct SceneGame {
     std::uint64_t board = 0;  // the cells taken when the game ended
 };
 
+// A whole play screen over the services' files, past the tutorial, drawing nothing, with the
+// greedy bot at its controls. Members start in order: the tutorial is skipped before the app
+// reads the prefs, and the app has started before the session drives it.
+struct BotAtThePlayScreen {
+    BotAtThePlayScreen(plat::Services& services, unsigned seed)
+        : tutorialSkipped(qm::AutoPlayer::SkipTutorial(services.files(), "mem/prefs.json")),
+          app(services, Options(seed)) {}
+    static qm::GameOptions Options(unsigned seed) {
+        qm::GameOptions o;
+        o.seed = seed;
+        o.skipDrawing = true;
+        return o;
+    }
+    bool tutorialSkipped;
+    qm::GameApp app;
+    bool started = (app.Start(), true);
+    qm::ControlSession session{app, nullptr};
+    qm::AutoPlayer bot{session, nullptr, qm::AutoBot::Greedy};
+};
+
 std::vector<std::string> ListedRecordings(plat::MemoryFileSystem& files) {
     std::vector<std::string> out;
     auto index = files.Read("mem/replays/index.json");
@@ -35,14 +55,10 @@ TEST(Replay, TwentyRecordedGamesPlayBackOnTheRulesToTheSameEnds) {
     auto owned = std::make_unique<plat::MemoryFileSystem>();
     plat::MemoryFileSystem& files = *owned;
     services.SetFiles(std::move(owned));
-    ASSERT_TRUE(qm::AutoPlayer::SkipTutorial(files, "mem/prefs.json"));
-    qm::GameOptions o;
-    o.seed = 7;
-    o.skipDrawing = true;
-    qm::GameApp app(services, o);
-    app.Start();
-    qm::ControlSession session(app, nullptr);
-    qm::AutoPlayer bot(session, nullptr, qm::AutoBot::Greedy);
+    BotAtThePlayScreen scene(services, 7);
+    ASSERT_TRUE(scene.tutorialSkipped);
+    qm::GameApp& app = scene.app;
+    qm::AutoPlayer& bot = scene.bot;
     std::vector<SceneGame> ends;
     // Twenty whole games, and a 21st left half way: its recording has no end yet, and the saved
     // game is the position its commands lead to.
@@ -100,14 +116,10 @@ TEST(Replay, RecordingsThatCannotBeWrittenLeavePlayAndTheSavedGameAlone) {
     auto owned = std::make_unique<NoRecordings>();
     NoRecordings& files = *owned;
     services.SetFiles(std::move(owned));
-    ASSERT_TRUE(qm::AutoPlayer::SkipTutorial(files, "mem/prefs.json"));
-    qm::GameOptions o;
-    o.seed = 5;
-    o.skipDrawing = true;
-    qm::GameApp app(services, o);
-    app.Start();
-    qm::ControlSession session(app, nullptr);
-    qm::AutoPlayer bot(session, nullptr, qm::AutoBot::Greedy);
+    BotAtThePlayScreen scene(services, 5);
+    ASSERT_TRUE(scene.tutorialSkipped);
+    qm::GameApp& app = scene.app;
+    qm::AutoPlayer& bot = scene.bot;
     ASSERT_TRUE(bot.Play(2, [&](const qm::AutoPlayStats& st) {
         if (st.games == 1) bot.SetMoveLimit(st.moves + 10);
     }));
@@ -128,14 +140,9 @@ TEST(Replay, ARecordingPlaysThroughThePlayScreenAgain) {
     long score = 0;
     {
         plat::Services services;
-        ASSERT_TRUE(qm::AutoPlayer::SkipTutorial(services.files(), "mem/prefs.json"));
-        qm::GameOptions o;
-        o.seed = 3;
-        o.skipDrawing = true;
-        qm::GameApp app(services, o);
-        app.Start();
-        qm::ControlSession session(app, nullptr);
-        qm::AutoPlayer bot(session, nullptr, qm::AutoBot::Greedy);
+        BotAtThePlayScreen scene(services, 3);
+        ASSERT_TRUE(scene.tutorialSkipped);
+        qm::AutoPlayer& bot = scene.bot;
         ASSERT_TRUE(bot.Play(1));
         score = bot.Stats().scores.back();
         text = qm::GameRecorder::Registered()->Text();
