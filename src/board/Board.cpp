@@ -47,15 +47,24 @@ void Board::OnSceneStart() { Register(); }
 
 // ---- Grid ------------------------------------------------------------------------------------
 
+rules::GameState& Board::OwnState() {
+    if (!m_OwnState) m_OwnState = std::make_shared<rules::GameState>();
+    return *m_OwnState;
+}
+
 void Board::Init() {
     if (m_Init) return;
     m_GM = GameManager::Instance();
+    m_State = m_GM ? &m_GM->Game().state() : &OwnState();
     InitBoard();
     CreateTileMap();
     m_Init = true;
 }
 
 void Board::InitBoard() {
+    if (!m_State) m_State = &OwnState();
+    m_State->board = rules::Board{};
+    m_State->enabled = rules::kAllCells;
     const int w = std::max(0, m_BoardWidth), h = std::max(0, m_BoardHeight);
     board.assign(static_cast<std::size_t>(w), std::vector<Tile>(static_cast<std::size_t>(h)));
     for (int i = 0; i < w; ++i)
@@ -68,7 +77,6 @@ void Board::InitBoard() {
         }
     m_StarPending.assign(static_cast<std::size_t>(w), std::vector<char>(static_cast<std::size_t>(h), 0));
     m_LandCount.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
-    m_Taken = 0;
     m_MaskOn = w > 0 && h > 0 && w * h <= 64;
     m_MaskW = m_MaskOn ? w : 0;
     m_MaskH = m_MaskOn ? h : 0;
@@ -120,10 +128,20 @@ Tile* Board::GetTile(int x, int y) {
 
 void Board::SetTileValue(int x, int y, int value) {
     board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Value = value;
-    if (!m_MaskOn) return;
-    const std::uint64_t bit = std::uint64_t{1} << (x * m_MaskH + y);
-    m_Taken = value != 0 ? (m_Taken | bit) : (m_Taken & ~bit);
+    rules::Board& cells = m_State->board;
+    if (value != 0)
+        cells.Set(x, y, value, cells.Star(x, y));
+    else
+        cells.Clear(x, y);
 }
+
+void Board::SetTileEnable(int x, int y, bool on) {
+    board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Enable = on;
+    const std::uint64_t bit = rules::CellBit(x, y);
+    m_State->enabled = on ? (m_State->enabled | bit) : (m_State->enabled & ~bit);
+}
+
+std::uint64_t Board::Occupancy() const { return m_State ? m_State->board.taken : 0; }
 
 std::uint64_t Board::CellsOccupancy() const {
     std::uint64_t m = 0;
@@ -222,17 +240,17 @@ const Board::FitMask& Board::FitShapeOf(const MyAxis* offsets, int n) {
 
 // Every anchor at which the shape lies on free cells.
 inline std::uint64_t Board::FreeAnchors(const FitMask& s) const {
-    assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
-    const std::uint64_t taken = m_Taken;
+    assert(Occupancy() == CellsOccupancy() && "a cell's Value was written past SetTileValue");
+    const std::uint64_t taken = Occupancy();
     std::uint64_t blocked = 0;
     for (int i = 0; i < s.count; ++i) blocked |= taken >> s.bitOf[i];
     return s.anchors & ~blocked;
 }
 
 inline bool Board::HasPlace(const FitMask& s) const {
-    assert(m_Taken == CellsOccupancy() && "a cell's Value was written past SetTileValue");
+    assert(Occupancy() == CellsOccupancy() && "a cell's Value was written past SetTileValue");
     // Anchor 0 (bottom-left, in every non-empty anchor set) free answers at once.
-    if ((s.blocks & m_Taken) == 0) return s.anchors != 0;
+    if ((s.blocks & Occupancy()) == 0) return s.anchors != 0;
     return FreeAnchors(s) != 0;
 }
 
@@ -366,6 +384,7 @@ FitList Board::TryRotate(const std::vector<MyAxis>& offsets, int rot) { return F
 void Board::ShowTileBlock(int x, int y, int value) {
     Tile& t = board[x][y];
     SetTileValue(x, y, value % 10);
+    if (value % 10 != 0) m_State->board.Set(x, y, value % 10, value > 9);
     ++m_LandCount[x][y];
     if (!t.Block) return;
     t.Block->SetBlockSprite(ColourSprite(m_GM, value % 10));
@@ -392,7 +411,7 @@ void Board::SetColorForTiles(eng::Color c) {
 
 void Board::EnableTiles() {
     for (auto& col : board)
-        for (Tile& t : col) t.Enable = true;
+        for (Tile& t : col) SetTileEnable(t.X, t.Y, true);
 }
 
 void Board::Reset() {
@@ -428,14 +447,15 @@ void Board::SetupTutorial(int id) {
                 b->HideGlow();
             }
             if (!in(layout.lit, t.X, t.Y)) {
-                t.Enable = false;
+                SetTileEnable(t.X, t.Y, false);
                 if (b) b->SetBackgroundColor(masked);
                 continue;
             }
-            t.Enable = true;
+            SetTileEnable(t.X, t.Y, true);
             if (b) b->SetBackgroundColor(white);
             if (!in(layout.blocks, t.X, t.Y)) continue;
             SetTileValue(t.X, t.Y, 1);
+            m_State->board.Set(t.X, t.Y, 1, in(layout.stars, t.X, t.Y));
             if (b) {
                 b->SetBlockSprite(ColourSprite(m_GM, 1));
                 b->ShowBlock();

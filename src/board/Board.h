@@ -3,6 +3,7 @@
 // preview, suggestion outlines, the end-of-game fade and the continue's bursts. What a move's end
 // decides (and the popup or ad it brings) is the game controller's.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@
 #include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "rules/Board.h"
 
 namespace eng {
 class GameObject;
+}
+
+namespace qm::rules {
+struct GameState;
 }
 
 namespace qm {
@@ -35,10 +41,9 @@ public:
     // ---- Grid (cells and their layout) ----------------------------------------------------
     /// The grid, indexed [column][row]; empty until Init.
     std::vector<std::vector<Tile>> board;
-    /// Columns (set before Init; at least 6 for the continue clearing).
-    int m_BoardWidth = 8;
-    /// Rows (set before Init; at least 6).
-    int m_BoardHeight = 8;
+    /// Columns and rows: the rules' board.
+    static constexpr int m_BoardWidth = rules::kBoardWidth;
+    static constexpr int m_BoardHeight = rules::kBoardHeight;
     /// Side of a cell in world units.
     float m_TileSize = 0.6f;
     /// The game controller, taken at Init.
@@ -65,22 +70,29 @@ public:
     /// Registers the instance.
     void OnSceneStart() override;
 
-    /// Builds the grid once (InitBoard, CreateTileMap); later calls do nothing. Takes m_GM.
+    /// Builds the grid once (InitBoard, CreateTileMap); later calls do nothing. Takes m_GM, and
+    /// its game's state as the cells' truth (a board without a game controller keeps its own).
     void Init();
-    /// Makes the W × H cell records: X, Y, Value 0, Enable true.
+    /// Makes the W × H cell records: X, Y, Value 0, Enable true; the state's cells empty, all lit.
     void InitBoard();
+    /// The game's state the cells are written into: its board (taken, colour, star) and its lit
+    /// cells are the truth, the tiles their picture.
+    rules::GameState& State() { return *m_State; }
     /// Makes one cell object per cell from GameManager::m_BlockTilePrefab, centred on the board
     /// object (odd sizes put the middle cell on it, even ones half a cell either side), as a child
     /// of the board; stores Position and Block. Without a template it makes bare cell objects.
     void CreateTileMap();
     /// The cell (x, y), or null off the grid.
     Tile* GetTile(int x, int y);
-    /// Writes cell (x, y)'s Value and nothing else (no image changes). Every write of a Value
-    /// goes through here so that Occupancy stays in step. (x, y) must lie on the grid.
+    /// Writes cell (x, y)'s Value and the state's cell (taken in that colour, its star kept; or
+    /// empty for 0) and nothing else (no image changes). Every write of a Value goes through here
+    /// so that the state and Occupancy stay in step. (x, y) must lie on the grid.
     void SetTileValue(int x, int y, int value);
-    /// Bit x·H + y (H rows) is set exactly when cell (x, y) holds a block (Value ≠ 0). Always 0
-    /// on a grid of more than 64 cells, whose placement tests read the cells one by one.
-    std::uint64_t Occupancy() const { return m_Taken; }
+    /// Writes cell (x, y)'s Enable and the state's lit cell with it.
+    void SetTileEnable(int x, int y, bool on);
+    /// Bit x·H + y (H rows) is set exactly when cell (x, y) holds a block (Value ≠ 0): the
+    /// state's taken cells.
+    std::uint64_t Occupancy() const;
 
     // ---- Placement tests -------------------------------------------------------------------------
     /// The first free (Value 0) enabled cell whose square holds `pos` (world units). A square is
@@ -153,15 +165,15 @@ public:
     }
 
     // ---- Single cells and board-wide operations ---------------------------------------------------
-    /// Puts a landed block into (x, y): Value = value % 10, the block image gets colour
-    /// (value % 10)'s sprite and is shown, the star marker is shown exactly when value > 9.
-    /// (x, y) must lie on the grid.
+    /// Puts a landed block into (x, y): Value = value % 10 (the state's cell with its star when
+    /// value > 9), the block image gets colour (value % 10)'s sprite and is shown, the star marker
+    /// is shown exactly when value > 9. (x, y) must lie on the grid.
     void ShowTileBlock(int x, int y, int value);
     /// Empties (x, y): Value = 0, block and star hidden. (x, y) must lie on the grid.
     void HideTileBlock(int x, int y);
     /// Tints every cell's background.
     void SetColorForTiles(eng::Color c);
-    /// Enable = true on every cell.
+    /// Enable = true on every cell (and every cell of the state lit).
     void EnableTiles();
     /// New game: every cell free, star, hover, glow and block hidden; suggestion outlines removed;
     /// a running fade is stopped (bursts already started finish and do not touch
@@ -242,8 +254,10 @@ private:
     FitList ScanPlace(const std::vector<MyAxis>& offsets);
     bool ScanFits(const std::vector<MyAxis>& offsets);
     std::uint64_t CellsOccupancy() const;
-    // The occupancy bitboard of grids up to 64 cells (m_MaskOn), bit x·m_MaskH + y.
-    std::uint64_t m_Taken = 0;
+    // The state the cells are written into: the game controller's, or m_OwnState.
+    std::shared_ptr<rules::GameState> m_OwnState;
+    rules::GameState* m_State = nullptr;
+    rules::GameState& OwnState();
     bool m_MaskOn = false;
     int m_MaskW = 0, m_MaskH = 0;
     // Counts the grids made (InitBoard), so that a mask knows its grid.

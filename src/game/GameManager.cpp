@@ -43,6 +43,7 @@ GameManager::GameManager() {
 
 void GameManager::OnSceneStart() {
     Register();
+    m_Game.SetRandom(scene().random());
     // 60 frames a second; the loop paces itself to vertical blanks where it can. Only the
     // primary pointer exists in this engine, so there is no multi-touch to switch off.
     scene().clock().SetTargetFrameRate(60);
@@ -717,22 +718,19 @@ void GameManager::SaveData() {
 }
 
 void GameManager::FillPosition(rules::GameState& s) const {
-    Board* board = Board::Instance();
-    s.board = rules::Board{};
-    for (int x = 0; x < board->m_BoardWidth && x < rules::kBoardWidth; ++x)
-        for (int y = 0; y < board->m_BoardHeight && y < rules::kBoardHeight; ++y) {
-            const Tile* t = board->GetTile(x, y);
-            if (t && t->Value > 0) s.board.Set(x, y, t->Value, t->Block && t->Block->IsStarShown());
-        }
     for (std::size_t i = 0; i < 3; ++i) {
         const Shape* shape = i < m_TrayBlocks.size() ? m_TrayBlocks[i] : nullptr;
         rules::TraySlot& slot = s.tray[i];
         slot = rules::TraySlot{};
         if (!shape || shape->placed) continue;
         slot.empty = false;
-        slot.piece.id = trayIds[i];
-        slot.piece.turns = QuarterTurns(*shape);
-        slot.piece.magic = shape->m_Value == 999;
+        rules::Piece& p = slot.piece;
+        p.id = trayIds[i];
+        p.turns = QuarterTurns(*shape);
+        p.magic = shape->m_Value == 999;
+        p.colour = p.magic ? 1 : shape->m_Value;
+        for (const ShapeBlock* b : shape->m_Blocks)
+            if (b) p.blocks.push_back({b->X, b->Y, b->value > 9 && b->value != 999});
     }
 }
 

@@ -3,7 +3,6 @@
 // return, rotate-tap), the end of a tray and of a game, dealing, score, stars and rotations.
 #include <array>
 #include <functional>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,18 @@ class GameManager : public eng::Component, public eng::SceneSingleton<GameManage
 public:
     static constexpr const char* kObjectName = "GameManager";
     GameManager();
-    /// The game's counters and flags as the rules hold them. The board and the tray in it are
-    /// filled from the play screen when the game is saved (SaveData).
-    const rules::GameState& State() const { return m_State; }
+    /// The game as the rules hold it: its state is the truth of the board's cells (the board
+    /// writes them through) and of the tray (SyncTray), and its counters are the fields below.
+    rules::Game& Game() { return m_Game; }
+    /// The game's counters, flags, board and tray as the rules hold them.
+    const rules::GameState& State() const { return m_Game.state(); }
 
 private:
-    rules::GameState m_State;  // first: the counter fields below are names for its members
+    // First: the counter fields below are names for its state's members. Dealing draws from the
+    // scene's random source (handed in when the scene starts); m_NoRandom only stands in before.
+    rules::Random m_NoRandom;
+    rules::Game m_Game{m_NoRandom};
+    rules::GameState& m_State = m_Game.state();
 
 public:
 
@@ -232,8 +237,11 @@ public:
     void SaveData();
     /// The board, tray, meter and score as a saved-game text (whether or not the game is over).
     std::string SaveText() const;
-    /// The board and tray on the screen into `s` (cells, stars, tray ids, turns, magic).
+    /// The tray on the screen into `s` (each shape's tray id, colour, blocks and stars as it is
+    /// turned now, its turns and magic; a placed or missing shape is an empty slot).
     void FillPosition(rules::GameState& s) const;
+    /// The tray on the screen into the game's state (FillPosition).
+    void SyncTray() { FillPosition(m_State); }
     /// Restores the stored game in progress.
     void LoadData();
     /// Appends templates to the end of m_ShapePrefabs (they are then the first held back).

@@ -186,6 +186,8 @@ class Game {
 public:
     /// Dealing draws from `random`, which must outlive the game.
     explicit Game(Random& random) : m_Random(&random) {}
+    /// Dealing draws from `random` from now on (it must outlive the game).
+    void SetRandom(Random& random) { m_Random = &random; }
 
     GameState& state() { return m_State; }
     const GameState& state() const { return m_State; }

@@ -140,7 +140,7 @@ TEST(BoardEndOfTurn, NothingFitsAndNoRotationEndsTheGameAfterTheBursts) {
 
 TEST(BoardEndOfTurn, NothingFitsWithAVideoReadyOffersTheContinueOncePerGame) {
     for (bool used : {false, true}) {
-        BoardFixture f(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+        BoardFixture f(0.6f, {0, 0, 0}, /*rewardedReady=*/true);
         ASSERT_TRUE(qm::AdController::Instance()->IsRewardVideoLoaded());
         f.SetBoard({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
         f.MakeShape({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 3);
@@ -152,15 +152,15 @@ TEST(BoardEndOfTurn, NothingFitsWithAVideoReadyOffersTheContinueOncePerGame) {
 }
 
 TEST(BoardFade, GreysFilledBlocksInBreadthFirstRingsThenShowsTheResult) {
-    BoardFixture f(6, 6);
-    f.SetBoard({"111111", "1111A1", "111111", "111111", "11C111", "111111"});
+    BoardFixture f;
+    f.SetBoard({"11111111", "11111111", "11111111", "1111A111", "11111111", "11111111", "11C11111", "11111111"});
     f.board->FadeOut(0);
     std::map<std::pair<int, int>, long> turned;
     long frame = 0;
     double firstTurn = -1, end = -1;
     while (frame < 120) {
-        for (int x = 0; x < 6; ++x)
-            for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
                 if (f.board->board[x][y].Block->BlockSprite() == f.lose && !turned.count({x, y})) {
                     turned[{x, y}] = frame;
                     if (firstTurn < 0) firstTurn = f.scene->clock().Time();
@@ -172,18 +172,19 @@ TEST(BoardFade, GreysFilledBlocksInBreadthFirstRingsThenShowsTheResult) {
         f.Frames(1);
         ++frame;
     }
-    ASSERT_EQ(turned.size(), 36u) << "every block greys";
+    ASSERT_EQ(turned.size(), 64u) << "every block greys";
     std::vector<long> times;
     for (auto& [cell, t] : turned) times.push_back(t);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     // Ring of each cell (rank of the frame it turned on), top row first: the corner and its two
     // neighbours together, then one ring per step of x + y.
-    const std::vector<std::string> expectedRings{"456789", "345678", "234567", "123456", "012345", "001234"};
-    std::vector<std::string> rings(6, std::string(6, '?'));
+    const std::vector<std::string> expectedRings{"6789:;<=", "56789:;<", "456789:;", "3456789:",
+                                                 "23456789", "12345678", "01234567", "00123456"};
+    std::vector<std::string> rings(8, std::string(8, '?'));
     for (auto& [cell, t] : turned) {
         const long rank = std::lower_bound(times.begin(), times.end(), t) - times.begin();
-        rings[static_cast<std::size_t>(5 - cell.second)][static_cast<std::size_t>(cell.first)] = static_cast<char>('0' + rank);
+        rings[static_cast<std::size_t>(7 - cell.second)][static_cast<std::size_t>(cell.first)] = static_cast<char>('0' + rank);
     }
     EXPECT_EQ(rings, expectedRings);
     for (std::size_t i = 1; i < times.size(); ++i) {
@@ -195,19 +196,19 @@ TEST(BoardFade, GreysFilledBlocksInBreadthFirstRingsThenShowsTheResult) {
     EXPECT_EQ(f.CountOf("StarCollect"), 0) << "and are not collected";
     // The result comes (W + H − 1) steps after the first block greys.
     ASSERT_GT(end, 0);
-    EXPECT_GE(end - firstTurn, 11 * 0.075 - 1e-6);
-    EXPECT_LE(end - firstTurn, 11 * (0.075 + kFrame) + 1e-6);
+    EXPECT_GE(end - firstTurn, 15 * 0.075 - 1e-6);
+    EXPECT_LE(end - firstTurn, 15 * (0.075 + kFrame) + 1e-6);
 }
 
 TEST(BoardFade, EmptyCellsAreWalkedThroughUntouched) {
-    BoardFixture f(6, 6);
-    f.SetBoard({".....2", "......", "......", "......", "......", "......"});
+    BoardFixture f;
+    f.SetBoard({".......2", "........", "........", "........", "........", "........", "........", "........"});
     f.board->FadeOut(0);
-    f.Seconds(0.6);
-    EXPECT_NE(f.board->board[5][5].Block->BlockSprite(), f.lose) << "the wave has not reached it";
+    f.Seconds(0.9);
+    EXPECT_NE(f.board->board[7][7].Block->BlockSprite(), f.lose) << "the wave has not reached it";
     EXPECT_TRUE(f.board->IsSequenceRunning("FadeOut"));
     f.Seconds(0.3);
-    EXPECT_EQ(f.board->board[5][5].Block->BlockSprite(), f.lose);
+    EXPECT_EQ(f.board->board[7][7].Block->BlockSprite(), f.lose);
     EXPECT_EQ(f.board->board[0][0].Block->BlockSprite(), nullptr);
     f.Seconds(0.2);
     EXPECT_FALSE(f.board->IsSequenceRunning("FadeOut"));

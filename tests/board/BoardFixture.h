@@ -61,12 +61,11 @@ struct BoardFixture {
     std::vector<eng::SpriteRef> words;
     std::vector<Spawned> spawns;
 
-    /// Builds the scene (board of w × h cells of `tile` at `boardPos`) and starts it with the
+    /// Builds the scene (the 8 × 8 board, cells of `tile` at `boardPos`) and starts it with the
     /// tutorial done and an empty tray. With `rewardedReady` a simulated ad network fills every
     /// request and a rewarded video is loaded before the constructor returns; otherwise no ad ever
     /// loads.
-    explicit BoardFixture(int w = 8, int h = 8, float tile = 0.6f, eng::Vec3 boardPos = {0, 0, 0},
-                          bool rewardedReady = false) {
+    explicit BoardFixture(float tile = 0.6f, eng::Vec3 boardPos = {0, 0, 0}, bool rewardedReady = false) {
         prefs.SetInt(qm::KeyString::KEY_TUTORIAL, 4);
         if (rewardedReady)
             services.SetAds(std::make_unique<plat::SimulatedAdNetwork>());
@@ -98,8 +97,6 @@ struct BoardFixture {
         eng::GameObject* boardObj = s.CreateObject("Board");
         boardObj->transform().SetPosition(boardPos);
         board = boardObj->AddComponent<qm::Board>();
-        board->m_BoardWidth = w;
-        board->m_BoardHeight = h;
         board->m_TileSize = tile;
         board->m_BlockColors.assign(9, eng::Color{1, 0, 0, 1});
 
@@ -163,9 +160,8 @@ struct BoardFixture {
             const std::string& line = rows[static_cast<std::size_t>(h - 1 - y)];
             for (int x = 0; x < board->m_BoardWidth; ++x) {
                 const char c = line[static_cast<std::size_t>(x)];
-                qm::Tile& t = board->board[x][y];
                 board->HideTileBlock(x, y);
-                t.Enable = c != '#';
+                board->SetTileEnable(x, y, c != '#');
                 if (c >= '1' && c <= '9') board->ShowTileBlock(x, y, c - '0');
                 if (c >= 'A' && c <= 'I') board->ShowTileBlock(x, y, c - 'A' + 1 + 10);
             }

@@ -9,7 +9,7 @@ using qmtest::BoardFixture;
 namespace {
 
 TEST(BoardGrid, CellsAreCentredOnTheBoardObject) {
-    BoardFixture f(8, 8, 0.6f, {0.5f, 1.0f, 0});
+    BoardFixture f(0.6f, {0.5f, 1.0f, 0});
     ASSERT_EQ(f.board->board.size(), 8u);
     // Even width: the two middle columns sit half a cell either side of the board object.
     EXPECT_NEAR(f.board->board[0][0].Position.x, 0.5f - 2.1f, 1e-5);
@@ -23,11 +23,6 @@ TEST(BoardGrid, CellsAreCentredOnTheBoardObject) {
     // The cell objects hang under the board at those places.
     EXPECT_EQ(f.board->board[7][7].Block->transform().Parent(), &f.board->transform());
 
-    BoardFixture odd(7, 9, 0.6f, {0.5f, 1.0f, 0});
-    EXPECT_NEAR(odd.board->board[3][4].Position.x, 0.5f, 1e-5);  // the middle cell is on the object
-    EXPECT_NEAR(odd.board->board[3][4].Position.y, 1.0f, 1e-5);
-    EXPECT_NEAR(odd.board->board[0][0].Position.x, 0.5f - 1.8f, 1e-5);
-    EXPECT_NEAR(odd.board->board[6][8].Position.y, 1.0f + 2.4f, 1e-5);
 }
 
 TEST(BoardGrid, InitRunsOnce) {
@@ -41,7 +36,7 @@ TEST(BoardGrid, InitRunsOnce) {
 
 // Tile size 0.5 keeps every edge exact in binary: cell (i, j) covers [−2 + 0.5 i, −1.5 + 0.5 i).
 TEST(BoardGrid, SquaresAreClosedLeftAndBottomOpenRightAndTop) {
-    BoardFixture f(8, 8, 0.5f);
+    BoardFixture f(0.5f);
     struct Case {
         float x, y;
         int col, row;  // −1: no cell
@@ -77,11 +72,11 @@ TEST(BoardGrid, SquaresAreClosedLeftAndBottomOpenRightAndTop) {
 }
 
 TEST(BoardGrid, FilledAndMaskedCellsUnderAPoint) {
-    BoardFixture f(8, 8, 0.5f);
+    BoardFixture f(0.5f);
     f.board->ShowTileBlock(3, 3, 2);
     EXPECT_EQ(f.board->IsBlockFit({-0.25f, -0.25f}), nullptr);
     EXPECT_EQ(f.board->IsBlockFitIgnoreValue({-0.25f, -0.25f}), f.board->GetTile(3, 3));
-    f.board->GetTile(4, 4)->Enable = false;
+    f.board->SetTileEnable(4, 4, false);
     EXPECT_EQ(f.board->IsBlockFit({0.25f, 0.25f}), nullptr);
     EXPECT_EQ(f.board->IsBlockFitIgnoreValue({0.25f, 0.25f}), nullptr);
 }

@@ -1,7 +1,7 @@
 // The board's occupancy bitboard against its cells, and its placement answers against a plain
 // cell-by-cell search written here: through random whole games (landings, line clears, the magic
 // block, the continue, a restart that restores the saved game, the tutorial layouts, new games)
-// and on grids of other sizes, one of them too large for a bitboard.
+// and on boards filled by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,14 +106,13 @@ std::optional<std::vector<MyAxis>> AsCells(const qm::FitList& f) {
 
 // The bitboard, and every shape's answers in all four turns, against the cells.
 void ExpectInStep(qm::Board& b, const std::vector<Offsets>& shapes, const char* when) {
-    const std::uint64_t expected = b.m_BoardWidth * b.m_BoardHeight <= 64 ? CellsMask(b) : 0;
-    ASSERT_EQ(b.Occupancy(), expected) << when;
+    ASSERT_EQ(b.Occupancy(), CellsMask(b)) << when;
     for (const Offsets& s : shapes)
         for (int rot : {0, -90, -180, -270}) {
             const Offsets turned = Turn(s, rot);
             ASSERT_EQ(b.CheckShapeFitable(turned), NaiveFits(b, turned)) << when << " turn " << rot;
             const qm::Board::FitMask mask = b.FitMaskOf(turned);
-            const bool maskable = b.m_BoardWidth * b.m_BoardHeight <= 64 && turned.size() <= 16;
+            const bool maskable = turned.size() <= 16;
             ASSERT_EQ(b.IsCurrent(mask), maskable) << when << " turn " << rot;
             if (maskable) {
                 ASSERT_EQ(b.CheckShapeFitable(mask), NaiveFits(b, turned)) << when << " turn " << rot;
@@ -232,31 +231,25 @@ TEST(BoardOccupancyGrids, AMaskHoldsOnlyForTheGridItWasMadeOn) {
     EXPECT_TRUE(f.board->CheckShapeFitable(f.board->FitMaskOf(Offsets{}))) << "an empty shape fits";
 }
 
-TEST(BoardOccupancyGrids, OtherSizesAnswerAsTheCellSearch) {
+TEST(BoardOccupancyGrids, HandFilledBoardsAnswerAsTheCellSearch) {
     const std::vector<Offsets> shapes = AllShapes();
-    struct Size {
-        int w, h;
-    };
-    for (Size sz : {Size{7, 9}, Size{10, 6}, Size{9, 9}}) {  // 9 × 9: no bitboard
-        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
-        BoardFixture f(sz.w, sz.h);
-        std::mt19937 rng(static_cast<unsigned>(sz.w * 100 + sz.h));
-        for (int step = 0; step < 20; ++step) {
-            const int fill = static_cast<int>(rng() % 100);  // percent of cells taken
-            for (int x = 0; x < sz.w; ++x)
-                for (int y = 0; y < sz.h; ++y) {
-                    if (static_cast<int>(rng() % 100) < fill)
-                        f.board->ShowTileBlock(x, y, 1 + static_cast<int>(rng() % 19));
-                    else if (rng() % 2)
-                        f.board->HideTileBlock(x, y);
-                }
-            ExpectInStep(*f.board, shapes, "filled");
-            f.board->Explosion(2);  // full lines free at once
-            ExpectInStep(*f.board, shapes, "cleared");
-            f.Seconds(0.6);
-            if (step % 7 == 6) f.board->Reset();
-            if (testing::Test::HasFatalFailure()) return;
-        }
+    BoardFixture f;
+    std::mt19937 rng(809);
+    for (int step = 0; step < 40; ++step) {
+        const int fill = static_cast<int>(rng() % 100);  // percent of cells taken
+        for (int x = 0; x < f.board->m_BoardWidth; ++x)
+            for (int y = 0; y < f.board->m_BoardHeight; ++y) {
+                if (static_cast<int>(rng() % 100) < fill)
+                    f.board->ShowTileBlock(x, y, 1 + static_cast<int>(rng() % 19));
+                else if (rng() % 2)
+                    f.board->HideTileBlock(x, y);
+            }
+        ExpectInStep(*f.board, shapes, "filled");
+        f.board->Explosion(2);  // full lines free at once
+        ExpectInStep(*f.board, shapes, "cleared");
+        f.Seconds(0.6);
+        if (step % 7 == 6) f.board->Reset();
+        if (testing::Test::HasFatalFailure()) return;
     }
 }
 

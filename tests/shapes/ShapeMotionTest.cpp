@@ -161,7 +161,7 @@ TEST(ShapeMotion, TheBadgeNeedsAScoreAbove200) {
     EXPECT_FALSE(s->IsFitable());
     EXPECT_FALSE(badge->ActiveSelf()) << "no video loaded";
 
-    BoardFixture g(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+    BoardFixture g(0.6f, {0, 0, 0}, /*rewardedReady=*/true);
     g.prefs.SetInt(qm::KeyString::KEY_MAGIC_BLOCK, 1);
     g.SetBoard({"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "1111111."});
     qm::Shape* t = g.MakeShape({{0, 0}, {1, 0}}, 2);

@@ -150,7 +150,7 @@ TEST(ShapePiece, TheMagicBlockFitsAnywhereAndEmptiesWhatItCovers) {
 }
 
 TEST(ShapePiece, TouchingAShapeThatFitsNowhereOffersTheMagicBlockIntroducedOnlyTheFirstTime) {
-    BoardFixture f(8, 8, 0.6f, {0, 0, 0}, /*rewardedReady=*/true);
+    BoardFixture f(0.6f, {0, 0, 0}, /*rewardedReady=*/true);
     f.SetBoard({".1111111", "1.111111", "11.11111", "111.1111", "1111.111", "11111.11", "111111.1", "1111111."});
     qm::Shape* s = f.MakeShape({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 5);
     int introduced = 0;
