@@ -467,65 +467,61 @@ void Board::SetupTutorial(int id) {
 // ---- Line clearing -------------------------------------------------------------------------------------
 
 void Board::Explosion(int value) {
+    if (m_GM) m_GM->EndMove(value);
+}
+
+void Board::ShowLinesCleared(const std::vector<rules::Cell>& cleared, int value) {
     const int w = m_BoardWidth, h = m_BoardHeight;
+    // The full lines are those whose every cell was cleared (a column all of whose cells went
+    // with rows means every row went, and so did it).
+    std::vector<char> gone(static_cast<std::size_t>(w * h), 0);
+    for (rules::Cell c : cleared)
+        if (rules::OnBoard(c.x, c.y)) gone[static_cast<std::size_t>(c.x * h + c.y)] = 1;
     std::vector<int> cols, rows;
     for (int x = 0; x < w; ++x) {
-        bool full = true;
-        for (int y = 0; y < h && full; ++y) full = board[x][y].Value != 0;
+        bool full = !cleared.empty();
+        for (int y = 0; y < h && full; ++y) full = gone[static_cast<std::size_t>(x * h + y)] != 0;
         if (full) cols.push_back(x);
     }
     for (int y = 0; y < h; ++y) {
-        bool full = true;
-        for (int x = 0; x < w && full; ++x) full = board[x][y].Value != 0;
+        bool full = !cleared.empty();
+        for (int x = 0; x < w && full; ++x) full = gone[static_cast<std::size_t>(x * h + y)] != 0;
         if (full) rows.push_back(y);
     }
     waitLose = 0;
-    eng::Vec3 popupPos{0, 0, 0};
-    // A cell where a cleared row and column cross bursts with both, but its star is won once.
-    std::vector<char> starCounted(static_cast<std::size_t>(w * h), 0);
+    m_PopupPos = {0, 0, 0};
+    // A cell where a cleared row and column cross bursts with both, but its star flies once.
     auto burst = [&](int x, int y, float wait) {
         Tile& t = board[x][y];
-        char& counted = starCounted[static_cast<std::size_t>(x * h + y)];
-        if (t.Block && t.Block->IsStarShown() && !counted) {
-            counted = 1;
-            m_StarPending[x][y] = 1;  // its flight starts with the burst
-            if (m_GM) m_GM->CountStar(true);
-        }
+        if (t.Block && t.Block->IsStarShown()) m_StarPending[x][y] = 1;  // its flight starts with the burst
         StartSequence(fmt::format("coDestroyBlock_{}_{}_{}", x, y, m_BurstSerial++), coDestroyBlock(x, y, wait, value));
         waitLose = std::max(waitLose, wait);
     };
     for (int c : cols) {
         for (int y = 0; y < h; ++y) burst(c, y, static_cast<float>(y) * kBurstStep);
-        popupPos = At(board[c][h - 3]);
+        m_PopupPos = At(board[c][h - 3]);
     }
     for (int r : rows) {
         for (int x = 0; x < w; ++x) burst(x, r, static_cast<float>(x) * kBurstStep);
-        popupPos = At(board[w - 3][r]);
+        m_PopupPos = At(board[w - 3][r]);
     }
-    const int lines = static_cast<int>(cols.size() + rows.size());
-    const int lineScore = 5 * lines * (lines + 1);
-    StatsKeeper::NoteLinesCleared(lines);
-    if (m_GM) m_GM->AddScore(lineScore);
-    if (lineScore > 0) {
-        PlaySfx(SoundName::TileBreak);
-        if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->Cleared();
-        bool empty = true;
-        for (auto& col : board)
-            for (Tile& t : col) empty = empty && t.Value == 0;
-        int type = lines;
-        if (empty) {
-            type = 4;
-            popupPos = {0, 1, 0};
-        }
-        if (m_ScoreEffect) {
-            eng::GameObject& pop = m_ScoreEffect->gameObject();
-            pop.transform().SetPosition(popupPos);
-            pop.SetActive(true);
-            m_ScoreEffect->Show(lineScore, type);
-        }
+}
+
+void Board::ShowClearScore(int points, int lines) {
+    PlaySfx(SoundName::TileBreak);
+    if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->Cleared();
+    int type = lines;
+    eng::Vec3 pos = m_PopupPos;
+    if (m_State->board.Empty()) {
+        type = 4;
+        pos = {0, 1, 0};
     }
-    if (!m_GM) return;
-    m_GM->EndOfTurn(m_GM->CheckNoFit(), waitLose);
+    if (m_ScoreEffect) {
+        eng::GameObject& pop = m_ScoreEffect->gameObject();
+        pop.transform().SetPosition(pos);
+        pop.SetActive(true);
+        m_ScoreEffect->Show(points, type);
+    }
 }
 
 eng::Sequence Board::coDestroyBlock(int x, int y, float wait, int value) {

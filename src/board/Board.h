@@ -52,7 +52,7 @@ public:
     AddScoreEffect* m_ScoreEffect = nullptr;
     /// Init has run.
     bool m_Init = false;
-    /// Longest burst delay (seconds) of the last Explosion: (H−1)·0.04 for a column, (W−1)·0.04
+    /// Longest burst delay (seconds) of the last clear: (H−1)·0.04 for a column, (W−1)·0.04
     /// for a row, 0 when nothing cleared. The fade and the continue wait this long.
     float waitLose = 0;
     /// Suggestion outline pieces currently spawned, in spawn order.
@@ -185,11 +185,16 @@ public:
     void SetupTutorial(int id);
 
     // ---- Line clearing and the end of a turn ---------------------------------------------------------
-    /// The end of a placement (called by the shape with its m_Value once it is down): frees every
-    /// full column and row at once, starts their bursts (columns bottom-up, rows left to right,
-    /// 0.04 s apart, in colour `value`), adds 5·L·(L+1) through GameManager::AddScore (also 0),
-    /// shows the pop-up, then hands the turn's end to GameManager::EndOfTurn (which saves).
+    /// The end of a move for a board set up by hand: the rules clear its full lines
+    /// (GameManager::EndMove), and the bursts, points and the move's end show as after a drop.
     void Explosion(int value);
+    /// The bursts of a clear (`cleared`: every cleared cell, as the rules list them): every
+    /// full column and row bursts (columns bottom-up, rows left to right, 0.04 s apart, in
+    /// colour `value`; a crossing cell with both lines, its star flying once); sets waitLose.
+    void ShowLinesCleared(const std::vector<rules::Cell>& cleared, int value);
+    /// The clear's sound, the haptic and the pop-up of `points` for `lines` lines, at the last
+    /// cleared line (at (0, 1) with the word for a cleared board).
+    void ShowClearScore(int points, int lines);
     /// The burst of one cell: frees it at once; after `wait` seconds spawns "EffectBreak"+value at
     /// the cell, sends the cleared block's star off as "StarCollect" (once per cell, even when a
     /// row and a column cross there) and hides the block — unless a block has landed on the cell
@@ -273,6 +278,7 @@ private:
     std::vector<std::vector<char>> m_StarPending;
     std::vector<std::vector<int>> m_LandCount;
     long m_BurstSerial = 0;
+    eng::Vec3 m_PopupPos;
 };
 
 }  // namespace qm

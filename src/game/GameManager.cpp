@@ -231,6 +231,7 @@ void GameManager::HandleKeys() {
         if (!m_Rotating && m_RotateCount >= 1) StartRotateMode();
         if (m_Rotating) {
             m_SelectedBlock->Rotate();
+            m_Game.Rotate(m_SelectedId - 1);
             if (GameRecorder* r = GameRecorder::Registered()) r->Rotate(m_SelectedId - 1);
             HideRotateAnim();
             PlaceHeldByKeys(m_KeyCol, m_KeyRow);
@@ -269,6 +270,7 @@ void GameManager::MouseUp(bool moved, bool isFit) {
     if (m_Rotating && !moved) {
         shape->ForceDeselect(SlotPosition(m_SelectedId - 1));
         shape->Rotate();
+        m_Game.Rotate(m_SelectedId - 1);
         if (GameRecorder* r = GameRecorder::Registered()) r->Rotate(m_SelectedId - 1);
         if (m_DoingTutorial) TutorialForceHideHand();
     } else if (isFit && fits) {
@@ -367,40 +369,11 @@ bool GameManager::CheckNoFit() {
     return !any;
 }
 
-namespace {
-// The tray and the board as the rules see them: the shapes as they are turned now (a placed or
-// missing shape is an empty slot), the cells that hold a block and the cells that take one.
-rules::TraySlot RulesSlot(const Shape* s) {
-    rules::TraySlot t;
-    if (!s || s->placed) return t;
-    t.empty = false;
-    t.piece.magic = s->m_Value == 999;
-    for (const ShapeBlock* b : s->m_Blocks)
-        if (b) t.piece.blocks.push_back({b->X, b->Y, false});
-    return t;
-}
-
-void RulesCells(Board& board, std::uint64_t& taken, std::uint64_t& enabled) {
-    taken = 0;
-    enabled = 0;
-    for (int x = 0; x < board.m_BoardWidth && x < rules::kBoardWidth; ++x)
-        for (int y = 0; y < board.m_BoardHeight && y < rules::kBoardHeight; ++y) {
-            const Tile* t = board.GetTile(x, y);
-            if (!t) continue;
-            if (t->Value != 0) taken |= rules::CellBit(x, y);
-            if (t->Enable) enabled |= rules::CellBit(x, y);
-        }
-}
-}  // namespace
-
 bool GameManager::EndOfTurn(bool noFit, float fadeWait) {
     Board* board = Board::Instance();
     if (noFit && board) {
-        std::array<rules::TraySlot, 3> tray;
-        for (std::size_t k = 0; k < tray.size() && k < m_TrayBlocks.size(); ++k) tray[k] = RulesSlot(m_TrayBlocks[k]);
-        std::uint64_t taken = 0, enabled = 0;
-        RulesCells(*board, taken, enabled);
-        const rules::MoveEnd end = rules::DecideMoveEnd(tray, taken, enabled, m_RotateCount >= 1, m_PlayOn, IsRewardVideoLoaded());
+        const rules::MoveEnd end = rules::DecideMoveEnd(m_State.tray, m_State.board.taken, m_State.enabled, m_RotateCount >= 1,
+                                                        m_PlayOn, IsRewardVideoLoaded());
         switch (end.kind) {
             case rules::MoveEnd::Kind::Suggest: {
                 TileList cells;
@@ -499,6 +472,7 @@ void GameManager::ClearGame() {
     StopSequence("coPlayOn");
     Board::Instance()->Reset();
     ClearTray();
+    for (rules::TraySlot& t : m_State.tray) t = rules::TraySlot{};
     m_Score = 0;
     m_SelectedId = 0;
     m_Selected = false;
@@ -529,6 +503,7 @@ void GameManager::UseMagicBlock() {
         if (at != m_TrayBlocks.end()) r->Magic(static_cast<int>(at - m_TrayBlocks.begin()));
     }
     m_SelectedBlock = nullptr;
+    m_Game.UseMagic(SlotOf(m_CurrentMagicBlock));
     m_CurrentMagicBlock->ActiveMagicBlock();
     m_CurrentMagicBlock = nullptr;
     for (Shape* s : m_TrayBlocks)
@@ -578,39 +553,48 @@ std::vector<int> GameManager::QuestCandidates(int score) const {
     return q;
 }
 
-// Dealing draws by the rules (rules::DealTray) from this scene's templates; slot 0's shape is
-// made first and asked whether it has a place on the board as it is now (after this move's lines
-// were cleared), and the one that has is the one dealt.
+const eng::Prefab* GameManager::PrefabOf(int id) const {
+    const std::size_t entry = static_cast<std::size_t>(id >= 100 ? id - 100 : id);
+    const std::vector<eng::Prefab>& list = id >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
+    return id >= 0 && entry < list.size() && list[entry] ? &list[entry] : nullptr;
+}
+
+int GameManager::SlotOf(const Shape* s) const {
+    for (std::size_t k = 0; k < m_TrayBlocks.size() && k < 3; ++k)
+        if (s && m_TrayBlocks[k] == s) return static_cast<int>(k);
+    return -1;
+}
+
+void GameManager::SyncQuestShapes() {
+    const eng::Prefs& prefs = scene().prefs();
+    for (const rules::QuestDef& d : rules::QuestCatalogue())
+        m_State.questShapeOn[static_cast<std::size_t>(d.id)] =
+            prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, d.id), 0) == 1;
+}
+
+// The rules deal (rules::Game::Deal, from the scene's random source); the screen makes the shapes.
 void GameManager::GenerateTray() {
+    m_Game.SetRandom(scene().random());
+    SyncQuestShapes();
+    m_Game.Deal();
+    MakeTray();
+}
+
+void GameManager::MakeTray() {
     ClearTray();
-    auto prefabOf = [this](int id) -> const eng::Prefab* {
-        const std::size_t entry = static_cast<std::size_t>(id >= 100 ? id - 100 : id);
-        const std::vector<eng::Prefab>& list = id >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
-        return id >= 0 && entry < list.size() && list[entry] ? &list[entry] : nullptr;
-    };
-    eng::GameObject* first = nullptr;
-    rules::DealSource from;
-    from.normals = DealableCount(m_Score);
-    from.quests = QuestCandidates(m_Score);
-    from.exists = [&](int id) { return prefabOf(id) != nullptr; };
-    from.fits = [&](int id) {
-        eng::GameObject* obj = MakeShape(*prefabOf(id));
+    bool made = true;
+    for (int a = 0; a < 3; ++a) {
+        rules::TraySlot& slot = m_State.tray[static_cast<std::size_t>(a)];
+        const eng::Prefab* prefab = made && !slot.empty && a < static_cast<int>(m_TraySlots.size()) ? PrefabOf(slot.piece.id) : nullptr;
+        eng::GameObject* obj = prefab ? MakeShape(*prefab) : nullptr;
         Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
-        if (shape && shape->HasPlaceOnBoard()) {
-            first = obj;
-            return true;
+        if (!shape) {
+            if (obj) obj->Destroy();
+            made = false;  // as many slots as the screen could make, in order
+            slot = rules::TraySlot{};
+            continue;
         }
-        if (obj) obj->Destroy();
-        return false;
-    };
-    const std::array<int, 3> ids = rules::DealTray(scene().random(), from);
-    for (int a = 0; a < static_cast<int>(m_TraySlots.size()) && a < 3; ++a) {
-        const int id = ids[static_cast<std::size_t>(a)];
-        if (id < 0) break;
-        eng::GameObject* obj = a == 0 ? first : MakeShape(*prefabOf(id));
-        Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
-        if (!shape) break;
-        trayIds[static_cast<std::size_t>(a)] = id;
+        trayIds[static_cast<std::size_t>(a)] = slot.piece.id;
         m_TrayBlocks.push_back(shape);
         shape->Appear(SlotPosition(a));
     }
@@ -620,7 +604,10 @@ void GameManager::GenerateTrayTutorial(int id) {
     ClearTray();
     if (id < 0 || id > 3) return;
     std::size_t t = static_cast<std::size_t>(rules::TutorialStep(id).templateId);
+    for (rules::TraySlot& slot : m_State.tray) slot = rules::TraySlot{};
     if (t >= m_ShapePrefabs.size()) return;
+    m_State.tray[1] = rules::TraySlot{false, rules::MakePiece(static_cast<int>(t))};
+    trayIds[1] = static_cast<int>(t);
     for (int k = 0; k < 3; ++k) {
         eng::GameObject* obj = MakeShape(m_ShapePrefabs[t]);
         Shape* shape = obj ? obj->GetComponent<Shape>() : nullptr;
@@ -711,8 +698,8 @@ void GameManager::SaveData() {
     // A shape still landing is on the board and in the tray at once; the end of its move saves.
     for (const Shape* s : m_TrayBlocks)
         if (s && s->doingFit) return;
-    // The board and the tray as they stand, into the rules' state, which writes the text.
-    FillPosition(m_State);
+    // The tray as the screen has it (the same as the rules' but for a tray set up by hand).
+    SyncTray();
     // Written (write, rename) at the end of this frame; synced to the disk every few seconds.
     prefs.SetString(m_SaveKey, rules::SaveText(m_State));
 }
@@ -731,12 +718,17 @@ void GameManager::FillPosition(rules::GameState& s) const {
         p.colour = p.magic ? 1 : shape->m_Value;
         for (const ShapeBlock* b : shape->m_Blocks)
             if (b) p.blocks.push_back({b->X, b->Y, b->value > 9 && b->value != 999});
+        if (p.blocks.empty()) {  // blocks not collected yet: the template's, as turned
+            const int turns = p.turns;
+            p.blocks = rules::MakePiece(p.id).blocks;
+            p.turns = 0;
+            for (int k = 0; k < turns; ++k) p.TurnClockwise();
+        }
     }
 }
 
 std::string GameManager::SaveText() const {
     rules::GameState s = m_State;
-    FillPosition(s);
     s.playing = true;  // the position stands even once the game is over
     return rules::SaveText(s);
 }
@@ -750,11 +742,7 @@ void GameManager::LoadData() {
     }
     Board* board = Board::Instance();
     board->Init();
-    auto idOk = [this](int t) {
-        const std::size_t entry = static_cast<std::size_t>(t >= 100 ? t - 100 : t);
-        const std::vector<eng::Prefab>& list = t >= 100 ? m_QuestShapePrefabs : m_ShapePrefabs;
-        return entry < list.size() && static_cast<bool>(list[entry]);
-    };
+    auto idOk = [this](int t) { return PrefabOf(t) != nullptr; };
     std::string why;
     if (board->m_BoardWidth != rules::kBoardWidth || board->m_BoardHeight != rules::kBoardHeight) why = "board size";
     if (!why.empty() || !rules::LoadSave(text, m_State, &why, idOk)) {
@@ -813,21 +801,36 @@ void GameManager::LoadData() {
 
 // ---- score, stars and rotations -----------------------------------------------------------------------
 
-void GameManager::AddScore(int add) {
-    m_Score += add;
+void GameManager::ShowPoints(int scoreAfter, Shown& shown) {
     if (m_LabelScoreIngame) m_LabelScoreIngame->Append();
-    if (m_HighScore >= m_Score || !m_KeepsRecords) return;
-    if (!m_IsNewBest) {
+    if (!m_KeepsRecords || scoreAfter <= shown.high) return;
+    if (!shown.newBest) {
         SetActive(m_TextNewBest, true);
-        m_IsNewBest = true;
+        shown.newBest = true;
         if (!m_DoingTutorial) {
             PlaySfx(SoundName::NewBestIngame);
             scene().pool().Spawn("EffectNewBest", {0, 0, 0});
         }
     }
-    m_HighScore = m_Score;
+    shown.high = scoreAfter;
     scene().prefs().SetInt(KeyString::KEY_HIGH_SCORE, m_HighScore);
     ReportQuest(rules::QuestKind::Point);
+}
+
+void GameManager::ShowStars(const rules::Events& ev, bool reportQuest) {
+    for (const rules::Event& e : ev) {
+        if (e.kind == rules::Event::Kind::StarWon && m_KeepsRecords) {
+            scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
+            if (reportQuest) ReportQuest(rules::QuestKind::Star);
+        }
+        if (e.kind == rules::Event::Kind::RotationEarned) PlaySfx(SoundName::GetRotate);
+    }
+}
+
+void GameManager::AddScore(int add) {
+    Shown shown = ShownNow();
+    m_Game.AwardPoints(add);
+    ShowPoints(m_Score, shown);
 }
 
 void GameManager::AddStar(bool reportQuest) {
@@ -836,19 +839,124 @@ void GameManager::AddStar(bool reportQuest) {
 }
 
 void GameManager::CountStar(bool reportQuest) {
-    if (m_KeepsRecords) {
-        m_Star += 1;
-        scene().prefs().SetInt(KeyString::KEY_STAR_COLLECT, m_Star);
-        if (reportQuest) ReportQuest(rules::QuestKind::Star);
-    }
-    m_RotateProgress += 1;
-    if (m_RotateProgress == 6) {
-        m_RotateCount += 1;
-        m_RotateProgress = 0;
-        PlaySfx(SoundName::GetRotate);
-    }
+    ShowStars(m_Game.AwardStar(reportQuest), reportQuest);
     // In the same save as the move that won it (a later frame's save when no move is under way).
     if (reportQuest && m_Playing) SaveData();
+}
+
+// ---- a move on the rules, and its pictures ------------------------------------------------------------
+//
+// The rules place the shape when its blocks are down (the drop only took its cells for the
+// glide), clear the full lines, count the points and stars, deal and decide the move's end; the
+// screen then shows it in this order: the blocks, the placement's points, the bursts and the
+// stars they free, the lines' points (the readout counts up twice, as two steps), the clear's
+// sound and pop-up, the new tray or the shapes' fit looks, and the outline, the continue's popup
+// or the fade. Then the move is saved.
+
+void GameManager::OnShapeLanded(Shape& shape, const TileList& cells) {
+    if (cells.empty() || !cells.front()) return;
+    const int slot = SlotOf(&shape);
+    const bool magic = shape.m_Value == 999;
+    if (!magic)
+        for (const Tile* t : cells)
+            if (t) m_State.board.Clear(t->X, t->Y);  // taken for the glide; the rules place it now
+    // A tray shape made by hand (not dealt) is put into the state as it stands.
+    if (slot >= 0) {
+        const rules::TraySlot& now = m_State.tray[static_cast<std::size_t>(slot)];
+        std::vector<rules::Cell> want;
+        for (const Tile* t : cells)
+            if (t) want.push_back({t->X, t->Y});
+        if (now.empty || now.piece.CellsAt(want.front().x, want.front().y) != want || now.piece.magic != magic) {
+            rules::GameState s = m_State;
+            const bool placed = shape.placed;
+            shape.placed = false;
+            FillPosition(s);
+            shape.placed = placed;
+            m_State.tray[static_cast<std::size_t>(slot)] = s.tray[static_cast<std::size_t>(slot)];
+        }
+    }
+    const Shown shown = ShownNow();
+    m_Game.SetRandom(scene().random());
+    SyncQuestShapes();
+    const rules::Events ev = m_Game.Place(slot, cells.front()->X, cells.front()->Y, IsRewardVideoLoaded());
+    if (ev.empty()) {
+        eng::Log::Infof("a shape landed where the rules do not place it (slot {})", slot);
+        if (!magic)
+            for (std::size_t i = 0; i < cells.size() && i < shape.m_Blocks.size(); ++i)
+                if (cells[i] && shape.m_Blocks[i]) Board::Instance()->ShowTileBlock(cells[i]->X, cells[i]->Y, shape.m_Blocks[i]->value);
+        return;
+    }
+    ShowMove(ev, shape.m_Value, shown, &shape, cells);
+}
+
+void GameManager::EndMove(int value) {
+    const Shown shown = ShownNow();
+    m_Game.SetRandom(scene().random());
+    SyncQuestShapes();
+    ShowMove(m_Game.EndMove(IsRewardVideoLoaded()), value, shown, nullptr, {});
+}
+
+void GameManager::ShowMove(const rules::Events& ev, int value, Shown shown, const Shape* dropped, const TileList& cells) {
+    using K = rules::Event::Kind;
+    Board* board = Board::Instance();
+    const rules::Event* cleared = nullptr;
+    const rules::Event* end = nullptr;
+    int blockPoints = 0, linePoints = 0;
+    bool dealt = false;
+    for (const rules::Event& e : ev) {
+        if (e.kind == K::LinesCleared) cleared = &e;
+        if (e.kind == K::ScoreAdded) (cleared || !dropped ? linePoints : blockPoints) += e.value;
+        if (e.kind == K::TrayDealt) dealt = true;
+        if (e.kind == K::Suggested || e.kind == K::ContinueOffered || e.kind == K::GameOver) end = &e;
+    }
+    const int scoreBefore = m_Score - blockPoints - linePoints;
+    if (dropped && dropped->m_Value == 999) {
+        // The magic block: what it covers bursts in its own colour, its stars fly.
+        for (Tile* t : cells) {
+            if (!t || t->Value == 0) continue;
+            if (t->Block) {
+                scene().pool().Spawn("EffectBreak" + std::to_string(t->Value), {t->Position.x, t->Position.y, 0});
+                if (t->Block->IsStarShown()) {
+                    const eng::Vec3 at = t->Block->m_Star ? t->Block->m_Star->transform().Position()
+                                                          : eng::Vec3{t->Position.x, t->Position.y, 0};
+                    scene().pool().Spawn("StarCollect", at);
+                }
+                t->Block->HideBlock();
+            }
+            board->SetTileValue(t->X, t->Y, 0);
+        }
+    } else if (dropped) {
+        for (std::size_t i = 0; i < cells.size() && i < dropped->m_Blocks.size(); ++i)
+            if (cells[i] && dropped->m_Blocks[i]) board->ShowTileBlock(cells[i]->X, cells[i]->Y, dropped->m_Blocks[i]->value);
+    }
+    if (dropped) ShowPoints(scoreBefore + blockPoints, shown);
+    const int lines = cleared ? cleared->value : 0;
+    board->ShowLinesCleared(cleared ? cleared->cells : std::vector<rules::Cell>{}, value);
+    ShowStars(ev, true);
+    StatsKeeper::NoteLinesCleared(lines);
+    ShowPoints(m_Score, shown);
+    if (linePoints > 0) board->ShowClearScore(linePoints, lines);
+    if (dealt) {
+        MakeTray();
+        SetRotateBadge(m_RotateCount == 0 && IsRewardVideoLoaded());
+    } else if (!IsAllTrayPlaced()) {
+        for (Shape* s : m_TrayBlocks)
+            if (s) s->IsFitable();  // every shape is asked, so each refreshes its look
+    }
+    if (end && end->kind == K::Suggested) {
+        TileList outline;
+        for (rules::Cell c : end->cells)
+            if (Tile* t = board->GetTile(c.x, c.y)) outline.push_back(t);
+        board->CreateSuggestBorder(outline);
+    } else if (end && end->kind == K::ContinueOffered) {
+        ShowPopup(PopupName::PopupPlayOn);
+    } else if (end && end->kind == K::GameOver) {
+        board->FadeOut(board->waitLose);
+    }
+    if (GameRecorder* r = GameRecorder::Registered()) r->MoveEnded();
+    // Saved after every move, a suggestion included: a restart then neither loses the move nor
+    // finds the stars it cleared on the board again.
+    SaveData();
 }
 
 void GameManager::StarLanded() {

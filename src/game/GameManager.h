@@ -174,7 +174,7 @@ public:
     /// False while a game on the side is played: it leaves the best score, the stars and
     /// rotations counted over all games, the quests and the statistics alone, deals no quest
     /// reward shape, and its end goes to m_OnSideGameOver instead of the result popups.
-    bool m_KeepsRecords = true;
+    bool& m_KeepsRecords = m_State.keepsRecords;
     /// Called with the final score when a game on the side is over (after the fade).
     std::function<void(int score)> m_OnSideGameOver;
 
@@ -190,7 +190,13 @@ public:
     void OnFocus(bool focused) override;
 
     // ---- Operations ----------------------------------------------------------------------------------
-    /// The end of a move (after its lines were cleared, noFit = CheckNoFit()) and of the continue:
+    /// A shape's blocks are down on `cells` (block order; the magic block at its drop): the rules
+    /// place it (rules::Game::Place), and the move's events become its pictures (ShowMove).
+    void OnShapeLanded(Shape& shape, const TileList& cells);
+    /// The end of a move for a board set up by hand (rules::Game::EndMove): its full lines clear
+    /// in colour `value`, then as after a placement.
+    void EndMove(int value);
+    /// The end of a restored game's or a continue's move (noFit = CheckNoFit()):
     /// when nothing fits, the rules decide (rules::DecideMoveEnd, with a rotation in stock counted
     /// as it stands now): a turned shape's place is outlined, or the continue's popup opens
     /// (PopupPlayOn), or the game ends with the fade after `fadeWait` seconds. Then SaveData
@@ -218,13 +224,14 @@ public:
     void UseMagicBlock();
     /// The payout of a rotation video: six stars without quest reports, then rotate mode.
     void OnRotateReward();
-    /// Adds points (placement or line score, may be 0); the best follows and is stored.
+    /// Points won outside a move (a position set up by hand) through the rules; the best follows
+    /// and is stored, and the readout counts up.
     void AddScore(int add);
-    /// One star won and shown at once (reportQuest false for reward stars): CountStar, then
-    /// StarLanded.
+    /// One star won outside a clear and shown at once (reportQuest false for reward stars):
+    /// CountStar, then StarLanded.
     void AddStar(bool reportQuest);
-    /// A star won (a cleared starred block): counted, stored, the meter advanced and every sixth a
-    /// rotation, at the clear itself, so the move's save holds it.
+    /// A star won outside a move's clear (the continue's cells) through the rules: counted,
+    /// stored, the meter advanced and every sixth a rotation, at once, so the save holds it.
     void CountStar(bool reportQuest);
     /// A counted star's flight reached the meter: the burst there and the meter drawn as counted
     /// (the flight is only a picture).
@@ -313,6 +320,27 @@ private:
     bool m_KeyHeld = false;
     int m_KeyCol = 0, m_KeyRow = 0;
     void RefreshRotateLook();
+    // The score, best and new-best mark as the screen last showed them, so that each step of a
+    // move's points shows as it did.
+    struct Shown {
+        int high = 0;
+        bool newBest = false;
+    };
+    Shown ShownNow() const { return {m_HighScore, m_IsNewBest}; }
+    // A move's events as pictures (see the .cpp); `value` colours the bursts, `dropped` is the
+    // placed shape (null for EndMove) on `cells`.
+    void ShowMove(const rules::Events& ev, int value, Shown shown, const Shape* dropped, const TileList& cells);
+    // One step of points: the readout counts up; a passed best is shown, stored and reported.
+    void ShowPoints(int scoreAfter, Shown& shown);
+    // Stars the rules counted (StarWon, RotationEarned): stored, reported, the rotation's sound.
+    void ShowStars(const rules::Events& ev, bool reportQuest);
+    // The tray shapes for the state's tray (after a deal); a slot whose template makes no shape is
+    // left empty in the state too.
+    void MakeTray();
+    const eng::Prefab* PrefabOf(int id) const;
+    int SlotOf(const Shape* s) const;
+    // The reward shapes switched on (the quest panel stores them) into the state, for dealing.
+    void SyncQuestShapes();
     eng::GameObject* MakeShape(const eng::Prefab& prefab);
     void ClearTray();
     void SetRotateBadge(bool shown);

@@ -52,7 +52,7 @@ Events Game::Start(const std::string& saveText, bool videoReady) {
                 bool noFit = CheckNoFit(ev);
                 bool emptyTray = std::all_of(s.tray.begin(), s.tray.end(), [](const TraySlot& t) { return t.empty; });
                 if (emptyTray) noFit = true;
-                if (noFit) EndOfTurn(true, s.rotateCount, videoReady, ev);
+                if (noFit) EndOfTurn(true, videoReady, ev);
             } else {
                 m_Corrupt = saveText;
                 ev.push_back({Event::Kind::SaveRejected, -1, 0, {}, why});
@@ -95,7 +95,7 @@ int DealableCount(int score, int n) {
 
 std::vector<int> Game::QuestCandidates(int score) const {
     std::vector<int> q;
-    if (score <= 300) return q;
+    if (score <= 300 || !m_State.keepsRecords) return q;
     for (const QuestDef& d : QuestCatalogue())
         if (m_State.questShapeOn[static_cast<std::size_t>(d.id)]) q.push_back(d.id);
     return q;
@@ -183,7 +183,6 @@ Events Game::Place(int slot, int col, int row, bool videoReady) {
     GameState& s = m_State;
     TraySlot& t = s.tray[static_cast<std::size_t>(slot)];
     const std::vector<Cell> cells = t.piece.CellsAt(col, row);
-    const int rotationsBefore = s.rotateCount;
     s.rotating = false;
     ev.push_back({Event::Kind::Placed, slot, 0, cells});
     const int blocks = static_cast<int>(cells.size());
@@ -203,7 +202,28 @@ Events Game::Place(int slot, int col, int row, bool videoReady) {
     AddScore(blocks, ev);
     ClearLines(ev);
     const bool noFit = CheckNoFit(ev);
-    EndOfTurn(noFit, rotationsBefore, videoReady, ev);
+    EndOfTurn(noFit, videoReady, ev);
+    return ev;
+}
+
+Events Game::EndMove(bool videoReady) {
+    Events ev;
+    if (!m_State.playing) return ev;
+    ClearLines(ev);
+    const bool noFit = CheckNoFit(ev);
+    EndOfTurn(noFit, videoReady, ev);
+    return ev;
+}
+
+Events Game::AwardPoints(int points) {
+    Events ev;
+    AddScore(points, ev);
+    return ev;
+}
+
+Events Game::AwardStar(bool countsForQuest) {
+    Events ev;
+    WinStar(-1, -1, countsForQuest, ev);
     return ev;
 }
 
@@ -251,7 +271,7 @@ void Game::AddScore(int points, Events& ev) {
     GameState& s = m_State;
     s.score += points;
     if (points > 0) ev.push_back({Event::Kind::ScoreAdded, -1, points});
-    if (s.highScore >= s.score) return;
+    if (s.highScore >= s.score || !s.keepsRecords) return;
     if (!s.newBest) {
         s.newBest = true;
         ev.push_back({Event::Kind::NewBest});
@@ -263,10 +283,12 @@ void Game::AddScore(int points, Events& ev) {
 
 void Game::WinStar(int x, int y, bool countsForQuest, Events& ev) {
     GameState& s = m_State;
-    s.starsTotal += 1;
-    m_HadStars = true;
     ev.push_back({Event::Kind::StarWon, -1, 0, {{x, y}}});
-    if (countsForQuest) ReportQuests(QuestKind::Star, ev);
+    if (s.keepsRecords) {
+        s.starsTotal += 1;
+        m_HadStars = true;
+        if (countsForQuest) ReportQuests(QuestKind::Star, ev);
+    }
     s.rotateProgress += 1;
     if (s.rotateProgress == 6) {
         s.rotateCount += 1;
@@ -393,10 +415,11 @@ MoveEnd DecideMoveEnd(const std::array<TraySlot, 3>& tray, std::uint64_t taken, 
     return end;
 }
 
-void Game::EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev) {
+void Game::EndOfTurn(bool noFit, bool videoReady, Events& ev) {
     GameState& s = m_State;
     if (!noFit) return;
-    MoveEnd end = DecideMoveEnd(s.tray, s.board.taken, s.enabled, rotationsBefore >= 1, s.playOn, videoReady);
+    // A rotation the move's own stars brought counts: they were counted at the clear.
+    MoveEnd end = DecideMoveEnd(s.tray, s.board.taken, s.enabled, s.rotateCount >= 1, s.playOn, videoReady);
     if (end.kind == MoveEnd::Kind::Suggest) {
         ev.push_back({Event::Kind::Suggested, end.slot, end.turns, std::move(end.cells)});
         return;
@@ -415,7 +438,6 @@ Events Game::Continue(bool accepted, bool videoReady) {
     }
     s.playing = true;
     s.playOn = true;
-    const int rotationsBefore = s.rotateCount;
     std::vector<Cell> cleared;
     for (int x = 2; x <= 5; ++x)
         for (int y = 2; y <= 5; ++y) ClearCell(x, y, ev, &cleared);
@@ -423,7 +445,7 @@ Events Game::Continue(bool accepted, bool videoReady) {
     if (!noFit)
         for (int y = 2; y <= 5; ++y) ClearCell(1, y, ev, &cleared);
     ev.insert(ev.begin(), Event{Event::Kind::MiddleCleared, -1, 0, cleared});
-    EndOfTurn(noFit, rotationsBefore, videoReady, ev);
+    EndOfTurn(noFit, videoReady, ev);
     return ev;
 }
 
@@ -435,10 +457,12 @@ Events Game::StartRotateMode() {
     Events ev;
     s.rotateCount -= 1;
     s.rotating = true;
-    s.rotationsUsed += 1;
-    m_HadRotate = true;
     ev.push_back({Event::Kind::RotateModeOn});
-    ReportQuests(QuestKind::Rotate, ev);
+    if (s.keepsRecords) {
+        s.rotationsUsed += 1;
+        m_HadRotate = true;
+        ReportQuests(QuestKind::Rotate, ev);
+    }
     return ev;
 }
 
@@ -463,8 +487,10 @@ Events Game::RotateReward() {
     Events ev;
     GameState& s = m_State;
     for (int i = 0; i < 6; ++i) {
-        s.starsTotal += 1;
-        m_HadStars = true;
+        if (s.keepsRecords) {
+            s.starsTotal += 1;
+            m_HadStars = true;
+        }
         s.rotateProgress += 1;
         if (s.rotateProgress == 6) {
             s.rotateCount += 1;
@@ -474,10 +500,12 @@ Events Game::RotateReward() {
     }
     s.rotating = true;
     s.rotateCount -= 1;
-    s.rotationsUsed += 1;
-    m_HadRotate = true;
     ev.push_back({Event::Kind::RotateModeOn});
-    ReportQuests(QuestKind::Rotate, ev);
+    if (s.keepsRecords) {
+        s.rotationsUsed += 1;
+        m_HadRotate = true;
+        ReportQuests(QuestKind::Rotate, ev);
+    }
     return ev;
 }
 
@@ -620,7 +648,8 @@ void Game::ReadPrefs(const nlohmann::json& prefs) {
     s.highScore = ReadInt(prefs, KeyString::KEY_HIGH_SCORE, 0, &m_HadHigh);
     s.starsTotal = ReadInt(prefs, KeyString::KEY_STAR_COLLECT, 0, &m_HadStars);
     s.rotationsUsed = ReadInt(prefs, KeyString::KEY_ROTATE, 0, &m_HadRotate);
-    s.tutorialStep = std::clamp(ReadInt(prefs, KeyString::KEY_TUTORIAL, 0, &m_HadTutorial), 0, 4);
+    m_StoredTutorial = ReadInt(prefs, KeyString::KEY_TUTORIAL, 0, &m_HadTutorial);
+    s.tutorialStep = std::clamp(m_StoredTutorial, 0, 4);
     s.magicSeen = ReadInt(prefs, KeyString::KEY_MAGIC_BLOCK, 0, &m_HadMagic) != 0;
     s.firstTime = ReadInt(prefs, KeyString::KEY_FIRST_TIME, 0, &m_HadFirst) != 0;
     for (int id = 1; id <= kQuestCount; ++id) {
@@ -647,7 +676,11 @@ void Game::WritePrefs(nlohmann::json& prefs) const {
     if (m_HadHigh || s.highScore != 0) prefs[KeyString::KEY_HIGH_SCORE] = s.highScore;
     if (m_HadStars || s.starsTotal != 0) prefs[KeyString::KEY_STAR_COLLECT] = s.starsTotal;
     if (m_HadRotate || s.rotationsUsed != 0) prefs[KeyString::KEY_ROTATE] = s.rotationsUsed;
-    if (m_HadTutorial || s.tutorialStep != 0) prefs[KeyString::KEY_TUTORIAL] = s.tutorialStep;
+    // The step is stored once the tutorial is done: a quit half-way starts it again.
+    if (s.tutorialStep >= 4)
+        prefs[KeyString::KEY_TUTORIAL] = 4;
+    else if (m_HadTutorial)
+        prefs[KeyString::KEY_TUTORIAL] = m_StoredTutorial;
     if (m_HadMagic || s.magicSeen) prefs[KeyString::KEY_MAGIC_BLOCK] = s.magicSeen ? 1 : 0;
     if (m_HadFirst || s.firstTime) prefs[KeyString::KEY_FIRST_TIME] = s.firstTime ? 1 : 0;
     for (int id = 1; id <= kQuestCount; ++id) {

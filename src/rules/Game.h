@@ -10,8 +10,8 @@
 //   (L lines). Each star on a cleared cell is won: the total, the star quests and the rotation
 //   meter count it at once; every sixth star on the meter is a rotation.
 // - With the tray placed a new one is dealt (see Deal). Otherwise, when no shape left has a
-//   place, the move's end decides: with a rotation in stock (not counting one the move's own
-//   stars brought: they are still on their way) and a turn of a shape that fits, the game goes
+//   place, the move's end decides: with a rotation in stock (one the move's own stars brought
+//   included: they are counted at the clear) and a turn of a shape that fits, the game goes
 //   on and that place is suggested; else a continue is offered once a game when a video is
 //   ready; else the game is over.
 // - A continue empties the middle 4 × 4 cells (and, when a shape then fits, also the four cells
@@ -135,6 +135,9 @@ struct GameState {
     std::array<bool, kQuestCount + 1> questVideoKey{};  ///< the video counter is stored, by id
     bool magicSeen = false;  ///< the magic block has been explained once
     bool firstTime = false;  ///< a saved game has been restored once
+    /// False for a game on the side (the daily challenge): it leaves the best score, the stars
+    /// and rotations counted over all games and the quests alone, and deals no reward shape.
+    bool keepsRecords = true;
 };
 
 /// The saved-game text of `s`: its board, tray (tray ids, turns, magic), meter and score; "" once
@@ -211,6 +214,14 @@ public:
     Events Continue(bool accepted, bool videoReady = false);
     /// The rotation video paid out: six stars (no quest counts them), then rotate mode.
     Events RotateReward();
+    /// The end of a move for a board set up by hand: clears its full lines and ends the move as a
+    /// placement does (a new tray, or the move's end when nothing fits).
+    Events EndMove(bool videoReady = false);
+    /// Points won outside a move (a position set up by hand): the score, the best and its quests.
+    Events AwardPoints(int points);
+    /// A star won outside a clear (the continue's cells, a reward): counted (its quests told when
+    /// `countsForQuest`) and on the meter, every sixth a rotation.
+    Events AwardStar(bool countsForQuest);
     /// The next tutorial step after one was played (the play screen waits a moment first).
     Events NextTutorialStep();
     /// A watched video counted for quest `id` (a video quest).
@@ -257,7 +268,7 @@ private:
     bool TrayPlaced() const;
     /// The end-of-move check: deals a placed tray (false); else true when no shape has a place.
     bool CheckNoFit(Events& ev);
-    void EndOfTurn(bool noFit, int rotationsBefore, bool videoReady, Events& ev);
+    void EndOfTurn(bool noFit, bool videoReady, Events& ev);
     void SetupTutorial(int step, Events& ev);
     /// Reads the timers from their stored keys, once.
     void LoadTimers(PrefStore& store, const LocalDateTime& now);
@@ -267,6 +278,7 @@ private:
     // Keys of the preference file already present (written back even at their default).
     bool m_HadHigh = false, m_HadStars = false, m_HadRotate = false, m_HadTutorial = false, m_HadMagic = false,
          m_HadFirst = false;
+    int m_StoredTutorial = 0;  // the tutorial's step as stored (kept until the tutorial is done)
     std::string m_Corrupt;  // a stored game that did not read, kept aside
     // The timers' keys as stored (read from the preference file, then written by the timers).
     nlohmann::json m_TimerPrefs = nlohmann::json::object();

@@ -144,29 +144,18 @@ void Shape::FitToTheBoard(const TileList& fits) {
     eng::Vec3 pos = transform().Position();
     pos.z = -1;
     if (m_Value == 999) {
-        for (std::size_t i = 0; i < m_Blocks.size(); ++i) {
-            Tile* t = fits[i];
-            if (!t->Block || t->Value == 0) continue;
-            scene().pool().Spawn(fmt::format("EffectBreak{}", t->Value), {t->Position.x, t->Position.y, 0});
-            if (t->Block->IsStarShown()) {
-                const eng::Vec3 at = t->Block->m_Star ? t->Block->m_Star->transform().Position()
-                                                      : eng::Vec3{t->Position.x, t->Position.y, 0};
-                scene().pool().Spawn("StarCollect", at);
-            }
-            t->Block->HideBlock();
-            board->SetTileValue(t->X, t->Y, 0);
-        }
+        // No glide: the rules place it at once, and what it covers bursts.
         transform().SetPosition(pos);
         for (ShapeBlock* b : m_Blocks) b->gameObject().SetActive(false);
         placed = true;
         doingFit = false;
-        gm->AddScore(n);
-        board->Explosion(999);
+        gm->OnShapeLanded(*this, fits);
         return;
     }
     transform().SetPosition(pos);
     StopAllSequences();
     fitWaiter = n;
+    m_Fits = fits;
     for (int i = 0; i < n; ++i) {
         board->SetTileValue(fits[static_cast<std::size_t>(i)]->X, fits[static_cast<std::size_t>(i)]->Y, m_Value);
         StartSequence(fmt::format("coFitToTheBoard{}", i), coFitToTheBoard(i, fits[static_cast<std::size_t>(i)]));
@@ -189,13 +178,11 @@ eng::Sequence Shape::coFitToTheBoard(int i, Tile* tile) {
     }
     transform().SetLocalScale({1, 1, 1});
     bt.SetPosition(target);
-    Board::Instance()->ShowTileBlock(tile->X, tile->Y, b->value);
     const int before = fitWaiter--;
     if (before == 1) {
         placed = true;
         doingFit = false;
-        GameManager::Instance()->AddScore(static_cast<int>(m_Blocks.size()));
-        Board::Instance()->Explosion(m_Value);
+        GameManager::Instance()->OnShapeLanded(*this, m_Fits);  // the blocks show in their cells
     }
     b->gameObject().SetActive(false);
 }

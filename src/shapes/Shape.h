@@ -79,8 +79,9 @@ public:
     /// paints the board's hover preview (Board::SetHover).
     FitList IsShapeFited();
     /// Drops the shape into `fits` (from the last IsShapeFited). The cells are taken at once;
-    /// the blocks glide in over 0.2 s; when the last one lands: placed, AddScore(blocks) and the
-    /// board's Explosion. The magic block instead empties the cells it covers at once. A second
+    /// the blocks glide in over 0.2 s; when the last one lands: placed, and the rules place it
+    /// (GameManager::OnShapeLanded), which shows the blocks in their cells, the clear and the
+    /// move's end. The magic block is placed at once (it empties the cells it covers). A second
     /// call during a placement does nothing.
     void FitToTheBoard(const TileList& fits);
     /// Clockwise quarter turn: the object turns −90°, the block images stay upright, offsets
@@ -133,6 +134,7 @@ private:
     float TrayScale() const;
     void SetBlocksScale(float s);
     int m_ShakeSteps = 0;
+    TileList m_Fits;  // the cells of the placement under way
     Board::FitMask m_FitMask;
 };
 

@@ -206,7 +206,10 @@ struct BoardFixture {
             shape->m_Blocks.push_back(sb);
         }
         shape->fitWaiter = static_cast<int>(offsets.size());
-        if (inTray) gm->m_TrayBlocks.push_back(shape);
+        if (inTray) {
+            gm->m_TrayBlocks.push_back(shape);
+            gm->SyncTray();  // the tray made by hand is the game's tray
+        }
         return shape;
     }
 

@@ -139,7 +139,7 @@ TEST(Rules, TheMoveEndsInASuggestionAContinueOfferOrTheGameOver) {
     }
 }
 
-TEST(Rules, ARotationEarnedByTheMoveItselfDoesNotSaveThatMove) {
+TEST(Rules, ARotationEarnedByTheMoveItselfSavesThatMove) {
     // Row 0 one short, with six stars; above it free cells alternate, so after the clear five
     // upright fit nowhere, while five lying would fit the emptied row.
     Fixture f({0, 23, -1});
@@ -150,9 +150,31 @@ TEST(Rules, ARotationEarnedByTheMoveItselfDoesNotSaveThatMove) {
     for (int x = 1; x <= 6; ++x) f.game.state().board.stars |= CellBit(x, 0);
     Events ev = f.game.Place(0, 0, 0);
     EXPECT_EQ(CountOf(ev, K::RotationEarned), 1);
-    EXPECT_EQ(CountOf(ev, K::Suggested), 0);
-    EXPECT_EQ(CountOf(ev, K::GameOver), 1);
-    EXPECT_EQ(f.game.state().rotateCount, 1);  // won all the same
+    // Counted at the clear, it is in stock for the move's end: the five lying is suggested.
+    EXPECT_EQ(CountOf(ev, K::Suggested), 1);
+    EXPECT_EQ(CountOf(ev, K::GameOver), 0);
+    EXPECT_TRUE(f.game.state().playing);
+    EXPECT_EQ(f.game.state().rotateCount, 1);
+}
+
+TEST(Rules, AGameOnTheSideLeavesTheRecordsAlone) {
+    Fixture f({0, 0, 0});
+    GameState& s = f.game.state();
+    s.keepsRecords = false;
+    s.questShapeOn[9] = true;
+    f.Fill(RowMask(0) & ~CellBit(0, 0));
+    for (int x = 1; x <= 6; ++x) s.board.stars |= CellBit(x, 0);
+    Events ev = f.game.Place(0, 0, 0);
+    EXPECT_EQ(s.score, 11);
+    EXPECT_EQ(s.highScore, 0);
+    EXPECT_FALSE(s.newBest);
+    EXPECT_EQ(CountOf(ev, K::NewBest) + CountOf(ev, K::QuestDone), 0);
+    EXPECT_EQ(s.starsTotal, 0) << "the stars over all games stay";
+    EXPECT_EQ(s.rotateCount, 1) << "the meter still fills";
+    f.game.StartRotateMode();
+    EXPECT_TRUE(s.rotating);
+    EXPECT_EQ(s.rotationsUsed, 0);
+    EXPECT_TRUE(f.game.QuestCandidates(1000).empty()) << "no reward shape is dealt";
 }
 
 TEST(Rules, ContinueClearsTheMiddleOnceAGame) {
@@ -240,6 +262,11 @@ TEST(Rules, TheTutorialsFourStepsAcceptTheirOneMoveAndThenDeal) {
         Events ev = g.Place(1, steps[i].col, steps[i].row);
         EXPECT_EQ(CountOf(ev, K::LinesCleared), 1) << i;
         EXPECT_EQ(CountOf(ev, K::TrayDealt), 0) << i;
+        if (i == 1) {
+            nlohmann::json half = nlohmann::json::object();
+            g.WritePrefs(half);
+            EXPECT_FALSE(half.contains("key_tutorial")) << "a quit half-way starts the tutorial again";
+        }
         g.NextTutorialStep();
     }
     EXPECT_FALSE(g.state().doingTutorial);
