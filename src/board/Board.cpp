@@ -702,10 +702,7 @@ void Board::ClearCellWithEffect(int x, int y) {
     Tile* t = GetTile(x, y);
     if (!t || t->Value == 0) return;
     scene().pool().Spawn(fmt::format("EffectBreak{}", t->Value), At(*t));
-    if (t->Block && t->Block->IsStarShown()) {
-        if (m_GM) m_GM->CountStar(true);
-        SpawnStarCollect(*t);
-    }
+    if (t->Block && t->Block->IsStarShown()) SpawnStarCollect(*t);
     if (t->Block) t->Block->HideBlock();
     SetTileValue(x, y, 0);
 }

@@ -220,8 +220,8 @@ public:
     void FadeOut(float wait);
     /// The fade as a sequence (started by FadeOut under the name "FadeOut").
     eng::Sequence coFadeOut(float wait);
-    /// One cell of the continue's clearing: its burst at once (in its colour), its star counted
-    /// and sent off, the cell freed. Nothing for an empty cell or one off the grid.
+    /// One cell of the continue's clearing (the rules counted its star): its burst at once (in its
+    /// colour), its star sent off, the cell freed. Nothing for an empty cell or one off the grid.
     void ClearCellWithEffect(int x, int y);
 
     /// Cells whose burst is still to come and whose star is still to fly (see coDestroyBlock).

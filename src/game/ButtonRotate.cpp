@@ -18,7 +18,7 @@ void ButtonRotate::OnClick() {
         c.a = 0.5f;
         m_SR->SetColor(c);
     }
-    GameManager::Instance()->AddRotate();
+    GameManager::Instance()->ShowRotateCount();
 }
 
 void ButtonRotate::OnDeselect() {

@@ -31,7 +31,8 @@ public:
 
     /// Takes the sprite renderer of its own object.
     void OnStart() override;
-    /// Presses the button (nothing when already pressed): UseRotate, alpha 0.5, AddRotate.
+    /// Presses the button (nothing when already pressed): UseRotate, alpha 0.5, the readout
+    /// (GameManager::ShowRotateCount). It counts nothing: the rules count a rotation spent.
     void OnClick();
     /// Releases the button (alpha back to 1).
     void OnDeselect();

@@ -218,7 +218,7 @@ void DailyChallenge::Leave() {
     }
     if (m_NormalRotating && !gm->m_Rotating) {
         // The rotation was paid and counted when rotate mode began: the button's press is only
-        // shown again (its count is held back with the records).
+        // shown again (a press counts nothing).
         gm->m_Rotating = true;
         if (gm->m_ButtonRotate) gm->m_ButtonRotate->OnClick();
         gm->ShowRotateAnim();

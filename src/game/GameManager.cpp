@@ -315,9 +315,13 @@ void GameManager::HideRotateAnim() {
     for (eng::GameObject* o : m_RotateAnim) SetActive(o, false);
 }
 
-// One rotation from the stock; the last one hides the button's glow, its lit face and the count.
-void GameManager::SpendRotation() {
-    m_RotateCount -= 1;
+// A rotation the rules took from the stock: the last one hides the button's glow, its lit face and
+// the count; the rotation used is stored and reported (not in a game on the side).
+void GameManager::ShowRotationSpent() {
+    if (m_KeepsRecords) {
+        scene().prefs().SetInt(KeyString::KEY_ROTATE, m_Rotate);
+        ReportQuest(rules::QuestKind::Rotate);
+    }
     if (m_RotateCount == 0) {
         SetActive(m_RotateEffect, false);
         if (m_ButtonRotate) {
@@ -330,9 +334,9 @@ void GameManager::SpendRotation() {
 
 void GameManager::StartRotateMode() {
     if (GameRecorder* r = GameRecorder::Registered()) r->RotateMode();
-    SpendRotation();
+    if (m_Game.StartRotateMode().empty()) return;  // none in stock, or already on
+    ShowRotationSpent();
     SaveData();  // spent for good: a quit before the move does not give it back
-    m_Rotating = true;
     if (m_ButtonRotate) m_ButtonRotate->OnClick();
     ShowRotateAnim();
 }
@@ -402,9 +406,10 @@ bool GameManager::EndOfTurn(bool noFit, float fadeWait) {
 void GameManager::OnPlayOn(bool playOn) {
     if (GameRecorder* r = GameRecorder::Registered()) r->Continue(playOn);
     if (playOn) {
-        m_Playing = true;
+        m_Playing = true;  // the screen takes input again at once; the rules clear after the wait
         StartSequence("coPlayOn", coPlayOn());
     } else {
+        m_Game.Continue(false);
         m_Playing = false;
         if (Board* board = Board::Instance()) board->FadeOut(0);
     }
@@ -413,18 +418,35 @@ void GameManager::OnPlayOn(bool playOn) {
 eng::Sequence GameManager::coPlayOn() {
     co_await eng::WaitSeconds(Board::Instance()->waitLose);
     Board* board = Board::Instance();
-    m_PlayOn = true;
-    for (int x = 2; x <= 5; ++x)
-        for (int y = 2; y <= 5; ++y) board->ClearCellWithEffect(x, y);
-    const bool noFit = CheckNoFit();
-    if (!noFit) {
-        for (int y = 2; y <= 5; ++y) board->ClearCellWithEffect(1, y);
+    // The rules take the continue from the offer (rules::Game::Continue): the middle, and column 1
+    // beside it when a shape then fits, cleared with their stars; a new tray; or, when still
+    // nothing fits, the move's end (a suggestion, or the fade and the result). Saved either way.
+    const bool wasPlaying = m_Playing;
+    m_Playing = false;
+    m_Game.SetRandom(scene().random());
+    SyncQuestShapes();
+    const rules::Events ev = m_Game.Continue(true, IsRewardVideoLoaded());
+    if (ev.empty()) {
+        m_Playing = wasPlaying;
+        co_return;
+    }
+    using K = rules::Event::Kind;
+    bool dealt = false;
+    const rules::Event* end = nullptr;
+    for (const rules::Event& e : ev) {
+        if (e.kind == K::MiddleCleared)
+            for (rules::Cell c : e.cells) board->ClearCellWithEffect(c.x, c.y);
+        if (e.kind == K::TrayDealt) dealt = true;
+        if (e.kind == K::Suggested || e.kind == K::ContinueOffered || e.kind == K::GameOver) end = &e;
+    }
+    ShowStars(ev, true);
+    if (dealt) {
+        MakeTray();
+    } else {
         for (Shape* s : m_TrayBlocks)
             if (s) s->IsFitable();  // the wider hole may let more shapes fit: refresh their look
     }
-    // Still nothing fits: the turn ends as after a move (a suggestion, or the fade and the
-    // result), instead of leaving a game that cannot go on and cannot end. Saved either way.
-    EndOfTurn(noFit, 0);
+    ShowMoveEnd(end, 0);
 }
 
 void GameManager::ShowResult() {
@@ -943,6 +965,12 @@ void GameManager::ShowMove(const rules::Events& ev, int value, Shown shown, cons
         for (Shape* s : m_TrayBlocks)
             if (s) s->IsFitable();  // every shape is asked, so each refreshes its look
     }
+    ShowMoveEnd(end, board->waitLose);
+}
+
+void GameManager::ShowMoveEnd(const rules::Event* end, float fadeWait) {
+    using K = rules::Event::Kind;
+    Board* board = Board::Instance();
     if (end && end->kind == K::Suggested) {
         TileList outline;
         for (rules::Cell c : end->cells)
@@ -951,7 +979,7 @@ void GameManager::ShowMove(const rules::Events& ev, int value, Shown shown, cons
     } else if (end && end->kind == K::ContinueOffered) {
         ShowPopup(PopupName::PopupPlayOn);
     } else if (end && end->kind == K::GameOver) {
-        board->FadeOut(board->waitLose);
+        board->FadeOut(fadeWait);
     }
     if (GameRecorder* r = GameRecorder::Registered()) r->MoveEnded();
     // Saved after every move, a suggestion included: a restart then neither loses the move nor
@@ -959,18 +987,22 @@ void GameManager::ShowMove(const rules::Events& ev, int value, Shown shown, cons
     SaveData();
 }
 
-void GameManager::StarLanded() {
+void GameManager::StarLanded() { ShowMeter(m_RotateProgress, m_RotateCount); }
+
+void GameManager::ShowMeter(int progress, int count) {
     if (m_ButtonRotate) scene().pool().Spawn("EffectStar", m_ButtonRotate->transform().Position());
-    if (m_RotateProgress == 1 && m_ButtonRotate) m_ButtonRotate->ResetProgress();
+    if (progress == 1 && m_ButtonRotate) m_ButtonRotate->ResetProgress();
     // The sixth star leaves the meter full until the next one empties it.
-    const int shown = m_RotateProgress == 0 && m_RotateCount > 0 ? 6 : m_RotateProgress;
+    const int shown = progress == 0 && count > 0 ? 6 : progress;
     if (m_ButtonRotate) m_ButtonRotate->UpdateProgress(shown);
-    if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
-    RefreshRotateLook();
+    if (m_TextStarCount) m_TextStarCount->SetScore(count);
+    RefreshRotateLook(count);
 }
 
-void GameManager::RefreshRotateLook() {
-    bool any = m_RotateCount >= 1;
+void GameManager::RefreshRotateLook() { RefreshRotateLook(m_RotateCount); }
+
+void GameManager::RefreshRotateLook(int count) {
+    bool any = count >= 1;
     SetActive(m_RotateEffect, any);
     if (m_ButtonRotate) {
         SetActive(m_ButtonRotate->m_On, any);
@@ -979,19 +1011,22 @@ void GameManager::RefreshRotateLook() {
     if (m_TextStarCount) m_TextStarCount->gameObject().SetActive(any);
 }
 
-void GameManager::AddRotate() {
+void GameManager::ShowRotateCount() {
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
-    if (!m_KeepsRecords) return;
-    m_Rotate += 1;
-    scene().prefs().SetInt(KeyString::KEY_ROTATE, m_Rotate);
-    ReportQuest(rules::QuestKind::Rotate);
 }
 
 void GameManager::OnRotateReward() {
     if (GameRecorder* r = GameRecorder::Registered()) r->RotateReward();
-    for (int i = 0; i < 6; ++i) AddStar(false);
-    m_Rotating = true;
-    SpendRotation();
+    int progress = m_RotateProgress, count = m_RotateCount;
+    const rules::Events ev = m_Game.RotateReward();
+    ShowStars(ev, false);
+    // Each of the six stars shows on the meter as it stood after it.
+    for (const rules::Event& e : ev) {
+        if (e.kind != rules::Event::Kind::StarWon) continue;
+        if (++progress == 6) progress = 0, ++count;
+        ShowMeter(progress, count);
+    }
+    ShowRotationSpent();
     if (m_ButtonRotate) m_ButtonRotate->OnClick();
     ShowRotateAnim();
     if (m_Playing) SaveData();

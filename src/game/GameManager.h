@@ -222,7 +222,8 @@ public:
     void ClearGame();
     /// Turns the offered shape (m_CurrentMagicBlock) into a magic block; nothing when none.
     void UseMagicBlock();
-    /// The payout of a rotation video: six stars without quest reports, then rotate mode.
+    /// The payout of a rotation video (rules::Game::RotateReward): six stars without quest
+    /// reports, then rotate mode.
     void OnRotateReward();
     /// Points won outside a move (a position set up by hand) through the rules; the best follows
     /// and is stored, and the readout counts up.
@@ -236,8 +237,9 @@ public:
     /// A counted star's flight reached the meter: the burst there and the meter drawn as counted
     /// (the flight is only a picture).
     void StarLanded();
-    /// One rotation spent (the rotate button's press): shown, counted and stored.
-    void AddRotate();
+    /// The rotate button's press is shown: the readout shows the rotations in stock (the rules
+    /// counted the one spent).
+    void ShowRotateCount();
     /// Starts the five-second hide of the tutorial hand.
     void HideHand();
     /// Writes the game in progress, or clears it once the game is over.
@@ -266,7 +268,8 @@ public:
     void ShowRotateAnim();
     /// Hides every turn hint.
     void HideRotateAnim();
-    /// Enters rotate mode with one rotation from stock (the rotate button's press).
+    /// Enters rotate mode with one rotation from stock (the rotate button's press), through the
+    /// rules (rules::Game::StartRotateMode); nothing when none is in stock or it is on.
     void StartRotateMode();
 
     /// The world position of tray slot k (origin when the slot is missing).
@@ -305,7 +308,9 @@ private:
     void ShowRewardVideo(RewardVideoType type);
     void ShowInterstitial();
     void ReportQuest(rules::QuestKind kind);
-    void SpendRotation();
+    void ShowRotationSpent();
+    void ShowMeter(int progress, int count);
+    void RefreshRotateLook(int count);
     void SubmitScore(int score);
     // The tutorial's hand and frames.
     void TutorialShow(int id);
@@ -330,6 +335,9 @@ private:
     // A move's events as pictures (see the .cpp); `value` colours the bursts, `dropped` is the
     // placed shape (null for EndMove) on `cells`.
     void ShowMove(const rules::Events& ev, int value, Shown shown, const Shape* dropped, const TileList& cells);
+    // The move's end (`end`: Suggested, ContinueOffered or GameOver; null when play goes on): the
+    // outline, the continue's popup or the fade after `fadeWait` seconds; then the move is saved.
+    void ShowMoveEnd(const rules::Event* end, float fadeWait);
     // One step of points: the readout counts up; a passed best is shown, stored and reported.
     void ShowPoints(int scoreAfter, Shown& shown);
     // Stars the rules counted (StarWon, RotationEarned): stored, reported, the rotation's sound.

@@ -486,18 +486,7 @@ Events Game::UseMagic(int slot) {
 Events Game::RotateReward() {
     Events ev;
     GameState& s = m_State;
-    for (int i = 0; i < 6; ++i) {
-        if (s.keepsRecords) {
-            s.starsTotal += 1;
-            m_HadStars = true;
-        }
-        s.rotateProgress += 1;
-        if (s.rotateProgress == 6) {
-            s.rotateCount += 1;
-            s.rotateProgress = 0;
-            ev.push_back({Event::Kind::RotationEarned});
-        }
-    }
+    for (int i = 0; i < 6; ++i) WinStar(-1, -1, false, ev);
     s.rotating = true;
     s.rotateCount -= 1;
     ev.push_back({Event::Kind::RotateModeOn});

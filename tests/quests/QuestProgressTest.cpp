@@ -136,7 +136,8 @@ TEST_F(QuestGame, GameControllerReportsEachCounterAfterStoringIt) {
     EXPECT_EQ(Pref("key_quest_", 9), 1);
     EXPECT_EQ(quests().m_QuestArlert->ShownId(), 9);
 
-    gm.AddRotate();
+    gm.m_RotateCount = 1;
+    gm.StartRotateMode();  // the rules count the rotation spent
     EXPECT_EQ(Pref("key_rotate"), 50);
     EXPECT_EQ(Pref("key_quest_", 15), 1);
     EXPECT_EQ(quests().m_QuestArlert->ShownId(), 15);
