@@ -1,8 +1,6 @@
 // The gameplay as a script sees it: counters, board, tray and rotate button in `state`, and the
 // `drop` command.
-#include "game/GameFixture.h"
-
-#include "control/ControlSession.h"
+#include "control/ControlGame.h"
 #include "ui/UIManager.h"
 
 namespace qmtest {
@@ -10,17 +8,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-class GameplayControl : public GameFixture {
+class GameplayControl : public ControlGame {
 protected:
-    std::unique_ptr<qm::ControlSession> session;
-
     void Begin(Json prefs = Json::object()) {
-        StartGame(std::move(prefs));
-        session = std::make_unique<qm::ControlSession>(*app, nullptr);
+        Open(std::move(prefs));
         Command({{"cmd", "advance"}, {"frames", 60}});
     }
-    Json Command(const Json& request) { return Json::parse(session->HandleLine(request.dump())); }
-    Json State() { return Command({{"cmd", "state"}}); }
     Json Drop(int slot, int col, int row) { return Command({{"cmd", "drop"}, {"slot", slot}, {"col", col}, {"row", row}}); }
     std::string Rows(const Json& s) {
         std::string out;

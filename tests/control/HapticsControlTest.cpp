@@ -1,12 +1,10 @@
 // The buzz under the finger as a player meets it: a short pulse when a shape lands, a stronger
 // pattern when lines clear, nothing with the "Vibration" setting off or on a device without a
 // motor; the toggle among the settings, and the setting in `state`.
-#include "game/GameFixture.h"
-
 #include <map>
 
 #include "audio/HapticFeedback.h"
-#include "control/ControlSession.h"
+#include "control/ControlGame.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "platform/null/RecordingHaptics.h"
@@ -17,20 +15,17 @@ namespace {
 using Json = nlohmann::json;
 using Patterns = std::vector<std::vector<int>>;
 
-class HapticsControl : public GameFixture {
+class HapticsControl : public ControlGame {
 protected:
-    std::unique_ptr<qm::ControlSession> session;
     plat::RecordingHaptics* motor = nullptr;
 
     void Begin(Json prefs, bool available) {
         auto h = std::make_unique<plat::RecordingHaptics>(available);
         motor = h.get();
         services.SetHaptics(std::move(h));
-        StartGame(std::move(prefs));
-        session = std::make_unique<qm::ControlSession>(*app, nullptr);
+        Open(std::move(prefs));
         Command({{"cmd", "advance"}, {"frames", 60}});
     }
-    Json Command(const Json& request) { return Json::parse(session->HandleLine(request.dump())); }
     Json Drop(int slot, int col, int row) { return Command({{"cmd", "drop"}, {"slot", slot}, {"col", col}, {"row", row}}); }
     // A single block in slot 1 and a row with one gap: the drop at (5, 4) clears that row.
     Json DropThatClears() {

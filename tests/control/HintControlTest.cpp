@@ -1,12 +1,10 @@
 // The hint as a player meets it: ten idle seconds of play, then the best first placement glows
 // on the board and its shape pulses once; gone at the first touch; never in the tutorial, in
 // rotate mode, under a popup or with the setting off; the "Hints" toggle among the settings.
-#include "game/GameFixture.h"
-
 #include <functional>
 #include <map>
 
-#include "control/ControlSession.h"
+#include "control/ControlGame.h"
 #include "engine/Graphic.h"
 #include "game/MoveHint.h"
 #include "ui/PopupName.h"
@@ -17,17 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-class HintControl : public GameFixture {
+class HintControl : public ControlGame {
 protected:
-    std::unique_ptr<qm::ControlSession> session;
-
     void Begin(Json prefs = Json::object()) {
-        StartGame(std::move(prefs));
-        session = std::make_unique<qm::ControlSession>(*app, nullptr);
+        Open(std::move(prefs));
         WaitTray();
     }
-    Json Command(const Json& request) { return Json::parse(session->HandleLine(request.dump())); }
-    Json Hint() { return Command({{"cmd", "state"}})["hint"]; }
+    Json Hint() { return State()["hint"]; }
     void Advance(double seconds) { Command({{"cmd", "advance"}, {"seconds", seconds}}); }
     qm::MoveHint& hint() { return *qm::MoveHint::Registered(); }
 };
