@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "SdlTestSupport.h"
 
@@ -268,91 +271,73 @@ TEST_F(HeadlessVideo, DefaultScreenIsPortrait540By960) {
     EXPECT_FALSE(error.empty());
 }
 
-// Frames composed from the tiles that changed against the same frames drawn whole (a second
-// screen told to redraw everything each frame): every byte must agree, through moves, stretches,
-// turns, fades, draws that come and go, a change among the draws that lie under everything else
-// and two overlapping sprites that swap their order.
-TEST(ComposedVideo, ChangedTilesGiveTheSamePixelsAsWholeRedraws) {
-    plat::sdl::SdlContext sdl;
-    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+// A headless screen of `width` x `height` pixels, composing what changed as the game's does.
+std::unique_ptr<plat::sdl::SdlVideo> SmallScreen(int width, int height) {
     plat::sdl::SdlVideo::Options options;
     options.headless = true;
-    options.width = 160;
-    options.height = 120;
-    auto incremental = plat::sdl::SdlVideo::Create(options);
-    auto whole = plat::sdl::SdlVideo::Create(options);
-    ASSERT_TRUE(incremental && whole);
-    ASSERT_TRUE(incremental->Composing());
+    options.width = width;
+    options.height = height;
+    return plat::sdl::SdlVideo::Create(options);
+}
 
-    const plat::Bitmap pattern = Pattern();
-    plat::Bitmap backdrop(160, 120);
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160; ++x) {
-            std::uint8_t* p = backdrop.At(x, y);
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y * 2);
-            p[2] = 90;
+// An opaque backdrop whose red rises `redStep` a pixel to the right, its green `greenStep` a
+// pixel down, over a fixed blue.
+plat::Bitmap Gradient(int width, int height, int redStep, int greenStep, std::uint8_t blue) {
+    plat::Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = b.At(x, y);
+            p[0] = static_cast<std::uint8_t>(redStep * x);
+            p[1] = static_cast<std::uint8_t>(greenStep * y);
+            p[2] = blue;
             p[3] = 255;
         }
-    struct Screen {
-        plat::sdl::SdlVideo* video;
-        plat::TextureId pattern, backdrop;
-    };
-    Screen screens[2] = {{incremental.get(), incremental->CreateTexture(pattern), incremental->CreateTexture(backdrop)},
-                         {whole.get(), whole->CreateTexture(pattern), whole->CreateTexture(backdrop)}};
-    auto frame = [](const Screen& s, int f) {
-        plat::sdl::SdlVideo& v = *s.video;
-        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-        v.DrawTexture(s.pattern, RectF{}, RectF{static_cast<float>(f % 5), 3, 20, 20}, 0, Color{});  // hidden
-        v.DrawTexture(s.backdrop, RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
-        // A still row of stretched sprites, one tinted, one fading in and out every seventh
-        // frame (what stays the same from the start of the frame changes length).
-        const Color blink = (f / 7) % 2 == 1 ? Color{1, 1, 1, 0.4f} : Color{};
-        for (int i = 0; i < 4; ++i)
-            v.DrawTexture(s.pattern, RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0,
-                          i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : i == 1 ? blink : Color{});
-        // A stretched sprite gliding across the row and back, over everything so far.
-        const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
-        v.DrawTexture(s.pattern, RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
-        v.DrawTexture(s.pattern, RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
-        // A sprite moving under an opaque lid that covers all of its place, and a turning one
-        // the lid covers in part.
-        v.DrawTexture(s.pattern, RectF{}, RectF{100.0f + static_cast<float>(f % 4) * 3, 20, 9, 8}, 0, Color{});
-        v.DrawTexture(s.pattern, RectF{}, RectF{120, 60, 20, 12}, -11.0f * static_cast<float>(f), Color{});
-        v.DrawTexture(s.backdrop, RectF{10, 20, 30, 25}, RectF{96.4f, 0.2f, 48, 57.3f}, 0, Color{});
-        const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
-        const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        v.DrawGeometry(0, quad, 4, idx, 6);
-        if (f % 3 == 0) v.DrawTexture(s.pattern, RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
-        // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
-        const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
-        const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
-        const bool flip = (f / 4) % 2 == 1;
-        v.DrawTexture(s.pattern, RectF{}, flip ? right : left, 0, flip ? blue : red);
-        v.DrawTexture(s.pattern, RectF{}, flip ? left : right, 0, flip ? red : blue);
-    };
-    long composed = 0;
-    ExpectComposedAsWhole(*incremental, *whole, 40, [&](int i, int f) { frame(screens[i], f); }, composed);
-    if (HasFatalFailure()) return;
-    EXPECT_LT(composed, 39L * 160L * 120L) << "every frame was drawn whole";
+    return b;
+}
+
+using Textures = std::vector<plat::TextureId>;
+
+// Moves, stretches, turns, fades, draws that come and go, a change among the draws that lie
+// under everything else and two overlapping sprites that swap their order. Pictures: the
+// pattern, a backdrop.
+std::vector<plat::Bitmap> PatternAndBackdrop() { return {Pattern(), Gradient(160, 120, 1, 2, 90)}; }
+void MovesTurnsFadesAndSwaps(plat::sdl::SdlVideo& v, const Textures& t, int f) {
+    v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+    v.DrawTexture(t[0], RectF{}, RectF{static_cast<float>(f % 5), 3, 20, 20}, 0, Color{});  // hidden
+    v.DrawTexture(t[1], RectF{}, RectF{0, 0, 160, 120}, 0, Color{});
+    // A still row of stretched sprites, one tinted, one fading in and out every seventh
+    // frame (what stays the same from the start of the frame changes length).
+    const Color blink = (f / 7) % 2 == 1 ? Color{1, 1, 1, 0.4f} : Color{};
+    for (int i = 0; i < 4; ++i)
+        v.DrawTexture(t[0], RectF{}, RectF{4.0f + 38 * i, 6, 33.3f, 21.7f}, 0,
+                      i == 2 ? Color{1, 0.5f, 0.2f, 0.8f} : i == 1 ? blink : Color{});
+    // A stretched sprite gliding across the row and back, over everything so far.
+    const float x = 3.5f + 6.25f * static_cast<float>(f % 20 < 10 ? f % 20 : 20 - f % 20);
+    v.DrawTexture(t[0], RectF{1, 1, 4, 3}, RectF{x, 14.3f, 41.7f, 29.2f}, 0, Color{});
+    v.DrawTexture(t[0], RectF{}, RectF{60, 60, 28, 20}, 13.0f * static_cast<float>(f), Color{});  // turning
+    // A sprite moving under an opaque lid that covers all of its place, and a turning one
+    // the lid covers in part.
+    v.DrawTexture(t[0], RectF{}, RectF{100.0f + static_cast<float>(f % 4) * 3, 20, 9, 8}, 0, Color{});
+    v.DrawTexture(t[0], RectF{}, RectF{120, 60, 20, 12}, -11.0f * static_cast<float>(f), Color{});
+    v.DrawTexture(t[1], RectF{10, 20, 30, 25}, RectF{96.4f, 0.2f, 48, 57.3f}, 0, Color{});
+    const Color fade{0.2f, 0.9f, 0.3f, 0.1f * static_cast<float>(f % 9)};
+    const Vertex quad[4] = {{100, 50, fade, 0, 0}, {150, 55, fade, 0, 0}, {145, 110, fade, 0, 0}, {98, 100, fade, 0, 0}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    v.DrawGeometry(0, quad, 4, idx, 6);
+    if (f % 3 == 0) v.DrawTexture(t[0], RectF{}, RectF{10, 80, 14, 10}, 0, Color{});  // comes and goes
+    // Two overlapping sprites whose order flips every fourth frame, nothing else changing.
+    const RectF left{20, 70, 40, 30}, right{35, 78, 40, 30};
+    const Color red{1, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 1, 1};
+    const bool flip = (f / 4) % 2 == 1;
+    v.DrawTexture(t[0], RectF{}, flip ? right : left, 0, flip ? blue : red);
+    v.DrawTexture(t[0], RectF{}, flip ? left : right, 0, flip ? red : blue);
 }
 
 // A changed place that a big picture's opaque middle crosses is drawn in pieces, inside and
-// around it; a place inside it from that picture up. Either way the pixels are a whole
-// redraw's: here sprites move under a board-like picture (translucent rim, rounded corners),
-// one inside its middle, one across its rim, one across a corner, drawn stretched.
-TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
-    plat::sdl::SdlContext sdl;
-    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    plat::sdl::SdlVideo::Options options;
-    options.headless = true;
-    options.width = 320;
-    options.height = 240;
-    auto incremental = plat::sdl::SdlVideo::Create(options);
-    auto whole = plat::sdl::SdlVideo::Create(options);
-    ASSERT_TRUE(incremental && whole);
-    const plat::Bitmap pattern = Pattern();
+// around it; a place inside it from that picture up: here sprites move under a board-like
+// picture (translucent rim, rounded corners), one inside its middle, one across its rim, one
+// across a corner, drawn stretched. Pictures: the pattern, the board.
+std::vector<plat::Bitmap> PatternAndWell() {
     plat::Bitmap well(90, 70);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 90; ++x) {
@@ -364,27 +349,56 @@ TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
             p[2] = 120;
             p[3] = static_cast<std::uint8_t>(rim || corner ? 100 : 255);
         }
-    plat::sdl::SdlVideo* screens[2] = {incremental.get(), whole.get()};
-    plat::TextureId tex[2][2];
-    for (int i = 0; i < 2; ++i) {
-        tex[i][0] = screens[i]->CreateTexture(pattern);
-        tex[i][1] = screens[i]->CreateTexture(well);
-    }
-    auto frame = [&](int i, int f) {
-        plat::sdl::SdlVideo& v = *screens[i];
-        v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
-        const float k = static_cast<float>(f % 6);
-        v.DrawTexture(tex[i][0], RectF{}, RectF{140 + 4 * k, 140, 24, 18}, 0, Color{});  // inside
-        v.DrawTexture(tex[i][0], RectF{}, RectF{10 + 6 * k, 120, 90, 70}, 0, Color{});   // across the rim
-        v.DrawTexture(tex[i][0], RectF{}, RectF{240 - k, 36 + k, 28, 20}, 0, Color{});   // a corner
-        v.DrawTexture(tex[i][1], RectF{}, RectF{50.4f, 41.4f, 217, 168.8f}, 0, Color{});
-        v.DrawTexture(tex[i][0], RectF{}, RectF{120, 80 + k, 20, 16}, 0, Color{1, 1, 1, 0.7f});  // over it
-    };
-    long composed = 0;
-    ExpectComposedAsWhole(*incremental, *whole, 24, frame, composed);
-    if (HasFatalFailure()) return;
-    EXPECT_LT(composed, 23L * 320L * 240L) << "every frame was drawn whole";
+    return {Pattern(), well};
 }
+void UnderAnOpaqueMiddle(plat::sdl::SdlVideo& v, const Textures& t, int f) {
+    v.BeginFrame(Color{0.1f, 0.1f, 0.2f, 1});
+    const float k = static_cast<float>(f % 6);
+    v.DrawTexture(t[0], RectF{}, RectF{140 + 4 * k, 140, 24, 18}, 0, Color{});  // inside
+    v.DrawTexture(t[0], RectF{}, RectF{10 + 6 * k, 120, 90, 70}, 0, Color{});   // across the rim
+    v.DrawTexture(t[0], RectF{}, RectF{240 - k, 36 + k, 28, 20}, 0, Color{});   // a corner
+    v.DrawTexture(t[1], RectF{}, RectF{50.4f, 41.4f, 217, 168.8f}, 0, Color{});
+    v.DrawTexture(t[0], RectF{}, RectF{120, 80 + k, 20, 16}, 0, Color{1, 1, 1, 0.7f});  // over it
+}
+
+struct ComposedCase {
+    const char* name;
+    int width, height, frames;
+    std::vector<plat::Bitmap> (*pictures)();
+    void (*draw)(plat::sdl::SdlVideo&, const Textures&, int frame);
+};
+void PrintTo(const ComposedCase& c, std::ostream* os) { *os << c.name; }
+
+const ComposedCase kComposedCases[] = {
+    {"MovesTurnsFadesAndSwaps", 160, 120, 40, PatternAndBackdrop, MovesTurnsFadesAndSwaps},
+    {"UnderAnOpaqueMiddle", 320, 240, 24, PatternAndWell, UnderAnOpaqueMiddle},
+};
+
+class ComposedScene : public ::testing::TestWithParam<ComposedCase> {};
+
+// Frames composed from the tiles that changed against the same frames drawn whole (a second
+// screen told to redraw everything each frame): every byte must agree, and the composing screen
+// draws less than every frame whole.
+TEST_P(ComposedScene, GivesThePixelsOfWholeRedraws) {
+    const ComposedCase& c = GetParam();
+    plat::sdl::SdlContext sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    auto incremental = SmallScreen(c.width, c.height);
+    auto whole = SmallScreen(c.width, c.height);
+    ASSERT_TRUE(incremental && whole);
+    ASSERT_TRUE(incremental->Composing());
+    plat::sdl::SdlVideo* screens[2] = {incremental.get(), whole.get()};
+    Textures tex[2];
+    for (const plat::Bitmap& picture : c.pictures())
+        for (int i = 0; i < 2; ++i) tex[i].push_back(screens[i]->CreateTexture(picture));
+    long composed = 0;
+    ExpectComposedAsWhole(*incremental, *whole, c.frames, [&](int i, int f) { c.draw(*screens[i], tex[i], f); }, composed);
+    if (HasFatalFailure()) return;
+    EXPECT_LT(composed, long{c.frames - 1} * c.width * c.height) << "every frame was drawn whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ComposedScene, ::testing::ValuesIn(kComposedCases),
+                         [](const ::testing::TestParamInfo<ComposedCase>& info) { return std::string(info.param.name); });
 
 // A picture handed over (its bitmap's buffer becomes the texture's pixels on a composing
 // screen) draws exactly as one uploaded from a copy: straight, stretched, tinted, a part, turned,
@@ -392,23 +406,11 @@ TEST(ComposedVideo, OpaqueMiddlesHideWhatIsUnderThem) {
 TEST(ComposedVideo, AdoptedPicturesDrawAsUploadedOnes) {
     plat::sdl::SdlContext sdl;
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
-    plat::sdl::SdlVideo::Options options;
-    options.headless = true;
-    options.width = 120;
-    options.height = 90;
-    auto copied = plat::sdl::SdlVideo::Create(options);
-    auto adopted = plat::sdl::SdlVideo::Create(options);
+    auto copied = SmallScreen(120, 90);
+    auto adopted = SmallScreen(120, 90);
     ASSERT_TRUE(copied && adopted);
     const plat::Bitmap pattern = Pattern();
-    plat::Bitmap backdrop(120, 90);
-    for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 120; ++x) {
-            std::uint8_t* p = backdrop.At(x, y);
-            p[0] = static_cast<std::uint8_t>(2 * x);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = 70;
-            p[3] = 255;
-        }
+    const plat::Bitmap backdrop = Gradient(120, 90, 2, 1, 70);
     struct Screen {
         plat::sdl::SdlVideo* video;
         plat::TextureId pattern, backdrop;
