@@ -303,6 +303,9 @@ int RunAutoplay(const qm::CommandLine& cl) {
     options.syncClock = SteadySeconds;  // as fast as it can: syncs go by the real clock
     options.backgroundSaves = !cl.dataDir.empty();  // no game waits for the disk
     qm::GameApp app(services, options);
+    // The bot makes thousands of moves a real second: the store writes its newest state at most
+    // 60 times a real second, as a window would, so a kill loses at most the last 1/60 s of play.
+    app.prefs().WriteAtMostEvery(1.0 / 60);
     app.Start();
     qm::ControlSession session(app, clockPtr);
     qm::AutoBot kind = qm::AutoBot::Search;

@@ -302,15 +302,21 @@ void Prefs::Change(const std::string& key, Json value) {
 void Prefs::EndOfFrame() {
     TakeOutcomes();
     if (!m_Dirty && !m_Unsynced) return;
-    if (m_SyncPeriod > 0 && m_SyncClock) {
-        const double now = m_SyncClock();
-        if (now - m_LastSync >= m_SyncPeriod) {
-            m_LastSync = now;
-            Write(true);
-            return;
-        }
+    const bool timed = m_SyncClock && (m_SyncPeriod > 0 || m_WriteGap > 0);
+    const double now = timed ? m_SyncClock() : 0;
+    if (m_SyncPeriod > 0 && timed && now - m_LastSync >= m_SyncPeriod) {
+        m_LastSync = now;
+        m_LastWrite = now;
+        Write(true);
+        return;
     }
-    if (m_Dirty) Write(false);
+    if (!m_Dirty) return;
+    if (m_WriteGap > 0 && timed && now - m_LastWrite < m_WriteGap) {
+        m_HeldBack = true;  // a later frame writes the newest state
+        return;
+    }
+    m_LastWrite = now;
+    Write(false);
 }
 
 bool Prefs::Save() {
@@ -433,6 +439,7 @@ void Prefs::TakeOutcomes() {
 }
 
 bool Prefs::Settle() {
+    if (m_HeldBack && m_Dirty) Write(false);
     if (m_Background) {
         std::unique_lock<std::mutex> lock(m_Background->m);
         m_Background->idle.wait(lock, [this] { return !m_Background->waiting && !m_Background->busy; });
@@ -444,7 +451,10 @@ bool Prefs::Settle() {
 struct Prefs::Background {};
 void Prefs::WriteInBackground() {}
 void Prefs::TakeOutcomes() {}
-bool Prefs::Settle() { return !m_Dirty; }
+bool Prefs::Settle() {
+    if (m_HeldBack && m_Dirty) Write(false);
+    return !m_Dirty;
+}
 #endif
 
 Prefs::~Prefs() = default;
@@ -456,6 +466,7 @@ bool Prefs::Write(bool sync) {
     job.sync = sync;
     // Taken as written when handed over: a failure comes back as a dirty (or unsynced) store.
     m_Dirty = false;
+    m_HeldBack = false;
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
     if (m_Background) {
         {

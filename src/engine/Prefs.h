@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: ints, floats and texts by key, kept in one JSON file in the data folder.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,11 @@ public:
     /// Syncs at most every `seconds` of `now` (a monotonic clock in seconds, called once a frame
     /// while anything is unsynced); 0 or no clock: only Save() syncs.
     void SyncEvery(double seconds, std::function<double()> now);
+    /// Between syncs, writes the file at most once every `seconds` of the SyncEvery() clock: a
+    /// change that comes sooner stays dirty and a later frame writes the newest state (a sync,
+    /// Save() and Settle() write it at once). For a bot playing thousands of moves a real second;
+    /// 0 (the default) or no clock: every frame that changed something writes.
+    void WriteAtMostEvery(double seconds) { m_WriteGap = seconds; }
 
     /// From now on the file is written on a thread of the store's own, so no frame waits for the
     /// disk: EndOfFrame() and Save() hand the text over and return (a write handed over while
@@ -80,8 +86,9 @@ public:
     /// logged and the store is dirty (or unsynced) again, onWrite runs for each that succeeded.
     /// `fs` must take writes from another thread. Does nothing where there are no threads.
     void WriteInBackground();
-    /// Waits until every write handed over is done and takes in what came of them (at once when
-    /// nothing is written in the background). True when no change is left unwritten.
+    /// Hands over a change WriteAtMostEvery() held back, then waits until every write handed
+    /// over is done and takes in what came of them (at once when nothing is written in the
+    /// background). True when no change is left unwritten.
     bool Settle();
 
     /// True when there are changes not yet written (or handed over).
@@ -127,6 +134,9 @@ private:
     double m_SyncPeriod = 0;
     std::function<double()> m_SyncClock;
     double m_LastSync = 0;
+    double m_WriteGap = 0;
+    double m_LastWrite = -std::numeric_limits<double>::infinity();
+    bool m_HeldBack = false;  // a change waits for the write gap to pass
     std::unique_ptr<Background> m_Background;
 };
 

@@ -269,6 +269,46 @@ TEST_F(PrefsTest, SyncsAtMostOncePerPeriodWhilePlaying) {
     EXPECT_EQ(fs.syncs, 3) << "nothing new, nothing synced";
 }
 
+// A bot's thousands of moves a second: with a write gap the file gets the newest state at most
+// once a gap, a held-back change is written by a later frame with no new change, and a sync, a
+// save or a settle writes it at once.
+TEST_F(PrefsTest, WritesTheNewestStateAtMostOncePerGap) {
+    double now = 0;
+    prefs.SyncEvery(5.0, [&now] { return now; });
+    prefs.WriteAtMostEvery(0.125);
+    for (int move = 0; move < 128; ++move) {  // a move every 1/1024 s for the gap's 1/8 s
+        prefs.SetInt("move", move);
+        prefs.EndOfFrame();
+        now += 1.0 / 1024;
+    }
+    EXPECT_EQ(fs.writes, 1) << "the first move, then the gap";
+    EXPECT_EQ(fs.files[kPath], "{\"move\":0}\n");
+    prefs.EndOfFrame();  // the gap is over: the newest state, with no new change
+    EXPECT_EQ(fs.writes, 2);
+    EXPECT_EQ(fs.files[kPath], "{\"move\":127}\n");
+    EXPECT_FALSE(prefs.Dirty());
+
+    prefs.SetInt("move", 100);
+    prefs.EndOfFrame();
+    EXPECT_TRUE(prefs.Dirty());
+    EXPECT_TRUE(prefs.Settle());  // a script reads the file after its command
+    EXPECT_EQ(fs.files[kPath], "{\"move\":100}\n");
+
+    prefs.SetInt("move", 101);
+    prefs.EndOfFrame();
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(fs.files[kPath + ".synced"], "{\"move\":101}\n");
+
+    prefs.SetInt("move", 102);
+    prefs.EndOfFrame();
+    now = 5.2;  // the period's sync does not wait for the gap
+    prefs.SetInt("move", 103);
+    prefs.EndOfFrame();
+    EXPECT_EQ(fs.files[kPath + ".synced"], "{\"move\":103}\n");
+    EXPECT_EQ(fs.files[kPath], "{\"move\":103}\n");
+    EXPECT_EQ(writeEvents, fs.writes - fs.syncs);
+}
+
 // One bad byte, a lone escape or a torn end costs only the keys it touches: the others read,
 // the touched ones come back from the last synced generation (or are left out without one), the
 // bad file is kept aside and the mended store is written at the next frame.
