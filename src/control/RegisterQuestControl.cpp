@@ -34,7 +34,7 @@ Json QuestEntry(const QuestManager& qm, const Quest& q, const eng::Prefs& prefs,
               {"target", q.target},
               {"counter", q.Counter(prefs)},
               {"progress", q.GetProgress(prefs)}};
-    e["done"] = q.GetProgress(prefs) >= 100;
+    e["done"] = q.Reached(prefs);
     e["announced"] = prefs.GetInt(KeyString::ForQuest(KeyString::KEY_QUEST, q.id), 0) != 0;
     e["using"] = prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, q.id), 0) == 1;
     e["firstUsing"] = prefs.GetInt(KeyString::ForQuest(KeyString::KEY_FIRST_USING_QUEST, q.id), 0) != 0;

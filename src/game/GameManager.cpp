@@ -566,13 +566,9 @@ int GameManager::DealableCount(int score) const {
     return rules::DealableCount(score, static_cast<int>(m_ShapePrefabs.size()));
 }
 
-std::vector<int> GameManager::QuestCandidates(int score) const {
-    std::vector<int> q;
-    if (score <= 300 || !m_KeepsRecords) return q;
-    const eng::Prefs& prefs = scene().prefs();
-    for (const rules::QuestDef& d : rules::QuestCatalogue())
-        if (prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, d.id), 0) == 1) q.push_back(d.id);
-    return q;
+std::vector<int> GameManager::QuestCandidates(int score) {
+    SyncQuestShapes();
+    return m_Game.QuestCandidates(score);
 }
 
 const eng::Prefab* GameManager::PrefabOf(int id) const {

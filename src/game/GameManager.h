@@ -277,8 +277,9 @@ public:
     /// The number of normal templates dealing may draw from at score `score` (N − 7, N − 4,
     /// N − 2 or N).
     int DealableCount(int score) const;
-    /// The quest ids whose reward shape may be dealt at score `score` (switched on, score > 300).
-    std::vector<int> QuestCandidates(int score) const;
+    /// The quest ids whose reward shape dealing would draw at score `score` now: the rules' over
+    /// the stored switches ("key_using_quest_<id>"), none while the daily challenge is played.
+    std::vector<int> QuestCandidates(int score);
     /// True when the rotate button's video badge is shown.
     bool RotateVideoBadgeShown() const;
 

@@ -42,7 +42,7 @@ void PanelQuest::Setup() {
         item->m_Panel = this;
         item->Setup(quest);
         m_QuestItems.push_back(item);
-        if (quest.GetProgress(scene().prefs()) >= 100) ++completed;
+        if (quest.Reached(scene().prefs())) ++completed;
     }
     if (m_TextProgress) m_TextProgress->SetText(CountText(completed, qmgr->m_ListQuest.size()));
     init = true;
@@ -60,27 +60,27 @@ std::vector<int> PanelQuest::DisplayOrder(int* completedOut) const {
     const auto& list = qmgr->m_ListQuest;
     const eng::Prefs& prefs = scene().prefs();
     auto inUse = [&](const Quest& q) { return prefs.GetInt(KeyString::ForQuest(KeyString::KEY_USING_QUEST, q.id), 0) == 1; };
-    std::vector<int> progress;
-    for (const Quest& q : list) progress.push_back(q.GetProgress(prefs));
+    std::vector<bool> done;
+    for (const Quest& q : list) done.push_back(q.Reached(prefs));
     const int n = static_cast<int>(list.size());
     // 1. Video quests on top.
     for (int i = 0; i < n; ++i)
         if (list[i].type == QuestType::ADS) {
             order.push_back(i);
-            if (progress[i] >= 100) ++completed;
+            if (done[i]) ++completed;
         }
     // 2. Completed, shape not switched on yet.
     for (int i = 0; i < n; ++i)
-        if (list[i].type != QuestType::ADS && progress[i] >= 100 && !inUse(list[i])) {
+        if (list[i].type != QuestType::ADS && done[i] && !inUse(list[i])) {
             order.push_back(i);
             ++completed;
         }
     // 3. Open goals.
     for (int i = 0; i < n; ++i)
-        if (list[i].type != QuestType::ADS && progress[i] < 100) order.push_back(i);
+        if (list[i].type != QuestType::ADS && !done[i]) order.push_back(i);
     // 4. Shapes in use sink to the bottom.
     for (int i = 0; i < n; ++i)
-        if (list[i].type != QuestType::ADS && progress[i] >= 100 && inUse(list[i])) {
+        if (list[i].type != QuestType::ADS && done[i] && inUse(list[i])) {
             order.push_back(i);
             ++completed;
         }

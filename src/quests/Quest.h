@@ -1,8 +1,10 @@
 #pragma once
-// One entry of the quest catalogue: what it counts, its texts, its target and its reward shape.
+// One entry of the quest panel's catalogue: the rules' quest (what it counts, its target) with its
+// texts and its reward shape.
 #include <string>
 
 #include "quests/QuestType.h"
+#include "rules/Quests.h"
 
 namespace eng {
 class Prefs;
@@ -11,12 +13,15 @@ class Prefs;
 namespace qm {
 
 /// A catalogue entry, immutable after creation. Its progress is read back from the counters in
-/// the preference store each time it is asked for (counters are stored before they are reported).
+/// the preference store each time it is asked for (counters are stored before they are reported);
+/// what the counter gives is the rules' (rules::QuestProgress).
 class Quest {
 public:
-    Quest(int id_, QuestType type_, std::string name_, std::string requid_, int target_, int reward_)
-        : id(id_), type(type_), name(std::move(name_)), requid(std::move(requid_)), target(target_), reward(reward_) {}
+    Quest(const rules::QuestDef& def_, std::string name_, std::string requid_)
+        : def(def_), id(def_.id), type(QuestTypeOf(def_.kind)), name(std::move(name_)), requid(std::move(requid_)),
+          target(def_.target), reward(def_.id) {}
 
+    const rules::QuestDef def;  ///< the rules' quest
     const int id;            ///< 1..22; the catalogue index is id − 1
     const QuestType type;    ///< what it counts
     const std::string name;  ///< title shown to the player
@@ -26,22 +31,20 @@ public:
 
     /// The preference key of the counter this quest reads ("key_high_score", ...,
     /// "key_quest_progress_<id>" for a video quest).
-    std::string CounterKey() const;
+    std::string CounterKey() const { return rules::QuestCounterKey(def); }
     /// The counter now (0 when nothing is stored).
     int Counter(const eng::Prefs& prefs) const;
     /// Progress in percent: counter / target in single precision, × 100, cut towards zero. Not
     /// capped above (1400 of 700 gives 200); 0 for a target below 1.
-    int GetProgress(const eng::Prefs& prefs) const;
-    /// The same, read from the current scene's preference store (0 without a scene).
-    int GetProgress() const;
-    /// Adds `add` to the stored video counter "key_quest_progress_<id>" and tells whether it has
-    /// reached the target. Meant for video quests; other types only compare their own counter.
-    bool ReportProgress(eng::Prefs& prefs, int add) const;
-    /// The same on the current scene's store (false without a scene).
-    bool ReportProgress(int add) const;
+    int GetProgress(const eng::Prefs& prefs) const { return rules::QuestProgress(def, Counter(prefs)); }
+    /// True when the stored counter completes the quest (its progress has reached 100 %).
+    bool Reached(const eng::Prefs& prefs) const { return rules::QuestReached(def, Counter(prefs)); }
+    /// Counts one more video in the stored counter "key_quest_progress_<id>" and tells whether it
+    /// has reached the target. Meant for video quests.
+    bool CountVideo(eng::Prefs& prefs) const;
 
-    /// True for a video quest of target 1: one video switches its shape on, then it cools down.
-    bool IsTimedVideo() const { return type == QuestType::ADS && target <= 1; }
+    /// True for a timed video quest: one video switches its shape on, then it cools down.
+    bool IsTimedVideo() const { return rules::IsTimedQuest(id); }
 };
 
 }  // namespace qm

@@ -165,8 +165,7 @@ void QuestItem::UpdateProgressVideoAds(int progress) {
             ShowFace(true);
             SetUseButtons();
         } else {
-            int watched = prefs.GetInt(KeyString::ForQuest(KeyString::KEY_QUEST_PROGRESS, currentId), 0);
-            int left = quest->target - watched;
+            const int left = quest->target - quest->Counter(prefs);
             GameManager* gm = GameManager::Registered();
             if (gm && left >= 0 && left < static_cast<int>(gm->m_NumberSprites.size()))
                 SetDigit(m_X5Text, gm->m_NumberSprites[static_cast<std::size_t>(left)]);

@@ -37,7 +37,7 @@ std::vector<Quest> QuestManager::MakeCatalogue() {
             case rules::QuestKind::Rotate: line = fmt::format("Rotate blocks {} times", d.target); break;
             case rules::QuestKind::Ads: line = d.target > 1 ? fmt::format("Watch videos {} time", d.target) : "Watch a video to use"; break;
         }
-        q.emplace_back(d.id, QuestTypeOf(d.kind), kTitles[d.id - 1], line, d.target, d.id);
+        q.emplace_back(d, kTitles[d.id - 1], line);
     }
     return q;
 }
@@ -52,9 +52,9 @@ void QuestManager::EnsureTimers() {
     if (m_TimeQuest20 || !HasObject()) return;
     eng::Prefs& prefs = scene().prefs();
     const plat::WallClock& clock = scene().services().wallClock();
-    m_TimeQuest20 = std::make_unique<TimeRefillUnit>(prefs, clock, kTimedQuestRefill, 1, 1, "TimeQuest20");
-    m_TimeQuest21 = std::make_unique<TimeRefillUnit>(prefs, clock, kTimedQuestRefill, 1, 1, "TimeQuest21");
-    m_TimeQuest22 = std::make_unique<TimeRefillUnit>(prefs, clock, kTimedQuestRefill, 1, 1, "TimeQuest22");
+    m_TimeQuest20 = std::make_unique<TimeRefillUnit>(prefs, clock, rules::TimedQuestTimer(20));
+    m_TimeQuest21 = std::make_unique<TimeRefillUnit>(prefs, clock, rules::TimedQuestTimer(21));
+    m_TimeQuest22 = std::make_unique<TimeRefillUnit>(prefs, clock, rules::TimedQuestTimer(22));
 }
 
 void QuestManager::OnSceneStart() {
@@ -71,25 +71,25 @@ void QuestManager::OnStart() {
 
 void QuestManager::OnFrame() {
     if (!m_TimeQuest20) return;
-    for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) GetTimer(id)->Update();
-    for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) {
-        TimeRefillUnit* t = GetTimer(id);
-        const Quest* q = FindQuest(id);
-        if (!q || t->m_CurrentValue != t->m_MaxVlue) continue;
-        // Open again: the quest waits for its next video.
-        scene().prefs().SetInt(KeyString::ForQuest(KeyString::KEY_QUEST_PROGRESS, id), 0);
-        if (m_PanelQuest) m_PanelQuest->UpdateProgressVideoAds(id, q->GetProgress(scene().prefs()));
-    }
+    eng::Prefs& prefs = scene().prefs();
+    rules::TickTimedQuests({m_TimeQuest20.get(), m_TimeQuest21.get(), m_TimeQuest22.get()}, m_TimeQuest20->Keys(),
+                           m_TimeQuest20->Now(), [&](int id) {
+                               const Quest* q = FindQuest(id);
+                               if (!q) return;
+                               // Open: the quest waits for its next video.
+                               prefs.SetInt(q->CounterKey(), 0);
+                               if (m_PanelQuest) m_PanelQuest->UpdateProgressVideoAds(id, q->GetProgress(prefs));
+                           });
 }
 
 void QuestManager::ReportQuest(QuestType type) {
     if (!HasObject()) return;
+    const eng::Prefs& prefs = scene().prefs();
     for (std::size_t i = 0; i < m_ListQuest.size(); ++i) {
         const Quest& q = m_ListQuest[i];
         if (q.type != type) continue;
-        int p = q.GetProgress(scene().prefs());
-        if (m_PanelQuest) m_PanelQuest->UpdateProgress(static_cast<int>(i), p);
-        if (p >= 100) OnQuestComplete(q.id, true);
+        if (m_PanelQuest) m_PanelQuest->UpdateProgress(static_cast<int>(i), q.GetProgress(prefs));
+        if (q.Reached(prefs)) OnQuestComplete(q.id, true);
     }
 }
 
@@ -116,7 +116,7 @@ void QuestManager::OnRewardQuest() {
     const Quest* q = FindQuest(currentVideoId);
     if (!q || !HasObject()) return;
     eng::Prefs& prefs = scene().prefs();
-    bool done = q->ReportProgress(prefs, 1);
+    const bool done = q->CountVideo(prefs);
     if (m_PanelQuest) m_PanelQuest->UpdateProgressVideoAds(q->id, q->GetProgress(prefs));
     if (done) OnQuestComplete(q->id, false);
 }
@@ -136,7 +136,7 @@ void QuestManager::ConsumeTime(int id) {
 
 std::string QuestManager::GetTimeEnd(int id) const {
     TimeRefillUnit* t = GetTimer(id);
-    if (!t) return (id >= kFirstTimedQuest && id <= kLastTimedQuest) ? "End" : "";
+    if (!t) return rules::IsTimedQuest(id) ? "End" : "";
     return t->GetTimeToNextAdd(3, "End");
 }
 

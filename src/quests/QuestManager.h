@@ -1,6 +1,7 @@
 #pragma once
-// The quest catalogue, its progress from the stored counters, completion with its alert, the
-// video quests and the refill timers of the timed ones.
+// The quest panel's side of the quests: the titles, the panel, the completion alert and the
+// badges, and the stored counters, flags and timers they read. What a counter gives, when a quest
+// is done, how a video counts and when a timed quest opens again are the rules' (rules/Quests.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,9 @@ public:
     QuestManager();
 
     /// Seconds a timed video quest stays closed after its video paid out (three hours).
-    static constexpr int kTimedQuestRefill = 10800;
+    static constexpr int kTimedQuestRefill = rules::kTimedQuestRefill;
     /// Ids of the three timed video quests.
-    static constexpr int kFirstTimedQuest = 20, kLastTimedQuest = 22;
+    static constexpr int kFirstTimedQuest = rules::kFirstTimedQuest, kLastTimedQuest = rules::kLastTimedQuest;
 
     /// The catalogue, in id order (index = id − 1); filled when the component starts.
     std::vector<Quest> m_ListQuest;

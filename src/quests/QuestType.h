@@ -1,7 +1,7 @@
 #pragma once
 // What a quest counts, by its stored value.
 
-#include "rules/Game.h"
+#include "rules/Quests.h"
 
 namespace qm {
 
@@ -12,7 +12,6 @@ enum class QuestType {
     ADS = 3,     ///< rewarded videos watched for the quest ("key_quest_progress_" + id)
 };
 
-/// The type's name as the automation interface shows it ("POINT"); "" when out of range.
 /// The panel's name for what a quest of the rules counts.
 inline QuestType QuestTypeOf(rules::QuestKind k) {
     switch (k) {
@@ -24,6 +23,7 @@ inline QuestType QuestTypeOf(rules::QuestKind k) {
     return QuestType::ADS;
 }
 
+/// The type's name as the automation interface shows it ("POINT"); "" when out of range.
 inline const char* QuestTypeText(QuestType t) {
     switch (t) {
         case QuestType::POINT: return "POINT";

@@ -25,6 +25,9 @@ public:
     /// value key `key` and time key "LastTimeAdd" + `key`. The value stays 5 until Load or InitNew.
     TimeRefillUnit(eng::Prefs& prefs, const plat::WallClock& clock, int refillTime, int maxValue, int defaultValue,
                    std::string key);
+    /// The unit of the rules' timer `timer` (its refill time, maximum, default and keys), stamped
+    /// now. Nothing is read or written.
+    TimeRefillUnit(eng::Prefs& prefs, const plat::WallClock& clock, const rules::RefillTimer& timer);
 
     void Load() { RefillTimer::Load(m_Store, m_Clock.Now()); }
     void PreloadData() { RefillTimer::PreloadData(m_Store, m_Clock.Now()); }
@@ -37,6 +40,9 @@ public:
     void Update() { RefillTimer::Update(m_Store, m_Clock.Now()); }
     /// Seconds from the stamp to now as the unit's clock reads them (negative when set back).
     double ElapsedSeconds() const { return RefillTimer::ElapsedSeconds(m_Clock.Now()); }
+    /// The store the unit keeps its keys in, and the clock's time now, for the rules' own steps.
+    rules::PrefStore& Keys() { return m_Store; }
+    plat::LocalDateTime Now() const { return m_Clock.Now(); }
 
 private:
     /// The preference store as the rules' PrefStore.

@@ -24,19 +24,6 @@ int ReadInt(const nlohmann::json& prefs, const std::string& key, int fallback, b
 
 }  // namespace
 
-const std::vector<QuestDef>& QuestCatalogue() {
-    using K = QuestKind;
-    static const std::vector<QuestDef> k{
-        {1, K::Point, 700},   {2, K::Point, 1000},  {3, K::Point, 2000},    {4, K::Point, 3000},
-        {5, K::Point, 5000},  {6, K::Point, 10000}, {7, K::Point, 30000},   {8, K::Point, 50000},
-        {9, K::Star, 300},    {10, K::Star, 500},   {11, K::Star, 1000},    {12, K::Star, 3000},
-        {13, K::Star, 5000},  {14, K::Star, 10000}, {15, K::Rotate, 50},    {16, K::Rotate, 100},
-        {17, K::Rotate, 300}, {18, K::Rotate, 500}, {19, K::Ads, 5},        {20, K::Ads, 1},
-        {21, K::Ads, 1},      {22, K::Ads, 1},
-    };
-    return k;
-}
-
 // ---- start, new game, dealing ------------------------------------------------------------------
 
 Events Game::Start(const std::string& saveText, bool videoReady) {
@@ -94,11 +81,8 @@ int DealableCount(int score, int n) {
 }
 
 std::vector<int> Game::QuestCandidates(int score) const {
-    std::vector<int> q;
-    if (score <= 300 || !m_State.keepsRecords) return q;
-    for (const QuestDef& d : QuestCatalogue())
-        if (m_State.questShapeOn[static_cast<std::size_t>(d.id)]) q.push_back(d.id);
-    return q;
+    return rules::QuestCandidates(score, m_State.keepsRecords,
+                                  [this](int id) { return m_State.questShapeOn[static_cast<std::size_t>(id)]; });
 }
 
 std::array<int, 3> DealTray(Random& random, const DealSource& from) {
@@ -309,9 +293,7 @@ int Game::QuestCounter(const QuestDef& q) const {
 
 void Game::ReportQuests(QuestKind kind, Events& ev) {
     for (const QuestDef& q : QuestCatalogue()) {
-        if (q.kind != kind || q.target < 1) continue;
-        const float p = static_cast<float>(QuestCounter(q)) / static_cast<float>(q.target) * 100.0f;
-        if (p < 100.0f) continue;
+        if (q.kind != kind || !QuestReached(q, QuestCounter(q))) continue;
         bool& done = m_State.questDone[static_cast<std::size_t>(q.id)];
         if (done) continue;
         done = true;
@@ -321,20 +303,16 @@ void Game::ReportQuests(QuestKind kind, Events& ev) {
 
 Events Game::QuestVideo(int id) {
     Events ev;
-    if (id < 1 || id > kQuestCount) return ev;
-    const QuestDef& q = QuestCatalogue()[static_cast<std::size_t>(id - 1)];
+    const QuestDef* q = FindQuestDef(id);
+    if (!q) return ev;
     int& v = m_State.questVideos[static_cast<std::size_t>(id)];
     m_State.questVideoKey[static_cast<std::size_t>(id)] = true;
-    v = v == INT_MAX ? v : v + 1;
-    if (v >= q.target && !m_State.questDone[static_cast<std::size_t>(id)]) {
+    v = CountVideo(v);
+    if (QuestReached(*q, v) && !m_State.questDone[static_cast<std::size_t>(id)]) {
         m_State.questDone[static_cast<std::size_t>(id)] = true;
         ev.push_back({Event::Kind::QuestDone, -1, id});
     }
     return ev;
-}
-
-RefillTimer TimedQuestTimer(int id) {
-    return RefillTimer(static_cast<int>(Game::kTimedQuestRefill), 1, 1, "TimeQuest" + std::to_string(id));
 }
 
 void Game::LoadTimers(PrefStore& store, const LocalDateTime& now) {
@@ -349,21 +327,18 @@ Events Game::TickQuests(long long now) {
     JsonPrefStore store(m_TimerPrefs);
     const LocalDateTime at = LocalDateTime::FromSeconds(now);
     LoadTimers(store, at);
-    for (int id = kFirstTimedQuest; id <= kLastTimedQuest; ++id) {
-        RefillTimer& t = s.questTimers[static_cast<std::size_t>(id - kFirstTimedQuest)];
-        t.Update(store, at);
-        if (!t.Full()) continue;
+    TickTimedQuests({&s.questTimers[0], &s.questTimers[1], &s.questTimers[2]}, store, at, [&](int id) {
         const std::size_t i = static_cast<std::size_t>(id);
         const bool changed = s.questVideos[i] != 0;
         s.questVideos[i] = 0;
         s.questVideoKey[i] = true;
         if (changed) ev.push_back({Event::Kind::QuestReopened, -1, id});
-    }
+    });
     return ev;
 }
 
 void Game::ConsumeQuestTime(int id, long long now) {
-    if (id < kFirstTimedQuest || id > kLastTimedQuest) return;
+    if (!IsTimedQuest(id)) return;
     JsonPrefStore store(m_TimerPrefs);
     const LocalDateTime at = LocalDateTime::FromSeconds(now);
     LoadTimers(store, at);

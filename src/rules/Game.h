@@ -28,24 +28,12 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/Board.h"
+#include "rules/Quests.h"
 #include "rules/Random.h"
 #include "rules/RefillTimer.h"
 #include "rules/Shapes.h"
 
 namespace qm::rules {
-
-/// What counts toward a quest.
-enum class QuestKind { Point, Star, Rotate, Ads };
-
-struct QuestDef {
-    int id = 0;
-    QuestKind kind = QuestKind::Point;
-    int target = 1;
-};
-
-/// The 22 quests, in id order (entry id − 1).
-const std::vector<QuestDef>& QuestCatalogue();
-constexpr int kQuestCount = 22;
 
 /// Tutorial step 0 … 3 as it is set up: the lit cells (the rest of the board is dark and takes
 /// nothing), the colour-1 blocks already there, the stars on them, and the normal template of
@@ -77,10 +65,6 @@ struct DealSource {
 /// slots 1 and 2 are not tested, but never bring a second large shape. −1 marks a slot left
 /// empty when more than a thousand draws found nothing (no templates, or a full board).
 std::array<int, 3> DealTray(Random& random, const DealSource& from);
-
-/// The refill timer of timed video quest `id` (20, 21 or 22): three hours, full at 1 (the
-/// default), stored as "TimeQuest<id>" and "LastTimeAddTimeQuest<id>".
-RefillTimer TimedQuestTimer(int id);
 
 /// One tray slot: empty (its shape placed) or holding a shape.
 struct TraySlot {
@@ -233,8 +217,6 @@ public:
     /// A timed quest's video paid out at `now` (local time, as for TickQuests): its timer is
     /// spent, and stored.
     void ConsumeQuestTime(int id, long long now);
-    static constexpr long long kTimedQuestRefill = 10800;
-    static constexpr int kFirstTimedQuest = 20, kLastTimedQuest = 22;
 
     /// True when slot `slot`'s shape lies on free, lit cells with its first block on (col, row).
     bool CanPlace(int slot, int col, int row) const;
@@ -242,7 +224,7 @@ public:
     bool SlotFits(int slot) const;
     /// Normal templates dealing may draw from at `score`.
     static int DealableCount(int score);
-    /// Quests whose reward shape may be dealt at `score`.
+    /// Quests whose reward shape may be dealt at `score` (rules::QuestCandidates over questShapeOn).
     std::vector<int> QuestCandidates(int score) const;
 
     /// The saved-game text of the game in progress ("" once it is over).

@@ -150,6 +150,9 @@ TEST_F(Dealing, ScoreHoldsBackTemplatesAndGatesRewardShapes) {
     EXPECT_FALSE(at301.count(106)) << "quest 7 is switched off";
     for (int id : at301) EXPECT_TRUE(id < N() - 4 || id >= 100) << id;
     EXPECT_TRUE(at301.count(N() - 5)) << "entries up to N - 5 come back above 300";
+    gm().m_KeepsRecords = false;  // the daily challenge
+    EXPECT_TRUE(gm().QuestCandidates(5000).empty()) << "the daily challenge deals no reward shape";
+    gm().m_KeepsRecords = true;
 
     for (int q = 1; q <= 22; ++q) scene().prefs().SetInt("key_using_quest_" + std::to_string(q), 0);
     std::set<int> off = idsAt(5000, 300);
