@@ -103,8 +103,8 @@ void QuestItem::Setup(const Quest& quest) {
     name(m_ButtonX5, kVideoName);
 
     const bool video = quest.type == QuestType::ADS;
-    SetShown(m_ButtonTry, video && quest.target <= 1);
-    SetShown(m_ButtonX5, video && quest.target > 1);
+    SetShown(m_ButtonTry, quest.IsTimedVideo());
+    SetShown(m_ButtonX5, video && !quest.IsTimedVideo());
 
     int p = quest.GetProgress(scene().prefs());
     if (quest.IsTimedVideo()) {
