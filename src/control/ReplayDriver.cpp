@@ -12,7 +12,7 @@
 #include "scene/GameApp.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 #include "ui/UIManager.h"
 
 namespace qm {

@@ -18,8 +18,6 @@
 #include "rules/GameRecord.h"
 #include "rules/KeyString.h"
 #include "shapes/Shape.h"
-#include "ui/PlayScene.h"
-#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -85,14 +83,12 @@ void DailyChallenge::OnSceneStart() {
     }
 }
 
-void DailyChallenge::OnStart() {
-    if (PlayScene* play = PlayScene::Registered())
-        play->onBackWithNoPopup = [this] {
-            if (!m_Active) return false;
-            RequestLeave();
-            return true;
-        };
-    ShowFaces();
+void DailyChallenge::OnStart() { ShowFaces(); }
+
+bool DailyChallenge::OnBackWithNoPopup() {
+    if (!m_Active) return false;
+    RequestLeave();
+    return true;
 }
 
 // ---- switching -----------------------------------------------------------------------------------------
@@ -225,7 +221,7 @@ void DailyChallenge::Leave() {
     }
     gm->m_KeepsRecords = true;
     ShowFaces();
-    if (UIManager* ui = UIManager::Registered()) ui->HidePopup(PopupName::PopupDaily);
+    m_Popups->Hide(PopupName::PopupDaily);
     scene().PushEvent("daily", {{"action", "leave"}, {"date", IsoDate(m_Day)}});
 }
 
@@ -292,18 +288,17 @@ void DailyChallenge::OnDailyButton() {
 }
 
 void DailyChallenge::OnPlayButton() {
-    UIManager* ui = UIManager::Registered();
     if (m_Active) {
-        if (ui) ui->HidePopup(PopupName::PopupDaily);
+        m_Popups->Hide(PopupName::PopupDaily);
         return;
     }
-    if (RequestStart() && ui) ui->HidePopup(PopupName::PopupDaily);
+    if (RequestStart()) m_Popups->Hide(PopupName::PopupDaily);
 }
 
 void DailyChallenge::ShowPanel() {
     if (!m_Active) CloseStale();
     Refresh();
-    if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(PopupName::PopupDaily);
+    m_Popups->Show(PopupName::PopupDaily);
 }
 
 void DailyChallenge::Refresh() {

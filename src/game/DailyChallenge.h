@@ -2,11 +2,13 @@
 // The daily challenge: one game a day on the same deals for everyone, played beside the normal
 // game without touching it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/SceneSingleton.h"
+#include "game/GamePopups.h"
 #include "rules/DailyRecord.h"
 #include "rules/Random.h"
 
@@ -64,11 +66,14 @@ public:
     std::vector<eng::GameObject*> m_ShowInDaily;
     std::vector<eng::GameObject*> m_HideInDaily;
     eng::Text* m_TextTag = nullptr;
+    /// The screen's popups: PopupDaily opens and closes through them (unset: NoGamePopups).
+    /// Null stands for NoGamePopups.
+    void SetPopups(std::shared_ptr<GamePopups> popups) { m_Popups = popups ? std::move(popups) : std::make_shared<NoGamePopups>(); }
 
     // ---- Lifecycle -----------------------------------------------------------------------------------
     /// Registers and reads the record.
     void OnSceneStart() override;
-    /// Takes the back key at play (home from a daily game) and shows the top bar's face.
+    /// Shows the top bar's face.
     void OnStart() override;
     /// Carries out a switch asked for, once no move is under way.
     void OnFrame() override;
@@ -88,6 +93,9 @@ public:
     bool RequestStart();
     /// Asks to go back to the normal game (nothing outside a daily game).
     void RequestLeave();
+    /// The back key with no popup open (the scene builder hands it to the play screen's canvas):
+    /// home from a daily game and true; false outside one, so the quit question follows.
+    bool OnBackWithNoPopup();
 
     /// A daily game is on the board.
     bool Active() const { return m_Active; }
@@ -133,6 +141,7 @@ private:
     // What the record last stored of the open attempt.
     int m_StoredScore = -1;
     std::vector<std::uint32_t> m_StoredRandom;
+    std::shared_ptr<GamePopups> m_Popups = std::make_shared<NoGamePopups>();
 };
 
 }  // namespace qm

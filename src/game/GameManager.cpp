@@ -23,8 +23,6 @@
 #include "ads/AdController.h"
 #include "audio/SoundManager.h"
 #include "support/Leaderboard.h"
-#include "ui/PlayScene.h"
-#include "ui/UIManager.h"
 
 namespace qm {
 
@@ -1034,18 +1032,11 @@ void GameManager::PlaySfx(SoundName s) {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundFx(s);
 }
 
-void GameManager::ShowPopup(PopupName p) {
-    if (UIManager* ui = UIManager::Registered()) ui->ShowPopup(p);
-}
+void GameManager::ShowPopup(PopupName p) { m_Popups->Show(p); }
 
-void GameManager::HidePopup(PopupName p) {
-    if (UIManager* ui = UIManager::Registered()) ui->HidePopup(p);
-}
+void GameManager::HidePopup(PopupName p) { m_Popups->Hide(p); }
 
-bool GameManager::IsPopupOpen() const {
-    PlayScene* ps = PlayScene::Registered();
-    return ps && !ps->m_ListPopupOpening.empty();
-}
+bool GameManager::IsPopupOpen() const { return m_Popups->AnyOpen(); }
 
 bool GameManager::IsRewardVideoLoaded() const {
     AdController* ads = AdController::Registered();

@@ -3,6 +3,7 @@
 // return, rotate-tap), the end of a tray and of a game, dealing, score, stars and rotations.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "game/GamePopups.h"
 #include "rules/Game.h"
-#include "ui/PopupName.h"
 
 namespace eng {
 class GameObject;
@@ -148,6 +149,9 @@ public:
     /// Told that a counter the quests of a kind read (best, stars, rotations) has changed and
     /// been stored (scene: the quest manager's report; empty: nothing is told).
     std::function<void(rules::QuestKind)> m_OnQuestCounter;
+    /// The screen's popups the controller opens and closes (scene: the play screen's; unset:
+    /// NoGamePopups, nothing opens). Null stands for NoGamePopups.
+    void SetPopups(std::shared_ptr<GamePopups> popups) { m_Popups = popups ? std::move(popups) : std::make_shared<NoGamePopups>(); }
     /// The running score label.
     LabelScoreIngame* m_LabelScoreIngame = nullptr;
     /// The in-game new-best mark.
@@ -299,12 +303,13 @@ public:
 
     /// Plays a sound effect through the sound manager (nothing when there is none).
     static void PlaySfx(SoundName s);
+    /// A popup of the screen is open (the board then takes no pointer input).
+    bool IsPopupOpen() const;
 
 private:
     // Calls into the other subsystems, each in one place.
     void ShowPopup(PopupName p);
     void HidePopup(PopupName p);
-    bool IsPopupOpen() const;
     bool IsRewardVideoLoaded() const;
     void ShowRewardVideo(RewardVideoType type);
     void ShowInterstitial();
@@ -353,6 +358,7 @@ private:
     eng::GameObject* MakeShape(const eng::Prefab& prefab);
     void ClearTray();
     void SetRotateBadge(bool shown);
+    std::shared_ptr<GamePopups> m_Popups = std::make_shared<NoGamePopups>();
 };
 
 }  // namespace qm

@@ -12,7 +12,6 @@
 #include "game/GameManager.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
-#include "ui/PlayScene.h"
 
 namespace qm {
 
@@ -47,7 +46,7 @@ bool MoveHint::Allowed() const {
     Board* board = Board::Registered();
     if (!gm || !board || !gm->m_Playing || gm->m_DoingTutorial || gm->m_Rotating || gm->m_Selected || gm->KeyCol() >= 0)
         return false;
-    if (PlayScene* ps = PlayScene::Registered(); ps && !ps->m_ListPopupOpening.empty()) return false;
+    if (gm->IsPopupOpen()) return false;
     if (!Enabled()) return false;
     bool any = false;
     for (const Shape* s : gm->m_TrayBlocks) {

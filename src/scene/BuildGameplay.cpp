@@ -45,6 +45,7 @@
 #include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"
 #include "scene/RotateMeterView.h"
+#include "scene/ScreenGamePopups.h"
 #include "rules/ShapeTemplates.h"
 #include "scene/SortLayer.h"
 #include "scene/Spinner.h"
@@ -467,6 +468,8 @@ void BuildGameplay(SceneContext& ctx) {
     gm->m_OnQuestCounter = [](rules::QuestKind k) {
         if (QuestManager* q = QuestManager::Registered()) q->ReportQuest(QuestTypeOf(k));
     };
+    // It opens the continue offer and the result popups through the screen's popups.
+    gm->SetPopups(std::make_shared<ScreenGamePopups>());
 
     // Board and its well.
     GameObject* boardObj = Child(scene, world, "Board", {0, kBoardY, 0});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "scene/GameArt.h"
 #include "scene/InterfaceArt.h"
 #include "scene/Paint.h"
+#include "scene/ScreenGamePopups.h"
 #include "audio/HapticFeedback.h"
 #include "audio/SoundManager.h"
 #include "ui/ButtonName.h"
@@ -736,6 +738,9 @@ void BuildInterface(SceneContext& ctx) {
     if (GameObject* o = ctx.scene.Find("LocalLeaderboard")) local = o->GetComponent<LocalLeaderboard>();
     BuildLeaderboard(b, local);
     auto* daily = ctx.scene.CreateObject("DailyChallenge")->AddComponent<DailyChallenge>();
+    daily->SetPopups(std::make_shared<ScreenGamePopups>());
+    // The back key at play with no popup open goes home from a daily game before it asks to quit.
+    play->onBackWithNoPopup = [daily] { return daily->OnBackWithNoPopup(); };
     BuildDaily(b, daily);
     // Restarting belongs to the normal game: a daily game has its one attempt.
     if (GameObject* restart = ctx.scene.Find(ButtonNameText(ButtonName::ButtonRetrySetting))) daily->m_HideInDaily.push_back(restart);

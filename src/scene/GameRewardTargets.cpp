@@ -6,7 +6,7 @@
 #include "game/GameManager.h"
 #include "quests/QuestManager.h"
 #include "shapes/Shape.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 #include "ui/UIManager.h"
 
 namespace qm {

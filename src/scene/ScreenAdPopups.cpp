@@ -1,6 +1,6 @@
 #include "scene/ScreenAdPopups.h"
 
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 #include "ui/UIPopup.h"
 
 namespace qm {

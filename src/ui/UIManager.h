@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 
 namespace eng {
 class GameObject;

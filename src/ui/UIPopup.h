@@ -2,7 +2,7 @@
 // One popup panel of a screen: shown and hidden by its canvas, animated by "Show" and "Hide".
 #include "engine/Animator.h"
 #include "engine/Component.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 
 namespace eng {
 class GameObject;

@@ -7,7 +7,7 @@
 #include "control/ControlGame.h"
 #include "engine/Graphic.h"
 #include "game/MoveHint.h"
-#include "ui/PopupName.h"
+#include "game/PopupName.h"
 #include "ui/UIManager.h"
 
 namespace qmtest {

@@ -1,5 +1,6 @@
 #pragma once
-// The popups of the play screen and the kinds of screen, by their stored values.
+// The popups of the play screen and the kinds of screen, by their stored values. Header only:
+// the game controller asks for popups by these names and the screen's popups answer to them.
 
 namespace qm {
 
@@ -25,7 +26,15 @@ enum class PopupName {
 constexpr int kPopupCount = 17;
 
 /// The popup's name as the automation interface shows it ("PopupSetting"); "" when out of range.
-const char* PopupNameText(PopupName p);
+inline const char* PopupNameText(PopupName p) {
+    static const char* const kNames[kPopupCount] = {
+        "PopupSetting", "PopupMainMenu", "PopupResult",  "PopupIngame",  "PopupStats",
+        "PopupMessage", "PopupWaiting",  "PopupRateUs",  "PopupQuest",   "PopupPlayOn",
+        "PopupNewBest", "PopupQuit",     "PopupMagicBlock", "PopupGetBlock", "PopupNativeAd",
+        "PopupLeaderboard", "PopupDaily"};
+    const int i = static_cast<int>(p);
+    return i >= 0 && i < kPopupCount ? kNames[i] : "";
+}
 
 enum class UIState { Intro = 0, Play = 1 };
 
