@@ -392,42 +392,38 @@ plat::Bitmap BackgroundLayers(int w, int h, float gx, float gy, float gr) {
     return b;
 }
 
-// `half` brought to w × h (twice its size, give or take a pixel) by linear filtering, a pixel's
-// centre falling a quarter of a source pixel from the nearest source centres.
+// `half` brought to w × h (twice its size, give or take a pixel) by linear filtering: each pixel's
+// centre falls a quarter of a source pixel from the nearest source centre, so it takes 3/4 of that
+// one and 1/4 of the next one over (the edge pixel itself at the edges), down and then across.
+// Two channels at a time share a 32-bit word in 16-bit lanes (sums stay below 16 × 256).
 plat::Bitmap Doubled(const plat::Bitmap& half, int w, int h) {
     const int hw = half.width, hh = half.height;
-    // The two source pixels and the weight (of four) of the second, for output column or row i.
-    auto taps = [](int i, int n, int& a, int& b, int& wb) {
-        const int k = i / 2;
-        if (i % 2 == 0) {
-            a = k > 0 ? k - 1 : 0;
-            b = k < n ? k : n - 1;
-            wb = 3;
-        } else {
-            a = k < n ? k : n - 1;
-            b = k + 1 < n ? k + 1 : n - 1;
-            wb = 1;
-        }
-    };
-    std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(hh));  // widened, x4
-    for (int y = 0; y < hh; ++y) {
-        const std::uint8_t* src = half.pixels.data() + static_cast<std::size_t>(y) * hw * 4;
-        std::uint16_t* dst = rows.data() + static_cast<std::size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            int a, b, wb;
-            taps(x, hw, a, b, wb);
-            for (int c = 0; c < 4; ++c)
-                dst[4 * x + c] = static_cast<std::uint16_t>(src[4 * a + c] * (4 - wb) + src[4 * b + c] * wb);
-        }
-    }
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
     plat::Bitmap out(w, h);
+    std::vector<std::uint32_t> even(static_cast<std::size_t>(hw)), odd(static_cast<std::size_t>(hw));  // channels 0, 2 and 1, 3
     for (int y = 0; y < h; ++y) {
-        int a, b, wb;
-        taps(y, hh, a, b, wb);
-        const std::uint16_t* ra = rows.data() + static_cast<std::size_t>(a) * w * 4;
-        const std::uint16_t* rb = rows.data() + static_cast<std::size_t>(b) * w * 4;
+        const int k = std::min(y / 2, hh - 1);
+        const int n = y % 2 == 0 ? std::max(k - 1, 0) : std::min(k + 1, hh - 1);
+        const std::uint8_t* r3 = half.At(0, k);
+        const std::uint8_t* r1 = half.At(0, n);
+        for (int i = 0; i < hw; ++i) {
+            std::uint32_t p3, p1;
+            std::memcpy(&p3, r3 + 4 * i, 4);
+            std::memcpy(&p1, r1 + 4 * i, 4);
+            even[static_cast<std::size_t>(i)] = 3 * (p3 & kLanes) + (p1 & kLanes);
+            odd[static_cast<std::size_t>(i)] = 3 * ((p3 >> 8) & kLanes) + ((p1 >> 8) & kLanes);
+        }
+        // Source pixel i gives output pixels 2i (with its left neighbour) and 2i + 1 (with its right one).
         std::uint8_t* d = out.At(0, y);
-        for (int i = 0; i < w * 4; ++i) d[i] = static_cast<std::uint8_t>((ra[i] * (4 - wb) + rb[i] * wb + 8) / 16);
+        auto put = [](std::uint8_t* o, std::uint32_t e, std::uint32_t od) {
+            const std::uint32_t px = (((e + 0x00080008u) >> 4) & kLanes) | ((((od + 0x00080008u) >> 4) & kLanes) << 8);
+            std::memcpy(o, &px, 4);
+        };
+        for (int i = 0; i < hw; ++i) {
+            const std::size_t c = static_cast<std::size_t>(i), l = i > 0 ? c - 1 : c, r = i + 1 < hw ? c + 1 : c;
+            put(d + 8 * c, 3 * even[c] + even[l], 3 * odd[c] + odd[l]);
+            if (2 * i + 1 < w) put(d + 8 * c + 4, 3 * even[c] + even[r], 3 * odd[c] + odd[r]);
+        }
     }
     return out;
 }
@@ -435,7 +431,11 @@ plat::Bitmap Doubled(const plat::Bitmap& half, int w, int h) {
 }  // namespace
 
 plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr, bool halved) {
-    plat::Bitmap b = halved ? Doubled(BackgroundLayers((w + 1) / 2, (h + 1) / 2, gx * 0.5f, gy * 0.5f, gr * 0.5f), w, h)
+    // A glow centred across an odd width stays centred across the half (half a pixel over):
+    // the half is then painted as a mirror image too.
+    const int hw = (w + 1) / 2;
+    const float hgx = gx * 2 == static_cast<float>(w) ? hw * 0.5f : gx * 0.5f;
+    plat::Bitmap b = halved ? Doubled(BackgroundLayers(hw, (h + 1) / 2, hgx, gy * 0.5f, gr * 0.5f), w, h)
                          : BackgroundLayers(w, h, gx, gy, gr);
     Paint p(b);
     // A few faint specks for depth.

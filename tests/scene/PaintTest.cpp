@@ -212,7 +212,7 @@ TEST(Paint, ShapesMatchThePerPixelFill) {
 // two of the full painting everywhere (a glow off centre or a row out of place shows at once),
 // at an odd size as well as an even one.
 TEST(Paint, HalvedBackgroundLooksLikeTheFullOne) {
-    for (const auto& [w, h] : {std::pair{585, 1266}, std::pair{390, 844}}) {
+    for (const auto& [w, h] : {std::pair{585, 1266}, std::pair{390, 844}, std::pair{1425, 2532}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const float ppu = h / 10.f;
         const float gx = w * 0.5f, gy = h * 0.5f - 0.95f * ppu, gr = 3.6f * ppu;
