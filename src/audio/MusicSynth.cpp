@@ -93,10 +93,14 @@ void LoopEcho(Buffer& buf, long delay, float feedback) {
 // melody, the off-beat plucks, their echo, the mix, and the mix brought to full rate.
 constexpr int kChordSteps = 4;
 
-MusicSynth::Steps::Steps() : m_Pads(static_cast<std::size_t>(kLoop), 0.f), m_Plucks(static_cast<std::size_t>(kLoop), 0.f) {}
+MusicSynth::Steps::Steps() = default;
 
 bool MusicSynth::Steps::Step() {
     if (Done()) return true;
+    if (m_Next == 0) {  // the loop's buffers with its first part, off the path to the first frame
+        m_Pads.assign(static_cast<std::size_t>(kLoop), 0.f);
+        m_Plucks.assign(static_cast<std::size_t>(kLoop), 0.f);
+    }
     Buffer& pads = m_Pads;
     Buffer& plucks = m_Plucks;
     if (m_Next < kChordSteps) {

@@ -159,19 +159,27 @@ std::string DiskFileSystem::DataDir() const { return m_DataDir; }
 std::optional<std::string> DiskFileSystem::Read(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Read at its size in one piece (a kept picture is megabytes, read at every start); a file
+    // that grows meanwhile is read on to its end, one that shrinks is cut where it ends.
     std::string out;
-    char buffer[16384];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
+    char more[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const bool room = have < out.size();
+        const ssize_t n = room ? ::read(fd, &out[have], out.size() - have) : ::read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;  // includes EISDIR for a folder
         }
         if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        if (!room) out.append(more, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(have);
     return out;
 }
 

@@ -368,11 +368,13 @@ plat::Bitmap GameArt::DrawMagicBlock(int px, float glow) {
     return b;
 }
 
-plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr) {
+namespace {
+
+// The gradient and its two wide glows: glows centred across the picture over a gradient running
+// down it make every row its own mirror image; then each band paints its rows' left half (with
+// the middle column) and mirrors it, in place.
+plat::Bitmap BackgroundLayers(int w, int h, float gx, float gy, float gr) {
     plat::Bitmap b(w, h);
-    // Glows centred across the picture over a gradient running down it make every row its own
-    // mirror image: then each band paints its rows' left half (with the middle column) and
-    // mirrors it, in place.
     const bool mirrored = gx * 2 == static_cast<float>(w);
     const int half = (w + 1) / 2;
     PaintInBands(b, [&](Paint& p) {
@@ -387,6 +389,54 @@ plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr)
             for (int x = half; x < w; ++x) std::memcpy(d + 4 * x, d + 4 * (w - 1 - x), 4);
         }
     });
+    return b;
+}
+
+// `half` brought to w × h (twice its size, give or take a pixel) by linear filtering: each pixel's
+// centre falls a quarter of a source pixel from the nearest source centre, so it takes 3/4 of that
+// one and 1/4 of the next one over (the edge pixel itself at the edges), down and then across.
+// Two channels at a time share a 32-bit word in 16-bit lanes (sums stay below 16 × 256).
+plat::Bitmap Doubled(const plat::Bitmap& half, int w, int h) {
+    const int hw = half.width, hh = half.height;
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
+    plat::Bitmap out(w, h);
+    std::vector<std::uint32_t> even(static_cast<std::size_t>(hw)), odd(static_cast<std::size_t>(hw));  // channels 0, 2 and 1, 3
+    for (int y = 0; y < h; ++y) {
+        const int k = std::min(y / 2, hh - 1);
+        const int n = y % 2 == 0 ? std::max(k - 1, 0) : std::min(k + 1, hh - 1);
+        const std::uint8_t* r3 = half.At(0, k);
+        const std::uint8_t* r1 = half.At(0, n);
+        for (int i = 0; i < hw; ++i) {
+            std::uint32_t p3, p1;
+            std::memcpy(&p3, r3 + 4 * i, 4);
+            std::memcpy(&p1, r1 + 4 * i, 4);
+            even[static_cast<std::size_t>(i)] = 3 * (p3 & kLanes) + (p1 & kLanes);
+            odd[static_cast<std::size_t>(i)] = 3 * ((p3 >> 8) & kLanes) + ((p1 >> 8) & kLanes);
+        }
+        // Source pixel i gives output pixels 2i (with its left neighbour) and 2i + 1 (with its right one).
+        std::uint8_t* d = out.At(0, y);
+        auto put = [](std::uint8_t* o, std::uint32_t e, std::uint32_t od) {
+            const std::uint32_t px = (((e + 0x00080008u) >> 4) & kLanes) | ((((od + 0x00080008u) >> 4) & kLanes) << 8);
+            std::memcpy(o, &px, 4);
+        };
+        for (int i = 0; i < hw; ++i) {
+            const std::size_t c = static_cast<std::size_t>(i), l = i > 0 ? c - 1 : c, r = i + 1 < hw ? c + 1 : c;
+            put(d + 8 * c, 3 * even[c] + even[l], 3 * odd[c] + odd[l]);
+            if (2 * i + 1 < w) put(d + 8 * c + 4, 3 * even[c] + even[r], 3 * odd[c] + odd[r]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+plat::Bitmap GameArt::DrawBackground(int w, int h, float gx, float gy, float gr, bool halved) {
+    // A glow centred across an odd width stays centred across the half (half a pixel over):
+    // the half is then painted as a mirror image too.
+    const int hw = (w + 1) / 2;
+    const float hgx = gx * 2 == static_cast<float>(w) ? hw * 0.5f : gx * 0.5f;
+    plat::Bitmap b = halved ? Doubled(BackgroundLayers(hw, (h + 1) / 2, hgx, gy * 0.5f, gr * 0.5f), w, h)
+                         : BackgroundLayers(w, h, gx, gy, gr);
     Paint p(b);
     // A few faint specks for depth.
     const float specks[][3] = {{0.12f, 0.08f, 1.2f}, {0.86f, 0.14f, 1.0f}, {0.07f, 0.55f, 0.9f}, {0.93f, 0.48f, 1.1f},
@@ -540,9 +590,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
     auto effect = onWorker(a.m_Effects);  // drawn by DrawEffectsAhead
     auto cellAhead = [&](std::function<plat::Bitmap()> draw) { return aheadSmall(cellPx, cellPx, cellPpu, std::move(draw)); };
     // A big picture the cache may keep between starts.
-    auto kept = [cache](const char* name, int w, int h, std::function<plat::Bitmap()> draw) -> std::function<plat::Bitmap()> {
+    auto kept = [cache](std::string name, int w, int h, std::function<plat::Bitmap()> draw) -> std::function<plat::Bitmap()> {
         if (!cache) return draw;
-        return [cache, name, w, h, draw = std::move(draw)] { return cache->Get(name, w, h, draw); };
+        return [cache, name = std::move(name), w, h, draw = std::move(draw)] { return cache->Get(name, w, h, draw); };
+    };
+    // A first-screen cell picture, kept between starts as the big ones are.
+    auto cellKept = [&](std::string name, std::function<plat::Bitmap()> draw) {
+        return cellAhead(kept(std::move(name), cellPx, cellPx, std::move(draw)));
     };
 
     // Background: the 16:9 view (5.625 × 10 units), drawn at its authored scale.
@@ -552,7 +606,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
         int w = Px(10.f * 9.f / 16.f, ppu), h = Px(10.f, ppu);
         // Board centre sits at y = 0.95 above the view's middle.
         a.background = ahead(w, h, ppu * kBackgroundScale, kept("background", w, h, [=] {
-                                 return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu);
+                                 return DrawBackground(w, h, w * 0.5f, h * 0.5f - 0.95f * ppu, 3.6f * ppu, h >= kHalfPaintedBackground);
                              }));
     }
     // Tray panel: a quiet rounded band under the slots.
@@ -587,12 +641,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
             return b;
         }));
     }
-    a.cell = cellAhead([=] { return DrawCell(cellPx); });
-    for (int c = 1; c <= 9; ++c) a.blocks.push_back(cellAhead([=] { return DrawBlock(cellPx, BlockColor(c)); }));
+    a.cell = cellKept("cell", [=] { return DrawCell(cellPx); });
+    for (int c = 1; c <= 9; ++c)
+        a.blocks.push_back(cellKept("block" + std::to_string(c), [=] { return DrawBlock(cellPx, BlockColor(c)); }));
     a.blockLose = cellSprite([=] { return DrawBlock(cellPx, Hex(0x5B6178)); });
     a.blockMagic = cellSprite([=] { return DrawMagicBlock(cellPx, 0); });
     a.blockMagicBright = cellSprite([=] { return DrawMagicBlock(cellPx, 1); });
-    a.starMarker = cellAhead([=] { return DrawStarMarker(cellPx); });
+    a.starMarker = cellKept("starMarker", [=] { return DrawStarMarker(cellPx); });
 
     // Flying star: a little larger than the marker, brighter glow.
     {
@@ -649,7 +704,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
     // Rotate button: a disc with the turn arrows; the lit overlay; glow; hint; badges; meter.
     {
         int s = Px(0.8f, ppu);
-        a.rotateButton = aheadSmall(s, s, ppu, [=] {
+        a.rotateButton = aheadSmall(s, s, ppu, kept("rotateButton", s, s, [=] {
             plat::Bitmap b(s, s);
             Paint p(b);
             Vec2 c{s * 0.5f, s * 0.5f};
@@ -661,7 +716,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
             p.StrokeCircle(c, r - s * 0.012f, s * 0.024f, Brush::Solid(Hex(0x4A5585, 0.45f)));
             PaintTurnArrows(p, c, r * 0.5f, s * 0.06f, Hex(0x5E6A9A));
             return b;
-        });
+        }));
         a.rotateOn = lazy(s, s, ppu, [=] {
             plat::Bitmap on(s, s);
             Paint po(on);
@@ -691,8 +746,8 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
             plat::Bitmap bitmap;
         };
         auto track = std::make_shared<Track>();
-        for (int i = 0; i < kMeterFrames; ++i)
-            a.meter.push_back((i == 0 ? aheadSmall : effect)(m, m, ppu, [=] {  // the empty one is on the first screen
+        for (int i = 0; i < kMeterFrames; ++i) {
+            std::function<plat::Bitmap()> draw = [=] {
                 plat::Bitmap under;
                 {
                     std::lock_guard<std::mutex> lock(track->m);  // the worker's or a sprite's
@@ -700,7 +755,10 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
                     under = track->bitmap;
                 }
                 return DrawMeterOver(under, m, static_cast<float>(i) / (kMeterFrames - 1));
-            }));
+            };
+            // The empty one is on the first screen.
+            a.meter.push_back(i == 0 ? aheadSmall(m, m, ppu, kept("meter0", m, m, std::move(draw))) : effect(m, m, ppu, std::move(draw)));
+        }
 
         int hs = Px(0.44f, ppu);
         a.rotateHint = lazy(hs, hs, ppu, [=] {
@@ -777,7 +835,7 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
     };
     const Vec2 corner{cellPx * 0.71f, cellPx * 0.71f};
     for (int c = 1; c <= 9; ++c) {
-        a.blocksStar.push_back(cellAhead([=] { return blockWithStar(c); }));
+        a.blocksStar.push_back(cellKept("blockStar" + std::to_string(c), [=] { return blockWithStar(c); }));
         a.blocksGlyph.push_back(cellSprite([=] {
             plat::Bitmap g = DrawBlock(cellPx, BlockColor(c));
             Paint pg(g);
@@ -793,13 +851,13 @@ GameArt GameArt::Make(plat::Renderer& renderer, float ppu, std::shared_ptr<ArtCa
     }
     {
         int s = Px(0.7f, ppu);
-        a.hand = aheadSmall(s, s, ppu, [=] { return DrawHand(s); });
+        a.hand = aheadSmall(s, s, ppu, kept("hand", s, s, [=] { return DrawHand(s); }));
     }
     // The tutorial's outlines: the first step's with the first screen, the others after it.
     for (const auto& [cols, rows] : {std::pair{8, 1}, std::pair{8, 2}, std::pair{3, 8}, std::pair{2, 8}}) {
         const auto [w, h] = TutorialFramePixels(cols, rows, ppu);
         auto draw = [cols = cols, rows = rows, ppu] { return DrawTutorialFrame(cols, rows, ppu); };
-        a.m_TutorialFrames[{cols, rows}] = rows == 1 ? aheadSmall(w, h, ppu, draw) : effect(w, h, ppu, draw);
+        a.m_TutorialFrames[{cols, rows}] = rows == 1 ? aheadSmall(w, h, ppu, kept("tutorialFrame", w, h, draw)) : effect(w, h, ppu, draw);
     }
     return a;
 }

@@ -43,7 +43,11 @@ public:
     static void PaintGlyph(Paint& p, int c, eng::Vec2 centre, float r);
     static plat::Bitmap DrawStarMarker(int px);
     static plat::Bitmap DrawMagicBlock(int px, float glow);
-    static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius);
+    /// `halved`: the gradient and the glows, which change over hundreds of pixels, are painted at
+    /// half size and doubled: the same to the eye, for a quarter of the painting.
+    static plat::Bitmap DrawBackground(int w, int h, float glowX, float glowY, float glowRadius, bool halved = false);
+    /// From this height on (a phone at two or three pixels a point) the background is halved.
+    static constexpr int kHalfPaintedBackground = 1200;
     /// Width in pixels of a digit picture `height` pixels high.
     static int DigitWidth(int height);
     static plat::Bitmap DrawDigit(int height, int digit, eng::Color fill, eng::Color outline);

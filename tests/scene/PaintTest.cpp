@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "scene/GameArt.h"
 #include "scene/Paint.h"
 
 namespace {
@@ -91,7 +94,6 @@ TEST(Paint, ArcCoversOnlyItsSweep) {
     EXPECT_FLOAT_EQ(Alpha(b, 50, 50), 0.f);
 }
 
-}  // namespace
 
 // The shapes skip the rows' outside and fill their inside without measuring each pixel; every
 // pixel must still come out as the plain per-pixel fill with the shape's distance function
@@ -205,3 +207,23 @@ TEST(Paint, ShapesMatchThePerPixelFill) {
             }
 }
 
+
+// A big screen's background is painted at half size and doubled: it must stay within a step or
+// two of the full painting everywhere (a glow off centre or a row out of place shows at once),
+// at an odd size as well as an even one.
+TEST(Paint, HalvedBackgroundLooksLikeTheFullOne) {
+    for (const auto& [w, h] : {std::pair{585, 1266}, std::pair{390, 844}, std::pair{1425, 2532}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const float ppu = h / 10.f;
+        const float gx = w * 0.5f, gy = h * 0.5f - 0.95f * ppu, gr = 3.6f * ppu;
+        const plat::Bitmap full = qm::GameArt::DrawBackground(w, h, gx, gy, gr);
+        const plat::Bitmap halved = qm::GameArt::DrawBackground(w, h, gx, gy, gr, true);
+        ASSERT_EQ(halved.width, w);
+        ASSERT_EQ(halved.height, h);
+        int worst = 0;
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) worst = std::max(worst, std::abs(full.pixels[i] - halved.pixels[i]));
+        EXPECT_LE(worst, 2);
+    }
+}
+
+}  // namespace
