@@ -40,14 +40,9 @@ const Canvas* FindCanvas(const GameObject& obj) {
     return nullptr;
 }
 
-UIBox ResolveUIBox(const GameObject& obj, const Canvas** canvasOut) {
-    if (auto* c = obj.GetComponent<Canvas>()) {
-        if (canvasOut) *canvasOut = c;
-        return UIBox{{0, 0}, c->Size(), {1, 1}};
-    }
-    const Transform* parent = obj.transform().Parent();
-    UIBox p = parent ? ResolveUIBox(parent->gameObject(), canvasOut) : UIBox{{0, 0}, {0, 0}, {1, 1}};
-    if (!parent && canvasOut) *canvasOut = nullptr;
+namespace {
+// The box of `obj` placed by its own rectangle, position and scale in its parent's box.
+UIBox PlaceInParent(const UIBox& p, const GameObject& obj) {
     const UIRect* rect = obj.GetComponent<UIRect>();
     Vec2 anchor = rect ? rect->anchor : Vec2{0.5f, 0.5f};
     Vec3 lp = obj.transform().LocalPosition();
@@ -59,6 +54,23 @@ UIBox ResolveUIBox(const GameObject& obj, const Canvas** canvasOut) {
     Vec2 size = rect ? rect->size : Vec2{0, 0};
     box.size = {size.x * box.scale.x, size.y * box.scale.y};
     return box;
+}
+}  // namespace
+
+UIBox ResolveUIBox(const GameObject& obj, const Canvas** canvasOut) {
+    if (auto* c = obj.GetComponent<Canvas>()) {
+        if (canvasOut) *canvasOut = c;
+        return UIBox{{0, 0}, c->Size(), {1, 1}};
+    }
+    const Transform* parent = obj.transform().Parent();
+    UIBox p = parent ? ResolveUIBox(parent->gameObject(), canvasOut) : UIBox{{0, 0}, {0, 0}, {1, 1}};
+    if (!parent && canvasOut) *canvasOut = nullptr;
+    return PlaceInParent(p, obj);
+}
+
+UIBox ChildUIBox(const UIBox& parent, const GameObject& obj) {
+    if (auto* c = obj.GetComponent<Canvas>()) return UIBox{{0, 0}, c->Size(), {1, 1}};
+    return PlaceInParent(parent, obj);
 }
 
 }  // namespace eng

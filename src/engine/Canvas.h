@@ -50,6 +50,9 @@ struct UIBox {
 
 /// Resolves the box of a UI object under its canvas (null canvas when it has none).
 UIBox ResolveUIBox(const GameObject& obj, const Canvas** canvasOut = nullptr);
+/// The box of a UI object whose parent's box is `parent` (what ResolveUIBox gives, without
+/// walking up to the canvas again): a tree drawn from its canvas down resolves each box once.
+UIBox ChildUIBox(const UIBox& parent, const GameObject& obj);
 /// The canvas an object belongs to (itself or the nearest ancestor with one), or null.
 const Canvas* FindCanvas(const GameObject& obj);
 

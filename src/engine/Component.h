@@ -32,8 +32,10 @@ public:
     virtual void OnStart() {}
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    // The empty defaults note that they are empty: the scene then stops calling them (no
+    // override calls them, so a note is only ever made by a component that has nothing to do).
+    virtual void OnFrame() { m_NoFrame = true; }
+    virtual void OnLateFrame() { m_NoLateFrame = true; }
     virtual void OnDestroy() {}
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnPause(bool /*paused*/) {}
@@ -72,6 +74,8 @@ private:
     bool m_SceneStarted = false;
     bool m_Started = false;
     bool m_DestroyCalled = false;
+    bool m_NoFrame = false;      // OnFrame is the empty default
+    bool m_NoLateFrame = false;  // OnLateFrame is the empty default
 };
 
 }  // namespace eng

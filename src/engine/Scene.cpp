@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -57,6 +58,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     GameObject* obj = m_Objects.back().get();
     obj->m_Index = m_Objects.size() - 1;
     m_Awake.push_back(1);
+    m_Quiet.push_back(0);
     if (parent) obj->transform().SetParent(parent, false);
     MarkDirty();
     return obj;
@@ -74,6 +76,8 @@ void Scene::ComponentAdded(Component* c) {
     if (auto* cv = dynamic_cast<Canvas*>(c)) RegisterCanvas(cv);
     if (auto* an = dynamic_cast<Animator*>(c)) RegisterAnimator(an);
     if (auto* bt = dynamic_cast<Button*>(c)) RegisterButton(bt);
+    const GameObject& obj = c->gameObject();
+    if (obj.m_Index < m_Quiet.size() && m_Objects[obj.m_Index].get() == &obj) m_Quiet[obj.m_Index] = 0;
     MarkDirty();
     if (!m_Started || !c->gameObject().ActiveInHierarchy()) return;
     c->m_SceneStarted = true;
@@ -140,7 +144,8 @@ void Scene::NoteAwake(const GameObject& obj) {
     m_Awake[obj.m_Index] = obj.m_ActiveInHierarchy && !obj.m_Destroyed;
 }
 
-void Scene::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
+template <class Fn>
+void Scene::ForEachActiveComponent(Fn&& fn) {
     // Objects made during the walk are left for the next one, and none goes during it (its
     // destruction waits, as inside a frame), so each keeps its place.
     const bool inFrame = m_InFrame;
@@ -156,6 +161,62 @@ void Scene::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
             if (!o->ActiveInHierarchy()) break;
         }
     }
+    m_InFrame = inFrame;
+    if (!inFrame) DestroyPending();
+}
+
+void Scene::FrameWalk(bool late) {
+    // As ForEachActiveComponent, passing by what has nothing to do in this phase: of a few
+    // thousand objects (pooled pieces, labels, pictures) a few dozen have frame work. Eight
+    // objects' bytes are read at a time, and only the places of awake objects not known to be
+    // quiet are visited.
+    const std::uint8_t bit = late ? 2 : 1;
+    const bool inFrame = m_InFrame;
+    m_InFrame = true;
+    const std::size_t count = m_Objects.size();
+    auto visit = [&](std::size_t i) {
+        GameObject* o = m_Objects[i].get();
+        bool quiet = true;
+        for (std::size_t k = 0; k < o->m_Components.size(); ++k) {
+            Component* c = o->m_Components[k].get();
+            if (late ? c->m_NoLateFrame : c->m_NoFrame) continue;
+            if (!c->enabled || !c->m_SceneStarted || !c->m_Started) {
+                quiet = false;
+                continue;
+            }
+            if (late) {
+                c->OnLateFrame();
+            } else {
+                c->OnFrame();
+            }
+            if (!(late ? c->m_NoLateFrame : c->m_NoFrame)) quiet = false;
+            if (!o->ActiveInHierarchy()) {
+                quiet = false;
+                break;
+            }
+        }
+        // The list may have changed under a callback (an object made or gone): only the object
+        // still at this place is marked.
+        if (quiet && i < m_Objects.size() && m_Objects[i].get() == o) m_Quiet[i] |= bit;
+    };
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        // Awake bytes are 0 or 1; the phase's quiet bit of each object brought down to bit 0.
+        // Callbacks may write both lists (an object woken, made or marked), so they are read
+        // afresh for every eight.
+        std::uint64_t awake = 0, quiet = 0;
+        std::memcpy(&awake, m_Awake.data() + i, 8);
+        std::memcpy(&quiet, m_Quiet.data() + i, 8);
+        std::uint64_t due = awake & ~((quiet >> (bit - 1)) & kLowBits);
+        if (!due) continue;
+        for (std::size_t k = 0; k < 8; ++k) {
+            // Read again: an earlier visit of these eight may have put an object to sleep.
+            if (m_Awake[i + k] && !(m_Quiet[i + k] & bit)) visit(i + k);
+        }
+    }
+    for (; i < count; ++i)
+        if (m_Awake[i] && !(m_Quiet[i] & bit)) visit(i);
     m_InFrame = inFrame;
     if (!inFrame) DestroyPending();
 }
@@ -185,16 +246,24 @@ void Scene::RunFrame(double dt) {
         }
     }
     m_Phase = 1;
-    ForEachActiveComponent([](Component& c) { c.OnFrame(); });
+    FrameWalk(false);
     RunSequences(false);
     m_Tweens.Update(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
     {
-        auto animators = m_Animators;
-        for (Animator* a : animators)
-            if (std::find(m_Animators.begin(), m_Animators.end(), a) != m_Animators.end()) a->Advance(m_Clock.DeltaTime());
+        // An animator may make or end others as it advances: those made wait for the next frame,
+        // those gone are passed by.
+        m_AnimatorWalk.assign(m_Animators.begin(), m_Animators.end());
+        m_AnimatorsGone.clear();
+        m_AdvancingAnimators = true;
+        for (Animator* a : m_AnimatorWalk) {
+            if (!m_AnimatorsGone.empty() && std::find(m_AnimatorsGone.begin(), m_AnimatorsGone.end(), a) != m_AnimatorsGone.end()) continue;
+            a->Advance(m_Clock.DeltaTime());
+        }
+        m_AdvancingAnimators = false;
+        m_AnimatorsGone.clear();
     }
     m_Phase = 2;
-    ForEachActiveComponent([](Component& c) { c.OnLateFrame(); });
+    FrameWalk(true);
     m_Phase = 3;
     RunSequences(true);
     DestroyPending();
@@ -358,11 +427,14 @@ void Scene::DestroyNow(GameObject* root) {
     }
     // The objects after them moved up.
     m_Awake.resize(m_Objects.size());
+    std::vector<std::uint8_t> quiet(m_Objects.size(), 0);
     for (std::size_t i = 0; i < m_Objects.size(); ++i) {
         GameObject& o = *m_Objects[i];
+        if (o.m_Index < m_Quiet.size()) quiet[i] = m_Quiet[o.m_Index];
         o.m_Index = i;
         m_Awake[i] = o.m_ActiveInHierarchy && !o.m_Destroyed;
     }
+    m_Quiet.swap(quiet);
     for (std::size_t k = 0; k < m_Sprites.size(); ++k) m_SpriteObjects[k] = m_Sprites[k]->gameObject().m_Index;
     MarkDirty();
 }
@@ -384,7 +456,10 @@ void Scene::UnregisterSprite(SpriteRenderer* s) {
 void Scene::RegisterCanvas(Canvas* c) { m_Canvases.push_back(c); }
 void Scene::UnregisterCanvas(Canvas* c) { Erase(m_Canvases, c); }
 void Scene::RegisterAnimator(Animator* a) { m_Animators.push_back(a); }
-void Scene::UnregisterAnimator(Animator* a) { Erase(m_Animators, a); }
+void Scene::UnregisterAnimator(Animator* a) {
+    Erase(m_Animators, a);
+    if (m_AdvancingAnimators) m_AnimatorsGone.push_back(a);
+}
 void Scene::RegisterButton(Button* b) { m_Buttons.push_back(b); }
 void Scene::UnregisterButton(Button* b) {
     Erase(m_Buttons, b);
@@ -550,16 +625,18 @@ void Scene::DrawWorld(Renderer2D& r2) {
 }
 
 namespace {
-void DrawUITree(GameObject& obj, Renderer2D& r2, float alpha) {
+// Each box from its parent's, as the tree is walked down from the canvas.
+void DrawUITree(GameObject& obj, Renderer2D& r2, float alpha, const UIBox& parentBox) {
     if (!obj.ActiveSelf()) return;
     if (auto* g = obj.GetComponent<CanvasGroup>()) alpha *= g->alpha();
     if (alpha <= 0) return;
+    const UIBox box = ChildUIBox(parentBox, obj);
     for (const auto& c : obj.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled) continue;
-        g->Draw(r2, ResolveUIBox(obj), alpha);
+        g->Draw(r2, box, alpha);
     }
-    for (Transform* child : obj.transform().Children()) DrawUITree(child->gameObject(), r2, alpha);
+    for (Transform* child : obj.transform().Children()) DrawUITree(child->gameObject(), r2, alpha, box);
 }
 }  // namespace
 
@@ -567,7 +644,7 @@ void Scene::DrawCanvases(Renderer2D& r2) {
     for (Canvas* c : SortedCanvases(m_Canvases)) {
         if (!c->IsActiveAndEnabled()) continue;
         r2.canvas = c;
-        DrawUITree(c->gameObject(), r2, 1.f);
+        DrawUITree(c->gameObject(), r2, 1.f, UIBox{});
     }
     r2.canvas = nullptr;
 }

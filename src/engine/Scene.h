@@ -158,7 +158,10 @@ private:
     void RunSequences(bool endOfFrame);
     void Kill(SeqEntry& e);
     void Purge();
-    void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+    template <class Fn>
+    void ForEachActiveComponent(Fn&& fn);
+    // The frame's walk: OnFrame (late false) or OnLateFrame of every active component that has one.
+    void FrameWalk(bool late);
     void DestroyPending();
     void DestroyNow(GameObject* obj);
     void HandleUIPointer();
@@ -174,6 +177,10 @@ private:
     // For each of m_Objects: active in the hierarchy and not destroyed. The frame's walks read
     // these bytes instead of each of a few thousand (mostly pooled, idle) objects.
     std::vector<std::uint8_t> m_Awake;
+    // For each of m_Objects: bit 0 when none of its components has an OnFrame of its own, bit 1
+    // when none has an OnLateFrame (known once each has been called). The frame's walks pass such
+    // objects by without reading them; a component added clears its object's bits.
+    std::vector<std::uint8_t> m_Quiet;
     std::vector<GameObject*> m_PendingDestroy;
     std::vector<Component*> m_PendingStart;
     std::list<SeqEntry> m_Sequences;
@@ -191,6 +198,10 @@ private:
     std::vector<VisibleSprite> m_Visible;
     std::vector<Canvas*> m_Canvases;
     std::vector<Animator*> m_Animators;
+    // The frame's animators (kept for its storage), and those that went while they advanced.
+    std::vector<Animator*> m_AnimatorWalk;
+    std::vector<Animator*> m_AnimatorsGone;
+    bool m_AdvancingAnimators = false;
     std::vector<Button*> m_Buttons;
     Button* m_PressedButton = nullptr;
     float m_MinTouchSize = 0;

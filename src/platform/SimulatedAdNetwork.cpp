@@ -162,6 +162,8 @@ void SimulatedAdNetwork::AdvanceTime(double seconds) {
         m_Wake.notify_all();
         return;
     }
+    // Most frames nothing comes due: the thread is left asleep.
+    if (!m_Busy && !HasDueLocked()) return;
     m_Gate = true;
     m_Wake.notify_all();
     m_Idle.wait(lock, [this] { return !m_Busy && !HasDueLocked(); });

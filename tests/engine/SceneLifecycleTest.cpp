@@ -104,6 +104,40 @@ TEST(SceneLifecycle, ObjectsAfterADestroyedOneKeepTheirOwnFrames) {
     EXPECT_EQ(log, (std::vector<std::string>{"z:start", "x:frame", "z:frame", "x:late", "z:late"}));
 }
 
+// Most objects have nothing to do each frame and are passed by; each one still gets the frames
+// of whatever it gains later: a component added, a component enabled, objects before it gone.
+TEST(SceneLifecycle, ObjectsWithNothingToDoStillGetTheFramesOfWhatTheyGain) {
+    struct Still : eng::Component {};
+    struct LateOnly : eng::Component {
+        explicit LateOnly(std::vector<std::string>& log) : log(log) {}
+        std::vector<std::string>& log;
+        void OnLateFrame() override { log.push_back("k:late"); }
+    };
+    EngineFixture f;
+    std::vector<std::string> log;
+    auto* victim = f.scene->CreateObject("v");
+    victim->AddComponent<Still>();
+    auto* gains = f.scene->CreateObject("g");
+    gains->AddComponent<Still>();
+    auto* woken = f.scene->CreateObject("w");
+    woken->AddComponent<Still>();
+    auto* sleeper = woken->AddComponent<Recorder>(log, "w");
+    sleeper->enabled = false;
+    f.scene->CreateObject("k")->AddComponent<LateOnly>(log);
+    f.scene->Start();
+    log.clear();
+    f.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"k:late", "k:late", "k:late"}));
+
+    victim->Destroy();  // the objects after it move up
+    gains->AddComponent<Recorder>(log, "g");
+    sleeper->enabled = true;
+    log.clear();
+    f.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"g:start", "g:frame", "w:frame", "g:late", "w:late", "k:late", "g:frame",
+                                             "w:frame", "g:late", "w:late", "k:late"}));
+}
+
 TEST(SceneLifecycle, ParentActivationReachesChildren) {
     EngineFixture f;
     std::vector<std::string> log;

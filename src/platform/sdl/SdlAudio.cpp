@@ -92,6 +92,13 @@ SdlAudio::SdlAudio(const Options& options) {
     m_Open = m_Device != 0;
     if (!m_Open) {
         std::fprintf(stderr, "audio: no output device, playing silently\n");
+        // Nothing will be played: the audio system goes too, and with it the driver's thread that
+        // would look for new devices every few seconds for as long as the game runs. Its end
+        // waits for that thread's next tick (a tenth of a second), so it ends away from the
+        // start; nothing else here starts or ends SDL's systems meanwhile, and the destructor
+        // waits for it.
+        if (m_Started) m_Closing = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+        m_Started = false;
         return;
     }
     m_Rate = kRate;
@@ -101,6 +108,7 @@ SdlAudio::SdlAudio(const Options& options) {
 }
 
 SdlAudio::~SdlAudio() {
+    if (m_Closing.joinable()) m_Closing.join();
     if (m_Device) SDL_CloseAudioDevice(m_Device);  // the callback has stopped when this returns
     m_Clips.clear();
     if (m_Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);

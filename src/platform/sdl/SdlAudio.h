@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,7 @@ private:
     static void MixInto(void* self, std::uint8_t* out, int bytes);
 
     bool m_Started = false;
+    std::thread m_Closing;  // shuts the unused audio system down (see the constructor)
     bool m_Open = false;
     std::uint32_t m_Device = 0;  // SDL_AudioDeviceID
     int m_Rate = 0;
