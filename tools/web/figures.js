@@ -6,15 +6,17 @@
 //   longTasks       tasks over 50 ms while the first game's tutorial runs (its move played by
 //                   touch), before and after the first frame
 //   firstFrameMs    the first frame after load with a cold cache (a new profile, no worker), 390x844
-//   memory          the tab's resident memory after 10 games played by the bot, against the same
-//                   page size with an empty canvas redrawn every frame (MB, and the ratio)
+//   memory          the resident memory of the tab's renderer process after 10 games played by the
+//                   bot, against the same page size with an empty canvas redrawn every frame (MB,
+//                   and the ratio; the browser's other renderers are left out on both sides)
 // and the details: download sizes, start-up at both sizes, the game's own work per frame.
 //   node tools/web/figures.js [RUNS]
 //   node tools/web/figures.js [RUNS] --site BEFORE_DIR --site AFTER_DIR [--only startup,longTasks]
 // With several sites (built sites, e.g. copies of build/web/site from two commits) every figure
 // is measured for each in the same run, the runs taking turns site by site, and `pairs` gives
 // each later site's headline figures over the first's. --only picks some of the figures
-// (startup, drag, longTasks, memory).
+// (startup, drag, longTasks, memory). The memory figure is the median of --memory-visits N visits
+// of each site (default 1, taking turns with the empty page), after --games N games (default 10).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -24,9 +26,11 @@ const lib = require('./lib');
 
 const args = process.argv.slice(2);
 const sites = [], only = new Set();
-let runs = 5;
+let runs = 5, memoryVisits = 1, memoryGames = 10;
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--site') sites.push(path.resolve(args[++i]));
+  else if (args[i] === '--memory-visits') memoryVisits = Number(args[++i]);
+  else if (args[i] === '--games') memoryGames = Number(args[++i]);
   else if (args[i] === '--only') for (const k of args[++i].split(',')) only.add(k);
   else runs = Number(args[i]);
 }
@@ -144,22 +148,36 @@ async function longTasks(browser, urls, options) {
   });
 }
 
-// The resident memory (VmRSS, MB) of a browser's renderer processes: one tab, one renderer.
-async function rendererMb(browser) {
-  const cdp = await browser.newBrowserCDPSession();
-  const info = await cdp.send('SystemInfo.getProcessInfo');
-  await cdp.detach();
-  let kb = 0;
-  for (const p of info.processInfo.filter((x) => x.type === 'renderer')) {
-    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${p.id}/status`, 'utf8'));
-    if (m) kb += Number(m[1]);
+// The resident memory (VmRSS, MB) of the renderer process that runs `page`, and of the browser's
+// other renderers (a spare one kept for the next navigation, the first tab's), which are not
+// this page's and are left out. The page's own renderer is the one whose CPU time grows while
+// the page spins for 300 ms.
+async function rendererMb(browser, page) {
+  const renderers = async () => {
+    const cdp = await browser.newBrowserCDPSession();
+    const info = await cdp.send('SystemInfo.getProcessInfo');
+    await cdp.detach();
+    return info.processInfo.filter((x) => x.type === 'renderer');
+  };
+  const rssMb = (pid) => {
+    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return m ? r1(Number(m[1]) / 1024) : NaN;
+  };
+  const before = await renderers();
+  await page.evaluate(() => { const end = performance.now() + 300; while (performance.now() < end); });
+  const after = await renderers();
+  let own = null, most = -1;
+  for (const p of after) {
+    const was = before.find((q) => q.id === p.id);
+    const grew = p.cpuTime - (was ? was.cpuTime : 0);
+    if (grew > most) { most = grew; own = p.id; }
   }
-  return r1(kb / 1024);
+  return { mb: rssMb(own), othersMb: after.filter((p) => p.id !== own).map((p) => rssMb(p.id)) };
 }
 
 // The tab after 10 games by the bot (control mode, virtual time, every frame drawn), then two
 // seconds of frames; against a page that redraws an empty canvas of the game's size each frame.
-// Each in a browser of its own, so the renderer is that page's alone.
+// Each in a browser of its own; on both sides only the page's own renderer process is counted.
 async function memory(urls, options, games = 10) {
   const measure = async (open) => {
     const browser = await lib.launch();
@@ -167,41 +185,49 @@ async function memory(urls, options, games = 10) {
       const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
       const page = await open(context);
       await page.waitForTimeout(2000);
-      return { mb: await rendererMb(browser), page };
+      return { ...(await rendererMb(browser, page)), page };
     } finally {
       await browser.close();
     }
   };
   let backing = null;
-  const stats = [], canvases = [], games_ = [];
-  for (const url of urls) {
-    games_.push(await measure(async (context) => {
-      await context.addInitScript(() => localStorage.setItem('quillmere:/quillmere/prefs.json', '{"key_tutorial":4}\n'));
-      const page = await lib.openGame(context, url, '?control&ads=none');
-      stats.push(JSON.parse(await page.evaluate((n) => Module.ccall('qm_web_autoplay', 'string', ['number'], [n]), games)));
-      backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-      // The texture layer's canvases (one a texture where nothing packs them), for the record.
-      canvases.push(await page.evaluate(() => (Module.qm.canvasCount ? Module.qm.canvasCount() : null)));
+  const stats = urls.map(() => []), canvases = urls.map(() => []), games_ = urls.map(() => []), empty = [];
+  for (let i = 0; i < memoryVisits; ++i) {
+    for (let k = 0; k < urls.length; ++k) {
+      games_[k].push(await measure(async (context) => {
+        await context.addInitScript(() => localStorage.setItem('quillmere:/quillmere/prefs.json', '{"key_tutorial":4}\n'));
+        const page = await lib.openGame(context, urls[k], '?control&ads=none');
+        stats[k].push(JSON.parse(await page.evaluate((n) => Module.ccall('qm_web_autoplay', 'string', ['number'], [n]), games)));
+        backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+        // The canvases the textures are drawn from, for the record.
+        canvases[k].push(await page.evaluate(() => (Module.qm.canvasCount ? Module.qm.canvasCount() : null)));
+        return page;
+      }));
+    }
+    empty.push(await measure(async (context) => {
+      const page = await context.newPage();
+      await page.goto(urls[0] + 'blank.html');
+      await page.evaluate(([w, h]) => {
+        const c = document.createElement('canvas');
+        c.width = w; c.height = h;
+        c.style.width = '100vw'; c.style.height = '100vh';
+        document.body.style.margin = '0';
+        document.body.appendChild(c);
+        const ctx = c.getContext('2d', { alpha: false });
+        const loop = () => { ctx.fillStyle = '#0f1426'; ctx.fillRect(0, 0, w, h); requestAnimationFrame(loop); };
+        loop();
+      }, backing);
       return page;
     }));
   }
-  const empty = await measure(async (context) => {
-    const page = await context.newPage();
-    await page.goto(urls[0] + 'blank.html');
-    await page.evaluate(([w, h]) => {
-      const c = document.createElement('canvas');
-      c.width = w; c.height = h;
-      c.style.width = '100vw'; c.style.height = '100vh';
-      document.body.style.margin = '0';
-      document.body.appendChild(c);
-      const ctx = c.getContext('2d', { alpha: false });
-      const loop = () => { ctx.fillStyle = '#0f1426'; ctx.fillRect(0, 0, w, h); requestAnimationFrame(loop); };
-      loop();
-    }, backing);
-    return page;
+  const emptyMb = median(empty.map((e) => e.mb));
+  return urls.map((_, k) => {
+    const gameMb = median(games_[k].map((g) => g.mb));
+    return { games: stats[k][0] && stats[k][0].games, gamesOk: stats[k].every((s) => s.ok), backing: backing.join('x'),
+      visits: memoryVisits, textureCanvases: canvases[k][0], gameMb, emptyCanvasMb: emptyMb, ratio: Math.round(gameMb / emptyMb * 100) / 100,
+      allGameMb: games_[k].map((g) => g.mb), allEmptyCanvasMb: empty.map((e) => e.mb),
+      otherRenderersMb: { game: games_[k].map((g) => g.othersMb), emptyCanvas: empty.map((e) => e.othersMb) } };
   });
-  return urls.map((_, k) => ({ games: stats[k] && stats[k].games, gamesOk: stats[k] && stats[k].ok, backing: backing.join('x'),
-    textureCanvases: canvases[k], gameMb: games_[k].mb, emptyCanvasMb: empty.mb, ratio: Math.round(games_[k].mb / empty.mb * 100) / 100 }));
 }
 
 async function main() {
@@ -228,7 +254,7 @@ async function main() {
       dragFigures[0] = none; dragFigures[1] = none;
     }
     const tasks = wanted('longTasks') ? await longTasks(browser, urls, phone) : none;
-    const mem = wanted('memory') ? await memory(urls, phone) : none;
+    const mem = wanted('memory') ? await memory(urls, phone, memoryGames) : none;
     const each = sites.map((site, k) => {
       const download = (() => {
         const wasm = fs.readFileSync(path.join(site, 'quillmere.wasm')), js = fs.readFileSync(path.join(site, 'quillmere.js'));
