@@ -24,7 +24,7 @@ EM_JS(void, qm_text_create, (unsigned id, const char* text, int px, int* size), 
     HEAP32[size >> 2] = r.w;
     HEAP32[(size >> 2) + 1] = r.h;
 });
-EM_JS(void, qm_tex_destroy, (unsigned id), { Module.qm.tex.delete(id); });
+EM_JS(void, qm_tex_destroy, (unsigned id), { Module.qm.dropTexture(id); });
 EM_JS(void, qm_begin_frame, (float r, float g, float b), { Module.qm.beginFrame(r, g, b); });
 EM_JS(void, qm_draw_texture, (unsigned id, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
                               float dh, float angle, float r, float g, float b, float a), {

@@ -8,7 +8,8 @@ Module.qm = (function () {
   // ---- drawing ----
   qm.canvas = null;
   qm.ctx = null;
-  qm.tex = new Map();        // texture id -> {c: canvas, w, h, tints: Map(rgb24 -> canvas)}
+  // texture id -> {c: canvas, x, y: the picture's corner in it, w, h, px, slot, tints: Map(rgb24 -> {c, x, y, slot})}
+  qm.tex = new Map();
   qm.tintLimit = 8;          // tinted copies kept per texture (least recently used out)
   qm.firstPresent = -1;      // performance.now() of the first presented frame
   qm.marks = {};             // start-up moments (performance.now()), for the figures
@@ -31,19 +32,129 @@ Module.qm = (function () {
     return !!qm.ctx;
   };
 
-  // Canvases the textures hold now (their own, tinted copies not counted).
+  // ---- atlas ----
+  // Text lines and their tinted copies come and go many times a second (a score counting up is a
+  // new line each frame); each its own canvas, the browser would keep a surface, a context and a
+  // font cache for every one until the collector ran. They are packed instead into a few shared
+  // pages, in shelves (rows of one height), and a freed place is used again. Every place has a
+  // border of `atlasGap` pixels copied from the picture's edge, so a picture drawn scaled or at a
+  // fraction of a pixel filters at its edges as it would from a canvas of its own.
+  const atlasWide = 1024, atlasHigh = 256, atlasGap = 2, atlasTallest = 192;
+  qm.atlas = [];             // pages: {c, ctx, shelves: [{y, h, end, free: [[x, w], ...], live}], bottom}
+  // A free place of w x h (border not counted): {page, shelf, x, y, w: with the border}, or null
+  // for a picture too large to share a page.
+  function atlasPlace(w, h) {
+    const W = w + 2 * atlasGap, H = h + 2 * atlasGap;
+    if (W > atlasWide || H > atlasTallest) return null;
+    const take = (page, shelf, x) => { ++shelf.live; return { page, shelf, x: x + atlasGap, y: shelf.y + atlasGap, w: W }; };
+    for (const page of qm.atlas) {
+      for (const shelf of page.shelves) {
+        // A shelf of about the same height: up to a quarter taller.
+        if (shelf.h < H || shelf.h > H + (H >> 2) + 4) continue;
+        for (let k = 0; k < shelf.free.length; ++k) {
+          const f = shelf.free[k];
+          if (f[1] < W) continue;
+          const x = f[0];
+          f[0] += W; f[1] -= W;
+          if (f[1] === 0) shelf.free.splice(k, 1);
+          return take(page, shelf, x);
+        }
+        if (shelf.end + W <= atlasWide) { shelf.end += W; return take(page, shelf, shelf.end - W); }
+      }
+    }
+    const h4 = (H + 3) & ~3;  // shelves a little taller than the first line, for the next ones
+    let page = qm.atlas.find((p) => p.bottom + h4 <= atlasHigh);
+    if (!page) {
+      const c = newCanvas(atlasWide, atlasHigh);
+      page = { c, ctx: c.getContext('2d'), shelves: [], bottom: 0 };
+      qm.atlas.push(page);
+    }
+    const shelf = { y: page.bottom, h: h4, end: W, free: [], live: 0 };
+    page.bottom += h4;
+    page.shelves.push(shelf);
+    return take(page, shelf, 0);
+  }
+  // Gives a place back: it joins its free neighbours, and the shelf's end when it ends there.
+  function atlasFree(slot) {
+    const shelf = slot.shelf, free = shelf.free;
+    let x = slot.x - atlasGap, w = slot.w;
+    --shelf.live;
+    for (let k = 0; k < free.length;) {
+      const f = free[k];
+      if (f[0] + f[1] === x) { x = f[0]; w += f[1]; free.splice(k, 1); }
+      else if (x + w === f[0]) { w += f[1]; free.splice(k, 1); }
+      else ++k;
+    }
+    if (x + w === shelf.end) shelf.end = x;
+    else free.push([x, w]);
+    if (shelf.live === 0) {
+      shelf.end = 0;
+      free.length = 0;
+      // A page with nothing left on it takes shelves of any height again.
+      const page = slot.page;
+      if (page.shelves.every((s) => s.live === 0)) { page.shelves.length = 0; page.bottom = 0; }
+    }
+  }
+  // Copies the picture at (0, 0) of `src` (w x h) into `slot`, with its border (each edge pixel
+  // repeated outwards, unfiltered).
+  function atlasPut(slot, src, w, h) {
+    const x = slot.page.ctx, X = slot.x, Y = slot.y, g = atlasGap, r = w - 1, b = h - 1;
+    x.imageSmoothingEnabled = false;
+    x.clearRect(X - g, Y - g, w + 2 * g, h + 2 * g);
+    x.drawImage(src, 0, 0, w, h, X, Y, w, h);
+    x.drawImage(src, 0, 0, w, 1, X, Y - g, w, g);
+    x.drawImage(src, 0, b, w, 1, X, Y + h, w, g);
+    x.drawImage(src, 0, 0, 1, h, X - g, Y, g, h);
+    x.drawImage(src, r, 0, 1, h, X + w, Y, g, h);
+    x.drawImage(src, 0, 0, 1, 1, X - g, Y - g, g, g);
+    x.drawImage(src, r, 0, 1, 1, X + w, Y - g, g, g);
+    x.drawImage(src, 0, b, 1, 1, X - g, Y + h, g, g);
+    x.drawImage(src, r, b, 1, 1, X + w, Y + h, g, g);
+  }
+  // A canvas for making one picture before it goes to its place, made again now and then so that
+  // the font caches of its context do not keep growing.
+  let scratch = null, scratchUses = 0;
+  function scratchFor(w, h) {
+    if (!scratch || ++scratchUses > 256 || scratch.width < w || scratch.height < h) {
+      scratch = newCanvas(Math.max(w, 256, scratch ? scratch.width : 0), Math.max(h, 64, scratch ? scratch.height : 0));
+      scratchUses = 0;
+      measureCtx = null;
+    }
+    const x = scratch.getContext('2d');
+    x.clearRect(0, 0, w, h);
+    return x;
+  }
+  qm.atlasPages = () => qm.atlas.length;
+
+  // Canvases the textures are drawn from now: their own and the atlas pages (tinted copies not
+  // counted).
   qm.canvasCount = function () {
-    let n = 0;
-    for (const t of qm.tex.values()) if (t.c) ++n;
+    let n = qm.atlas.length;
+    for (const t of qm.tex.values()) if (t.c && !t.slot) ++n;
     return n;
   };
+  // A texture whose picture is at (0, 0) of `canvas` (w x h); it goes to the atlas where it fits,
+  // and `canvas` may then be used again.
   qm.addTexture = function (id, canvas, w, h) {
-    qm.tex.set(id, { c: canvas, px: null, w: w, h: h, tints: new Map() });
+    const t = { c: canvas, x: 0, y: 0, px: null, w: w, h: h, slot: null, tints: new Map() };
+    const slot = atlasPlace(w, h);
+    if (slot) {
+      atlasPut(slot, canvas, w, h);
+      t.c = slot.page.c; t.x = slot.x; t.y = slot.y; t.slot = slot;
+    }
+    qm.tex.set(id, t);
   };
   // A texture made from pixels gets its canvas at its first draw (start-up makes many that the
   // first frames never show).
   qm.addPixels = function (id, px, w, h) {
-    qm.tex.set(id, { c: null, px: px, w: w, h: h, tints: new Map() });
+    qm.tex.set(id, { c: null, x: 0, y: 0, px: px, w: w, h: h, slot: null, tints: new Map() });
+  };
+  qm.dropTexture = function (id) {
+    const t = qm.tex.get(id);
+    if (!t) return;
+    if (t.slot) atlasFree(t.slot);
+    for (const e of t.tints.values()) if (e.slot) atlasFree(e.slot);
+    qm.tex.delete(id);
   };
   qm.canvasOf = function (t) {
     if (!t.c) {
@@ -54,29 +165,44 @@ Module.qm = (function () {
     return t.c;
   };
 
-  // The texture's picture multiplied by rgb (alpha kept), cached per colour.
+  // The texture's picture multiplied by rgb (alpha kept), cached per colour: the texture itself
+  // or an entry {c, x, y} (the picture's canvas and its corner in it). A texture in the atlas
+  // keeps its tinted copies there too.
   qm.tinted = function (t, r, g, b) {
     const R = Math.round(r * 255), G = Math.round(g * 255), B = Math.round(b * 255);
-    const src = qm.canvasOf(t);
-    if (R >= 255 && G >= 255 && B >= 255) return src;
+    qm.canvasOf(t);
+    if (R >= 255 && G >= 255 && B >= 255) return t;
     const key = (R << 16) | (G << 8) | B;
-    let c = t.tints.get(key);
-    if (c) {
+    let e = t.tints.get(key);
+    if (e) {
       t.tints.delete(key);
-      t.tints.set(key, c);
-      return c;
+      t.tints.set(key, e);
+      return e;
     }
-    if (t.tints.size >= qm.tintLimit) t.tints.delete(t.tints.keys().next().value);
-    c = newCanvas(t.w, t.h);
-    const x = c.getContext('2d');
-    x.drawImage(src, 0, 0);
+    if (t.tints.size >= qm.tintLimit) {
+      const oldest = t.tints.keys().next().value;
+      const gone = t.tints.get(oldest);
+      if (gone.slot) atlasFree(gone.slot);
+      t.tints.delete(oldest);
+    }
+    const slot = t.slot ? atlasPlace(t.w, t.h) : null;
+    const c = slot ? null : newCanvas(t.w, t.h);
+    const x = slot ? scratchFor(t.w, t.h) : c.getContext('2d');
+    x.drawImage(t.c, t.x, t.y, t.w, t.h, 0, 0, t.w, t.h);
     x.globalCompositeOperation = 'multiply';
     x.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
     x.fillRect(0, 0, t.w, t.h);
     x.globalCompositeOperation = 'destination-in';
-    x.drawImage(src, 0, 0);
-    t.tints.set(key, c);
-    return c;
+    x.drawImage(t.c, t.x, t.y, t.w, t.h, 0, 0, t.w, t.h);
+    x.globalCompositeOperation = 'source-over';
+    if (slot) {
+      atlasPut(slot, scratch, t.w, t.h);
+      e = { c: slot.page.c, x: slot.x, y: slot.y, slot: slot };
+    } else {
+      e = { c: c, x: 0, y: 0, slot: null };
+    }
+    t.tints.set(key, e);
+    return e;
   };
 
   function css(r, g, b, a) {
@@ -96,94 +222,127 @@ Module.qm = (function () {
     const img = qm.tinted(t, r, g, b);
     ctx.globalAlpha = Math.min(1, a);
     if (angle === 0) {
-      ctx.drawImage(img, sx, sy, sw, sh, dx, dy, dw, dh);
+      ctx.drawImage(img.c, img.x + sx, img.y + sy, sw, sh, dx, dy, dw, dh);
     } else {
       ctx.save();
       ctx.translate(dx + dw / 2, dy + dh / 2);
       ctx.rotate(angle * Math.PI / 180);
-      ctx.drawImage(img, sx, sy, sw, sh, -dw / 2, -dh / 2, dw, dh);
+      ctx.drawImage(img.c, img.x + sx, img.y + sy, sw, sh, -dw / 2, -dh / 2, dw, dh);
       ctx.restore();
     }
     ctx.globalAlpha = 1;
   };
 
+  // Fill colours as CSS strings, kept so that drawing a frame makes no new strings. The key is
+  // rgb24 * 4 + alpha: unique for alpha in [0, 1].
+  const fills = new Map();
+  function fillOf(r, g, b, a) {
+    const R = Math.round(r * 255), G = Math.round(g * 255), B = Math.round(b * 255), A = Math.max(0, Math.min(1, a));
+    const key = ((R << 16) | (G << 8) | B) * 4 + A;
+    let s = fills.get(key);
+    if (s === undefined) {
+      if (fills.size >= 4096) fills.clear();
+      s = 'rgba(' + R + ',' + G + ',' + B + ',' + A + ')';
+      fills.set(key, s);
+    }
+    return s;
+  }
+  qm.fillOf = fillOf;
+
   // Triangles: V vertices of 8 floats (x, y, r, g, b, a, u, v), I int32 indices (or null:
   // three vertices a triangle). Flat ones fill one path per colour; textured ones map the
-  // picture affinely and clip it to the triangles.
+  // picture affinely and clip it to the triangles. No closures or arrays are made per draw.
+  const vertexAt = (I, k) => (I ? I[k] : k) * 8;
+  // Adds triangles first..last (first vertices of each, in steps of 3) to the path.
+  function pathTriangles(ctx, V, I, first, last) {
+    for (let k = first; k <= last; k += 3) {
+      const a = vertexAt(I, k), b = vertexAt(I, k + 1), c = vertexAt(I, k + 2);
+      ctx.moveTo(V[a], V[a + 1]); ctx.lineTo(V[b], V[b + 1]); ctx.lineTo(V[c], V[c + 1]); ctx.closePath();
+    }
+  }
+  // The affine map from texture pixels (w x h) to the screen, solved on triangle k, into M
+  // (false: the triangle is flat in the texture).
+  function solveTriangle(V, I, k, w, h, M) {
+    const a = vertexAt(I, k), b = vertexAt(I, k + 1), c = vertexAt(I, k + 2);
+    const u0 = V[a + 6] * w, v0 = V[a + 7] * h, u1 = V[b + 6] * w, v1 = V[b + 7] * h,
+      u2 = V[c + 6] * w, v2 = V[c + 7] * h;
+    const du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
+    const det = du1 * dv2 - du2 * dv1;
+    if (Math.abs(det) < 1e-9) return false;
+    const dx1 = V[b] - V[a], dy1 = V[b + 1] - V[a + 1], dx2 = V[c] - V[a], dy2 = V[c + 1] - V[a + 1];
+    const A = (dx1 * dv2 - dx2 * dv1) / det, C = (dx2 * du1 - dx1 * du2) / det;
+    const B = (dy1 * dv2 - dy2 * dv1) / det, D = (dy2 * du1 - dy1 * du2) / det;
+    M[0] = A; M[1] = B; M[2] = C; M[3] = D; M[4] = V[a] - A * u0 - C * v0; M[5] = V[a + 1] - B * u0 - D * v0;
+    return true;
+  }
+  // Does M put triangle k's vertices where they are (within half a pixel)?
+  function mapFits(V, I, k, w, h, M) {
+    for (let j = 0; j < 3; ++j) {
+      const o = vertexAt(I, k + j), u = V[o + 6] * w, v = V[o + 7] * h;
+      if (Math.abs(M[0] * u + M[2] * v + M[4] - V[o]) > 0.5 ||
+          Math.abs(M[1] * u + M[3] * v + M[5] - V[o + 1]) > 0.5) return false;
+    }
+    return true;
+  }
+  // Texture t through M, clipped to triangles first..last, tinted by vertex o's colour.
+  function drawMapped(ctx, t, V, I, M, first, last, o) {
+    if (V[o + 5] <= 0) return;
+    ctx.save();
+    ctx.beginPath();
+    pathTriangles(ctx, V, I, first, last);
+    ctx.clip();
+    ctx.setTransform(M[0], M[1], M[2], M[3], M[4], M[5]);
+    ctx.globalAlpha = Math.min(1, V[o + 5]);
+    const img = qm.tinted(t, V[o + 2], V[o + 3], V[o + 4]);
+    ctx.drawImage(img.c, img.x, img.y, t.w, t.h, 0, 0, t.w, t.h);
+    ctx.restore();
+  }
+  const affine = new Float64Array(6);
   qm.drawGeometry = function (id, V, vcount, I, icount) {
     const ctx = qm.ctx;
     if (!ctx) return;
     const n = I ? icount : vcount;
-    const at = (k) => (I ? I[k] : k) * 8;
     if (n < 3) return;
     // Is the colour the same at every vertex used?
     let uniform = true;
-    const c0 = at(0);
+    const c0 = vertexAt(I, 0);
     for (let k = 1; k < n && uniform; ++k) {
-      const o = at(k);
+      const o = vertexAt(I, k);
       for (let j = 2; j < 6; ++j) if (V[o + j] !== V[c0 + j]) { uniform = false; break; }
     }
-    const tri = (k) => { const a = at(k), b = at(k + 1), c = at(k + 2);
-      ctx.moveTo(V[a], V[a + 1]); ctx.lineTo(V[b], V[b + 1]); ctx.lineTo(V[c], V[c + 1]); ctx.closePath(); };
+    const last = n - 3 - (n % 3);  // the first vertex of the last whole triangle
     if (id === 0) {
       if (uniform) {
         if (V[c0 + 5] <= 0) return;
-        ctx.fillStyle = css(V[c0 + 2], V[c0 + 3], V[c0 + 4], V[c0 + 5]);
+        ctx.fillStyle = fillOf(V[c0 + 2], V[c0 + 3], V[c0 + 4], V[c0 + 5]);
         ctx.beginPath();
-        for (let k = 0; k + 2 < n; k += 3) tri(k);
+        pathTriangles(ctx, V, I, 0, last);
         ctx.fill();
       } else {
-        for (let k = 0; k + 2 < n; k += 3) {
-          const a = at(k), b = at(k + 1), c = at(k + 2);
-          const m = (j) => (V[a + j] + V[b + j] + V[c + j]) / 3;
-          ctx.fillStyle = css(m(2), m(3), m(4), m(5));
-          ctx.beginPath(); tri(k); ctx.fill();
+        for (let k = 0; k <= last; k += 3) {
+          const a = vertexAt(I, k), b = vertexAt(I, k + 1), c = vertexAt(I, k + 2);
+          ctx.fillStyle = fillOf((V[a + 2] + V[b + 2] + V[c + 2]) / 3, (V[a + 3] + V[b + 3] + V[c + 3]) / 3,
+            (V[a + 4] + V[b + 4] + V[c + 4]) / 3, (V[a + 5] + V[b + 5] + V[c + 5]) / 3);
+          ctx.beginPath();
+          pathTriangles(ctx, V, I, k, k);
+          ctx.fill();
         }
       }
       return;
     }
     const t = qm.tex.get(id);
     if (!t) return;
-    // The affine map from texture pixels to the screen, solved on a triangle.
-    const solve = (k) => {
-      const a = at(k), b = at(k + 1), c = at(k + 2);
-      const u0 = V[a + 6] * t.w, v0 = V[a + 7] * t.h, u1 = V[b + 6] * t.w, v1 = V[b + 7] * t.h,
-        u2 = V[c + 6] * t.w, v2 = V[c + 7] * t.h;
-      const du1 = u1 - u0, dv1 = v1 - v0, du2 = u2 - u0, dv2 = v2 - v0;
-      const det = du1 * dv2 - du2 * dv1;
-      if (Math.abs(det) < 1e-9) return null;
-      const dx1 = V[b] - V[a], dy1 = V[b + 1] - V[a + 1], dx2 = V[c] - V[a], dy2 = V[c + 1] - V[a + 1];
-      const A = (dx1 * dv2 - dx2 * dv1) / det, C = (dx2 * du1 - dx1 * du2) / det;
-      const B = (dy1 * dv2 - dy2 * dv1) / det, D = (dy2 * du1 - dy1 * du2) / det;
-      return [A, B, C, D, V[a] - A * u0 - C * v0, V[a + 1] - B * u0 - D * v0];
-    };
-    const fits = (M, k) => {
-      for (let j = 0; j < 3; ++j) {
-        const o = at(k + j), u = V[o + 6] * t.w, v = V[o + 7] * t.h;
-        if (Math.abs(M[0] * u + M[2] * v + M[4] - V[o]) > 0.5 ||
-            Math.abs(M[1] * u + M[3] * v + M[5] - V[o + 1]) > 0.5) return false;
-      }
-      return true;
-    };
-    const drawClipped = (M, first, last, o) => {
-      if (!M || V[o + 5] <= 0) return;
-      ctx.save();
-      ctx.beginPath();
-      for (let k = first; k <= last; k += 3) tri(k);
-      ctx.clip();
-      ctx.setTransform(M[0], M[1], M[2], M[3], M[4], M[5]);
-      ctx.globalAlpha = Math.min(1, V[o + 5]);
-      ctx.drawImage(qm.tinted(t, V[o + 2], V[o + 3], V[o + 4]), 0, 0);
-      ctx.restore();
-    };
-    let M = null;
-    for (let k = 0; k + 2 < n && !M; k += 3) M = solve(k);
-    let one = uniform && M;
-    for (let k = 0; k + 2 < n && one; k += 3) one = fits(M, k);
+    const M = affine;
+    let solved = false;
+    for (let k = 0; k <= last && !solved; k += 3) solved = solveTriangle(V, I, k, t.w, t.h, M);
+    let one = uniform && solved;
+    for (let k = 0; k <= last && one; k += 3) one = mapFits(V, I, k, t.w, t.h, M);
     if (one) {
-      drawClipped(M, 0, n - 3, c0);
+      drawMapped(ctx, t, V, I, M, 0, last, c0);
     } else {
-      for (let k = 0; k + 2 < n; k += 3) drawClipped(solve(k), k, k, at(k));
+      for (let k = 0; k <= last; k += 3) {
+        if (solveTriangle(V, I, k, t.w, t.h, M)) drawMapped(ctx, t, V, I, M, k, k, vertexAt(I, k));
+      }
     }
   };
 
@@ -385,15 +544,24 @@ Module.qm = (function () {
     const desc = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.25;
     return { w: Math.ceil(m.width), h: Math.ceil(asc + desc), asc: asc };
   };
+  // A line of text in white, at (0, 0) of a canvas that may be used again once it is copied
+  // (qm.addTexture copies it to the atlas; a line too large for that keeps a canvas of its own).
   qm.renderText = function (s, px) {
     const m = qm.measure(s, px);
-    const c = newCanvas(m.w, m.h);
-    const x = c.getContext('2d');
+    const w = Math.max(1, m.w), h = Math.max(1, m.h);
+    const own = w + 2 * atlasGap > atlasWide || h + 2 * atlasGap > atlasTallest;
+    const c = own ? newCanvas(w, h) : null;
+    const x = own ? c.getContext('2d') : scratchFor(w, h);
+    x.save();
+    x.beginPath();
+    x.rect(0, 0, w, h);
+    x.clip();
     x.font = qm.font(px);
     x.fillStyle = '#fff';
     x.textBaseline = 'alphabetic';
     x.fillText(s, 0, m.asc);
-    return { c: c, w: Math.max(1, m.w), h: Math.max(1, m.h) };
+    x.restore();
+    return { c: own ? c : scratch, w: w, h: h };
   };
   // Waits for the page's font promise (true: loaded, false: failed, the fallback draws).
   qm.useFont = function (promise) {
