@@ -77,11 +77,11 @@ void GameManager::OnStart() {
         }
         if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();
     } else {
+        // The rules lay out the step (its lit cells, blocks, stars and the one shape in slot 1);
+        // the board and the tray show it.
         SetActive(m_ButtonPause, false);
-        Board::Instance()->SetupTutorial(m_CurrentTutorial);
-        m_DoingTutorial = true;
-        GenerateTrayTutorial(m_CurrentTutorial);
-        TutorialShow(m_CurrentTutorial);
+        m_Game.Start("");
+        ShowTutorialStep();
     }
 }
 
@@ -422,7 +422,6 @@ eng::Sequence GameManager::coPlayOn() {
     const bool wasPlaying = m_Playing;
     m_Playing = false;
     m_Game.SetRandom(scene().random());
-    SyncQuestShapes();
     const rules::Events ev = m_Game.Continue(true, IsRewardVideoLoaded());
     if (ev.empty()) {
         m_Playing = wasPlaying;
@@ -648,21 +647,27 @@ void GameManager::AddToShapePrefabs(const std::vector<eng::Prefab>& prefabs) {
 eng::Sequence GameManager::coNextTutorial() {
     TutorialDestroyBorder();
     co_await eng::WaitSeconds(2.f);
-    m_CurrentTutorial += 1;
-    if (m_CurrentTutorial > 3) {
+    // The rules go on to the next step, or finish the tutorial and deal the first tray.
+    m_Game.SetRandom(scene().random());
+    SyncQuestShapes();
+    const rules::Events ev = m_Game.NextTutorialStep();
+    if (ev.empty()) co_return;  // not in the tutorial any more
+    if (!m_DoingTutorial) {
         scene().prefs().SetInt(KeyString::KEY_TUTORIAL, 4);
-        m_DoingTutorial = false;
         TutorialHide();
         SetActive(m_ButtonPause, true);
-        GenerateTray();
+        MakeTray();
         StatsKeeper::NoteGameStarted();
         if (GameRecorder* r = GameRecorder::Registered()) r->BeginGame();
     } else {
-        Board::Instance()->SetupTutorial(m_CurrentTutorial);
-        m_DoingTutorial = true;
-        GenerateTrayTutorial(m_CurrentTutorial);
-        TutorialShow(m_CurrentTutorial);
+        ShowTutorialStep();
     }
+}
+
+void GameManager::ShowTutorialStep() {
+    Board::Instance()->SetupTutorial(m_CurrentTutorial);
+    GenerateTrayTutorial(m_CurrentTutorial);
+    TutorialShow(m_CurrentTutorial);
 }
 
 void GameManager::HideHand() { StartSequence("coHideHand", coHideHand()); }
@@ -893,7 +898,11 @@ void GameManager::OnShapeLanded(Shape& shape, const TileList& cells) {
     }
     const Shown shown = ShownNow();
     m_Game.SetRandom(scene().random());
-    SyncQuestShapes();
+    // Dealing follows the tray's last shape only: then the reward shapes switched on are read.
+    bool last = true;
+    for (int k = 0; k < 3; ++k)
+        if (k != slot && !m_State.tray[static_cast<std::size_t>(k)].empty) last = false;
+    if (last) SyncQuestShapes();
     const rules::Events ev = m_Game.Place(slot, cells.front()->X, cells.front()->Y, IsRewardVideoLoaded());
     if (ev.empty()) {
         eng::Log::Infof("a shape landed where the rules do not place it (slot {})", slot);

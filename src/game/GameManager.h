@@ -344,6 +344,9 @@ private:
     // The move's end (`end`: Suggested, ContinueOffered or GameOver; null when play goes on): the
     // outline, the continue's popup or the fade after `fadeWait` seconds; then the move is saved.
     void ShowMoveEnd(const rules::Event* end, float fadeWait);
+    // The tutorial's step as the rules laid it out: the board's masked, lit and filled cells and
+    // stars, the tray's one shape, the hand and the step's frame.
+    void ShowTutorialStep();
     // One step of points: the readout counts up; a passed best is shown, stored and reported.
     void ShowPoints(int scoreAfter, Shown& shown);
     // Stars the rules counted (StarWon, RotationEarned): stored, reported, the rotation's sound.
