@@ -1,5 +1,5 @@
-// The gameplay's share of the automation interface: counters and flags (from the game's
-// rules::GameState), board, tray, selection and rotate button in `state`, and the `drop` command.
+// The gameplay's share of the automation interface: counters, flags, board and tray (from the
+// game's rules::GameState), selection and rotate button in `state`, and the `drop` command.
 #include <cmath>
 #include <string>
 
@@ -24,6 +24,14 @@ using Json = nlohmann::json;
 eng::Vec2 ToScreen(eng::Scene& scene, eng::Vec3 world) {
     eng::Camera* cam = scene.MainCamera();
     return cam ? cam->WorldToScreenPoint(world) : eng::Vec2{};
+}
+
+// A block's value: colour 1 … 9, plus 10 with a star; 999 on a magic block.
+Json PieceBlocks(const rules::Piece& piece) {
+    Json list = Json::array();
+    for (const rules::Block& b : piece.blocks)
+        list.push_back({{"x", b.x}, {"y", b.y}, {"value", piece.magic ? 999 : piece.colour + (b.star ? 10 : 0)}});
+    return list;
 }
 
 Json ShapeBlocks(const Shape& s) {
@@ -59,6 +67,9 @@ void AddState(ControlSession& session, Json& st) {
                       {"slot", hint->Slot()},       {"cells", cells},           {"idleSeconds", hint->IdleSeconds()}};
     }
 
+    // The board and the tray as the rules hold them (the board writes its cells through, the
+    // rules deal and turn the tray's pieces); where the screen shows something the rules no
+    // longer hold, the screen's.
     if (Board* board = Board::Registered()) {
         Json cols = Json::array();
         for (int x = 0; x < static_cast<int>(board->board.size()); ++x) {
@@ -66,9 +77,12 @@ void AddState(ControlSession& session, Json& st) {
             for (int y = 0; y < static_cast<int>(board->board[static_cast<std::size_t>(x)].size()); ++y) {
                 const Tile& t = board->board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
                 eng::Vec2 p = ToScreen(scene, {t.Position.x, t.Position.y, 0});
-                col.push_back({{"value", t.Value},
+                // The star is the one the cell shows: a cleared cell keeps its star until its burst
+                // takes it (the rules have won it already), and the end-of-game fade greys the
+                // stars away.
+                col.push_back({{"value", g.board.Colour(x, y)},
                                {"star", t.Block && t.Block->IsStarShown()},
-                               {"enable", t.Enable},
+                               {"enable", (g.enabled & rules::CellBit(x, y)) != 0},
                                {"x", p.x},
                                {"y", p.y}});
             }
@@ -79,15 +93,20 @@ void AddState(ControlSession& session, Json& st) {
 
     Json tray = Json::array();
     for (int k = 0; k < 3; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
         eng::Vec2 p = ToScreen(scene, gm->SlotPosition(k));
-        Shape* s = k < static_cast<int>(gm->m_TrayBlocks.size()) ? gm->m_TrayBlocks[static_cast<std::size_t>(k)] : nullptr;
-        Json e{{"id", gm->trayIds[static_cast<std::size_t>(k)]}, {"present", s != nullptr}, {"x", p.x}, {"y", p.y}};
+        Shape* s = i < gm->m_TrayBlocks.size() ? gm->m_TrayBlocks[i] : nullptr;
+        // A shape waiting in its slot is the rules' piece; a placed one stays on show, with the
+        // tray id it was dealt under, until the screen makes the next tray.
+        const rules::TraySlot& slot = g.tray[i];
+        const bool held = s && !s->placed && !slot.empty;
+        Json e{{"id", held ? slot.piece.id : gm->trayIds[i]}, {"present", s != nullptr}, {"x", p.x}, {"y", p.y}};
         e["placed"] = s ? s->placed : false;
         e["appear"] = s ? s->appear : false;
         e["canFit"] = s ? s->canFit : false;
-        e["magic"] = s ? s->m_Value == 999 : false;
+        e["magic"] = held ? slot.piece.magic : s && s->m_Value == 999;
         e["videoBadge"] = s && s->m_Video && s->m_Video->ActiveSelf();
-        e["blocks"] = s ? ShapeBlocks(*s) : Json::array();
+        e["blocks"] = held ? PieceBlocks(slot.piece) : s ? ShapeBlocks(*s) : Json::array();
         tray.push_back(e);
     }
     st["tray"] = tray;
