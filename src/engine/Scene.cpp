@@ -448,10 +448,13 @@ void Scene::RegisterSprite(SpriteRenderer* s) {
     m_SpriteObjects.push_back(s->gameObject().m_Index);
 }
 void Scene::UnregisterSprite(SpriteRenderer* s) {
-    const auto at = std::find(m_Sprites.begin(), m_Sprites.end(), s);
-    if (at == m_Sprites.end()) return;
-    m_SpriteObjects.erase(m_SpriteObjects.begin() + (at - m_Sprites.begin()));
-    m_Sprites.erase(at);
+    // Sought from the end: a scene goes last-made first (a few thousand sprites, each one
+    // otherwise sought from the start), and what comes and goes in play was made late.
+    const auto found = std::find(m_Sprites.rbegin(), m_Sprites.rend(), s);
+    if (found == m_Sprites.rend()) return;
+    const auto at = static_cast<std::ptrdiff_t>(m_Sprites.rend() - found) - 1;
+    m_SpriteObjects.erase(m_SpriteObjects.begin() + at);
+    m_Sprites.erase(m_Sprites.begin() + at);
 }
 void Scene::RegisterCanvas(Canvas* c) { m_Canvases.push_back(c); }
 void Scene::UnregisterCanvas(Canvas* c) { Erase(m_Canvases, c); }
