@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "game/ScoreText.h"
+#include "board/ScoreText.h"
 #include "platform/TextRenderer.h"
 
 namespace qm {

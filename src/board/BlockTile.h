@@ -10,7 +10,7 @@ class SpriteRenderer;
 
 namespace qm {
 
-/// The component on each cell object (made from GameManager::m_BlockTilePrefab). The template
+/// The component on each cell object (made from the board look's cell template). The template
 /// sets the child renderers; any of them may be null, and every operation then does nothing for
 /// that part. The cell object's own SpriteRenderer (if any) is the background tinted by
 /// Board::SetColorForTiles.

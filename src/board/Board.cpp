@@ -17,9 +17,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "game/GameManager.h"
-#include "game/GameRecorder.h"
-#include "game/StatsKeeper.h"
 #include "rules/Game.h"
 #include "support/Vector2Extension.h"
 
@@ -33,10 +30,12 @@ void PlaySfx(SoundName sn) {
 constexpr float kBurstStep = 0.04f;   // seconds between neighbouring bursts of a line
 constexpr float kFadeStep = 0.075f;   // seconds between rings of the end-of-game fade
 
-eng::SpriteRef ColourSprite(const GameManager* gm, int colour) {
-    if (!gm || colour < 1 || colour > static_cast<int>(gm->m_BlockSprites.size())) return nullptr;
-    return gm->m_BlockSprites[static_cast<std::size_t>(colour - 1)];
+eng::SpriteRef ColourSprite(const BoardLook& look, int colour) {
+    if (!look.colours || colour < 1 || colour > static_cast<int>(look.colours->size())) return nullptr;
+    return (*look.colours)[static_cast<std::size_t>(colour - 1)];
 }
+
+eng::SpriteRef Picture(const eng::SpriteRef* sprite) { return sprite ? *sprite : nullptr; }
 
 eng::Vec3 At(const Tile& t) { return {t.Position.x, t.Position.y, 0}; }
 }  // namespace
@@ -54,8 +53,7 @@ rules::GameState& Board::OwnState() {
 
 void Board::Init() {
     if (m_Init) return;
-    m_GM = GameManager::Instance();
-    m_State = m_GM ? &m_GM->Game().state() : &OwnState();
+    m_State = m_GameState ? m_GameState : &OwnState();
     InitBoard();
     CreateTileMap();
     m_Init = true;
@@ -102,7 +100,7 @@ void Board::CreateTileMap() {
     for (int i = 0; i < m_BoardWidth; ++i)
         for (int j = 0; j < m_BoardHeight; ++j) {
             eng::GameObject* cell = nullptr;
-            if (m_GM && m_GM->m_BlockTilePrefab) cell = m_GM->m_BlockTilePrefab(sc);
+            if (m_Look.cell && *m_Look.cell) cell = (*m_Look.cell)(sc);
             if (!cell) cell = sc.CreateObject("BlockTile");
             cell->SetName(fmt::format("Tile_{}_{}", i, j));
             const float x = ox + (origin.x + s * static_cast<float>(i - m_BoardWidth / 2));
@@ -387,7 +385,7 @@ void Board::ShowTileBlock(int x, int y, int value) {
     if (value % 10 != 0) m_State->board.Set(x, y, value % 10, value > 9);
     ++m_LandCount[x][y];
     if (!t.Block) return;
-    t.Block->SetBlockSprite(ColourSprite(m_GM, value % 10));
+    t.Block->SetBlockSprite(ColourSprite(m_Look, value % 10));
     // The marker always follows the landed block: a cell freed by a clear whose burst is still to
     // come may get a plain block before that burst, and must not keep the old block's star.
     if (value > 9)
@@ -457,7 +455,7 @@ void Board::SetupTutorial(int id) {
             SetTileValue(t.X, t.Y, 1);
             m_State->board.Set(t.X, t.Y, 1, in(layout.stars, t.X, t.Y));
             if (b) {
-                b->SetBlockSprite(ColourSprite(m_GM, 1));
+                b->SetBlockSprite(ColourSprite(m_Look, 1));
                 b->ShowBlock();
                 if (in(layout.stars, t.X, t.Y)) b->ShowStar();
             }
@@ -467,7 +465,7 @@ void Board::SetupTutorial(int id) {
 // ---- Line clearing -------------------------------------------------------------------------------------
 
 void Board::Explosion(int value) {
-    if (m_GM) m_GM->EndMove(value);
+    if (m_OnHandMove) m_OnHandMove(value);
 }
 
 void Board::ShowLinesCleared(const std::vector<rules::Cell>& cleared, int value) {
@@ -561,7 +559,7 @@ int Board::LandCount(int x, int y) const {
 void Board::SetHover(const TileList& tiles, int value) {
     auto inTiles = [&tiles](const Tile& t) { return std::find(tiles.begin(), tiles.end(), &t) != tiles.end(); };
     const eng::SpriteRef hoverSprite =
-        value == 999 ? (m_GM ? m_GM->m_BlockDestroyerSprite : nullptr) : ColourSprite(m_GM, value);
+        value == 999 ? Picture(m_Look.destroyer) : ColourSprite(m_Look, value);
     for (auto& col : board)
         for (Tile& t : col) {
             if (!t.Block) continue;
@@ -595,7 +593,7 @@ void Board::SetHover(const TileList& tiles, int value) {
         if (done)
             for (int x = 0; x < w; ++x) lineCell[static_cast<std::size_t>(x * h + y)] = 1;
     }
-    const eng::SpriteRef sprite = ColourSprite(m_GM, value);
+    const eng::SpriteRef sprite = ColourSprite(m_Look, value);
     const bool glow = value >= 1 && value <= static_cast<int>(m_BlockColors.size());
     eng::Color tint = glow ? m_BlockColors[static_cast<std::size_t>(value - 1)] : eng::Color{1, 1, 1, 1};
     tint.a = m_LineGlowAlpha;
@@ -619,7 +617,7 @@ void Board::RestoreBlockSprites() {
     for (auto& col : board)
         for (Tile& t : col) {
             if (!t.Block) continue;
-            if (t.Value > 0) t.Block->SetBlockSprite(ColourSprite(m_GM, t.Value));
+            if (t.Value > 0) t.Block->SetBlockSprite(ColourSprite(m_Look, t.Value));
             t.Block->HideGlow();
         }
 }
@@ -659,10 +657,10 @@ eng::Sequence Board::coFadeOut(float wait) {
     co_await eng::WaitSeconds(wait);
     const int w = m_BoardWidth, h = m_BoardHeight;
     if (w <= 0 || h <= 0) {
-        if (m_GM) m_GM->ShowResult();
+        if (m_OnFadeDone) m_OnFadeDone();
         co_return;
     }
-    const eng::SpriteRef lose = m_GM ? m_GM->m_BlockLoseSprite : nullptr;
+    const eng::SpriteRef lose = Picture(m_Look.lose);
     auto grey = [&](Tile& t) {
         if (t.Value == 0 || !t.Block) return;
         t.Block->HideStar();
@@ -674,7 +672,7 @@ eng::Sequence Board::coFadeOut(float wait) {
     grey(board[0][0]);
     while (true) {
         if (frontier.empty()) {
-            if (m_GM) m_GM->ShowResult();
+            if (m_OnFadeDone) m_OnFadeDone();
             co_return;
         }
         next.clear();

@@ -3,6 +3,7 @@
 // preview, suggestion outlines, the end-of-game fade and the continue's bursts. What a move's end
 // decides (and the popup or ad it brings) is the game controller's.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "board/MyAxis.h"
 #include "board/Tile.h"
 #include "engine/Component.h"
+#include "engine/ObjectPool.h"
 #include "engine/SceneSingleton.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -26,7 +28,20 @@ struct GameState;
 namespace qm {
 
 class AddScoreEffect;
-class GameManager;
+
+/// The pictures the board draws with, owned by whoever plays on it (the game controller) and read
+/// at each use, so a skin swapped mid-game shows on the next block. Any of them may be null: then
+/// cells are bare objects and blocks show no picture.
+struct BoardLook {
+    /// The template of a cell object.
+    const eng::Prefab* cell = nullptr;
+    /// Colour c's block picture is entry c − 1.
+    const std::vector<eng::SpriteRef>* colours = nullptr;
+    /// The grey of a block in the end-of-game fade.
+    const eng::SpriteRef* lose = nullptr;
+    /// The magic block's picture (hover of value 999).
+    const eng::SpriteRef* destroyer = nullptr;
+};
 
 /// One instance in the play scene, on the board object; the grid is centred on that object.
 /// Coordinates are (column, row), (0, 0) bottom-left; every scan runs columns outer, rows inner.
@@ -46,8 +61,16 @@ public:
     static constexpr int m_BoardHeight = rules::kBoardHeight;
     /// Side of a cell in world units.
     float m_TileSize = 0.6f;
-    /// The game controller, taken at Init.
-    GameManager* m_GM = nullptr;
+    /// The game's state the cells are written into, handed over before Init; null: the board
+    /// keeps its own.
+    rules::GameState* m_GameState = nullptr;
+    /// The pictures of cells and blocks (see BoardLook).
+    BoardLook m_Look;
+    /// The end of a move on a board set up by hand (Explosion): the game clears its lines and
+    /// decides what follows. Empty: nothing happens.
+    std::function<void(int value)> m_OnHandMove;
+    /// The end-of-game fade is done (the result shows). Empty: nothing happens.
+    std::function<void()> m_OnFadeDone;
     /// The score pop-up shown after a clear; may be null (then no pop-up shows).
     AddScoreEffect* m_ScoreEffect = nullptr;
     /// Init has run.
@@ -70,15 +93,15 @@ public:
     /// Registers the instance.
     void OnSceneStart() override;
 
-    /// Builds the grid once (InitBoard, CreateTileMap); later calls do nothing. Takes m_GM, and
-    /// its game's state as the cells' truth (a board without a game controller keeps its own).
+    /// Builds the grid once (InitBoard, CreateTileMap); later calls do nothing. Takes
+    /// m_GameState as the cells' truth (a board without a game keeps its own).
     void Init();
     /// Makes the W × H cell records: X, Y, Value 0, Enable true; the state's cells empty, all lit.
     void InitBoard();
     /// The game's state the cells are written into: its board (taken, colour, star) and its lit
     /// cells are the truth, the tiles their picture.
     rules::GameState& State() { return *m_State; }
-    /// Makes one cell object per cell from GameManager::m_BlockTilePrefab, centred on the board
+    /// Makes one cell object per cell from the look's cell template, centred on the board
     /// object (odd sizes put the middle cell on it, even ones half a cell either side), as a child
     /// of the board; stores Position and Block. Without a template it makes bare cell objects.
     void CreateTileMap();
@@ -186,7 +209,7 @@ public:
 
     // ---- Line clearing and the end of a turn ---------------------------------------------------------
     /// The end of a move for a board set up by hand: the rules clear its full lines
-    /// (GameManager::EndMove), and the bursts, points and the move's end show as after a drop.
+    /// (m_OnHandMove), and the bursts, points and the move's end show as after a drop.
     void Explosion(int value);
     /// The bursts of a clear (`cleared`: every cleared cell, as the rules list them): every
     /// full column and row bursts (columns bottom-up, rows left to right, 0.04 s apart, in
@@ -216,7 +239,7 @@ public:
     void HideAllSuggest();
     /// Starts the end-of-game fade: plays Lose, waits `wait` seconds, greys filled blocks in
     /// breadth-first rings from (0, 0) every 0.075 s (stars vanish, none collected), then calls
-    /// GameManager::ShowResult.
+    /// m_OnFadeDone.
     void FadeOut(float wait);
     /// The fade as a sequence (started by FadeOut under the name "FadeOut").
     eng::Sequence coFadeOut(float wait);
@@ -259,7 +282,7 @@ private:
     FitList ScanPlace(const std::vector<MyAxis>& offsets);
     bool ScanFits(const std::vector<MyAxis>& offsets);
     std::uint64_t CellsOccupancy() const;
-    // The state the cells are written into: the game controller's, or m_OwnState.
+    // The state the cells are written into: m_GameState, or m_OwnState.
     std::shared_ptr<rules::GameState> m_OwnState;
     rules::GameState* m_State = nullptr;
     rules::GameState& OwnState();

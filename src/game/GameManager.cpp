@@ -5,6 +5,7 @@
 
 #include "board/BlockTile.h"
 #include "board/Board.h"
+#include "board/ScoreText.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,7 +17,6 @@
 #include "game/LabelScoreIngame.h"
 #include "game/StatsKeeper.h"
 #include "rules/Game.h"
-#include "game/ScoreText.h"
 #include "game/Tutorial.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeBlock.h"
@@ -66,7 +66,9 @@ void GameManager::OnStart() {
     if (m_TextStarCount) m_TextStarCount->SetScore(m_RotateCount);
     if (m_LabelScoreIngame) m_LabelScoreIngame->Reset();
 
-    Board::Instance()->Init();
+    Board* board = Board::Instance();
+    HandToBoard(*board);
+    board->Init();
 
     if (m_CurrentTutorial > 3) {
         if (!prefs.GetString(KeyString::KEY_SAVE_GAME, "").empty()) {
@@ -83,6 +85,13 @@ void GameManager::OnStart() {
         m_Game.Start("");
         ShowTutorialStep();
     }
+}
+
+void GameManager::HandToBoard(Board& board) {
+    board.m_GameState = &m_Game.state();
+    board.m_Look = BoardLook{&m_BlockTilePrefab, &m_BlockSprites, &m_BlockLoseSprite, &m_BlockDestroyerSprite};
+    board.m_OnHandMove = [this](int value) { EndMove(value); };
+    board.m_OnFadeDone = [this] { ShowResult(); };
 }
 
 // ---- the input loop -------------------------------------------------------------------------------
@@ -762,6 +771,7 @@ void GameManager::LoadData() {
         return;
     }
     Board* board = Board::Instance();
+    HandToBoard(*board);
     board->Init();
     auto idOk = [this](int t) { return PrefabOf(t) != nullptr; };
     std::string why;

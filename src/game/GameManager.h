@@ -25,6 +25,7 @@ class GameObject;
 
 namespace qm {
 
+class Board;
 class ButtonRotate;
 class LabelScoreIngame;
 class ScoreText;
@@ -307,6 +308,9 @@ public:
     bool IsPopupOpen() const;
 
 private:
+    /// Hands the board this game's state, the look of its cells and blocks, and the two calls back
+    /// (a hand-set move's end, the fade's end); before the board's Init, and again harmlessly.
+    void HandToBoard(Board& board);
     // Calls into the other subsystems, each in one place.
     void ShowPopup(PopupName p);
     void HidePopup(PopupName p);

@@ -5,7 +5,7 @@
 #include "engine/Graphic.h"
 #include "engine/SpriteRenderer.h"
 #include "game/LabelScoreIngame.h"
-#include "game/ScoreText.h"
+#include "board/ScoreText.h"
 
 namespace qmtest {
 

@@ -8,7 +8,7 @@
 
 #include "game/GameFixture.h"
 #include "game/ButtonRotate.h"
-#include "game/ScoreText.h"
+#include "board/ScoreText.h"
 #include "rules/KeyString.h"
 #include "rules/SaveGame.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "game/ButtonRotate.h"
-#include "game/ScoreText.h"
+#include "board/ScoreText.h"
 #include "game/Tutorial.h"
 
 namespace qmtest {

@@ -1,4 +1,4 @@
-#include "game/ScoreText.h"
+#include "board/ScoreText.h"
 
 #include <string>
 
