@@ -35,6 +35,13 @@ void SetActive(eng::GameObject* o, bool on) {
 
 GameManager::GameManager() {
     m_State.tutorialStep = 0;  // until the start of play reads the stored step
+    m_ShapeHost.landed = [this](Shape& shape, const TileList& cells) { OnShapeLanded(shape, cells); };
+    m_ShapeHost.offerMagic = [this](Shape& shape) { m_CurrentMagicBlock = &shape; };
+    m_ShapeHost.hideHand = [this] { HideHand(); };
+    m_ShapeHost.tutorialHand = [this]() -> eng::GameObject* { return m_Tutorial ? m_Tutorial->m_Hand : nullptr; };
+    m_ShapeHost.score = &m_Score;
+    m_ShapeHost.trayScale = &m_TrayScale;
+    m_ShapeHost.destroyer = &m_BlockDestroyerSprite;
 }
 
 // ---- scene start and start of play --------------------------------------------------------------
@@ -85,6 +92,12 @@ void GameManager::OnStart() {
         m_Game.Start("");
         ShowTutorialStep();
     }
+}
+
+void GameManager::SyncTray() {
+    for (Shape* s : m_TrayBlocks)
+        if (s) s->m_Host = &m_ShapeHost;
+    FillPosition(m_State);
 }
 
 void GameManager::HandToBoard(Board& board) {
@@ -562,6 +575,7 @@ eng::GameObject* GameManager::MakeShape(const eng::Prefab& prefab) {
     if (!prefab) return nullptr;
     eng::GameObject* obj = prefab(scene());
     if (!obj) return nullptr;
+    if (Shape* shape = obj->GetComponent<Shape>()) shape->m_Host = &m_ShapeHost;
     eng::Vec3 spawn = m_SpawnSlot ? m_SpawnSlot->transform().Position() : eng::Vec3{};
     obj->transform().SetPosition(spawn);
     obj->transform().SetLocalScale({m_TrayScale, m_TrayScale, 1});

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "game/GamePopups.h"
 #include "rules/Game.h"
+#include "shapes/Shape.h"
 
 namespace eng {
 class GameObject;
@@ -255,7 +256,7 @@ public:
     /// turned now, its turns and magic; a placed or missing shape is an empty slot).
     void FillPosition(rules::GameState& s) const;
     /// The tray on the screen into the game's state (FillPosition).
-    void SyncTray() { FillPosition(m_State); }
+    void SyncTray();
     /// Restores the stored game in progress.
     void LoadData();
     /// Appends templates to the end of m_ShapePrefabs (they are then the first held back).
@@ -311,6 +312,10 @@ private:
     /// Hands the board this game's state, the look of its cells and blocks, and the two calls back
     /// (a hand-set move's end, the fade's end); before the board's Init, and again harmlessly.
     void HandToBoard(Board& board);
+    /// What a shape of this game asks of it: the landing, the magic block's offer, the tutorial's
+    /// hand, the score, the tray scale and the magic picture. Handed to each shape dealt or put
+    /// in the tray.
+    ShapeHost m_ShapeHost;
     // Calls into the other subsystems, each in one place.
     void ShowPopup(PopupName p);
     void HidePopup(PopupName p);

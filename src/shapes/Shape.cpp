@@ -16,9 +16,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "game/GameManager.h"
 #include "rules/KeyString.h"
-#include "game/Tutorial.h"
 #include "shapes/ShapeBlock.h"
 #include "support/Vector2Extension.h"
 
@@ -43,8 +41,8 @@ void ShowRewardVideo(RewardVideoType type) {
     AdController::Instance()->ShowRewardVideo(type);
 }
 
-eng::GameObject* TutorialHand(GameManager* gm) {
-    return gm && gm->m_Tutorial ? gm->m_Tutorial->m_Hand : nullptr;
+eng::GameObject* TutorialHand(const ShapeHost* host) {
+    return host && host->tutorialHand ? host->tutorialHand() : nullptr;
 }
 }  // namespace
 
@@ -68,8 +66,7 @@ void Shape::OnActivate() {
 }
 
 float Shape::TrayScale() const {
-    GameManager* gm = GameManager::Registered();
-    return gm ? gm->m_TrayScale : 0.4f;
+    return m_Host && m_Host->trayScale ? *m_Host->trayScale : 0.4f;
 }
 
 void Shape::SetBlocksScale(float s) {
@@ -106,8 +103,8 @@ void Shape::NoFitEffect(bool fit) {
     for (ShapeBlock* b : m_Blocks)
         if (b) b->SetColor(tint);
     if (!m_Video) return;
-    GameManager* gm = GameManager::Instance();
-    const bool badge = !fit && gm->m_Score > 200 && RewardVideoLoaded();
+    const int score = m_Host && m_Host->score ? *m_Host->score : 0;
+    const bool badge = !fit && score > 200 && RewardVideoLoaded();
     if (m_Video->ActiveSelf() != badge) m_Video->SetActive(badge);
     if (badge) Shake();
 }
@@ -138,7 +135,6 @@ void Shape::FitToTheBoard(const TileList& fits) {
     doingFit = true;
     PlaySfx(SoundName::Place);
     if (HapticFeedback* haptics = HapticFeedback::Registered()) haptics->Placed();
-    GameManager* gm = GameManager::Instance();
     Board* board = Board::Instance();
     const int n = static_cast<int>(m_Blocks.size());
     eng::Vec3 pos = transform().Position();
@@ -149,7 +145,7 @@ void Shape::FitToTheBoard(const TileList& fits) {
         for (ShapeBlock* b : m_Blocks) b->gameObject().SetActive(false);
         placed = true;
         doingFit = false;
-        gm->OnShapeLanded(*this, fits);
+        if (m_Host && m_Host->landed) m_Host->landed(*this, fits);
         return;
     }
     transform().SetPosition(pos);
@@ -182,7 +178,7 @@ eng::Sequence Shape::coFitToTheBoard(int i, Tile* tile) {
     if (before == 1) {
         placed = true;
         doingFit = false;
-        GameManager::Instance()->OnShapeLanded(*this, m_Fits);  // the blocks show in their cells
+        if (m_Host && m_Host->landed) m_Host->landed(*this, m_Fits);  // the blocks show in their cells
     }
     b->gameObject().SetActive(false);
 }
@@ -211,11 +207,11 @@ void Shape::Rotate() {
 
 void Shape::ActiveMagicBlock() {
     CollectBlocks();
-    GameManager* gm = GameManager::Instance();
+    const eng::SpriteRef destroyer = m_Host && m_Host->destroyer ? *m_Host->destroyer : nullptr;
     for (ShapeBlock* b : m_Blocks) {
         b->value = 999;
         if (!b->m_SR) b->OnSceneStart();
-        if (b->m_SR) b->m_SR->SetSprite(gm->m_BlockDestroyerSprite);
+        if (b->m_SR) b->m_SR->SetSprite(destroyer);
     }
     m_Value = 999;
     IsFitable();
@@ -231,7 +227,6 @@ eng::Vec3 Shape::PointerOverCell(eng::Vec3 cell) const {
 }
 
 void Shape::FollowTouch() {
-    GameManager* gm = GameManager::Instance();
     if (canFit || !m_Video || !m_Video->ActiveSelf()) {
         eng::Camera* cam = scene().MainCamera();
         const eng::Vec3 p = cam ? cam->ScreenToWorldPoint(scene().input().PointerPosition()) : eng::Vec3{};
@@ -246,13 +241,13 @@ void Shape::FollowTouch() {
     // Fits nowhere and shows the badge: the touch offers the magic block; the shape stays.
     eng::Prefs& prefs = scene().prefs();
     if (prefs.GetInt(KeyString::KEY_MAGIC_BLOCK, 0) != 0) {
-        gm->m_CurrentMagicBlock = this;
+        if (m_Host && m_Host->offerMagic) m_Host->offerMagic(*this);
         ShowRewardVideo(RewardVideoType::GOLDEN_BLOCK);
     } else {
         prefs.SetInt(KeyString::KEY_MAGIC_BLOCK, 1);
         if (onIntroduceMagicBlock) onIntroduceMagicBlock();
-        if (eng::GameObject* hand = TutorialHand(gm)) hand->SetActive(false);
-        gm->m_CurrentMagicBlock = this;
+        if (eng::GameObject* hand = TutorialHand(m_Host)) hand->SetActive(false);
+        if (m_Host && m_Host->offerMagic) m_Host->offerMagic(*this);
     }
 }
 
@@ -334,12 +329,11 @@ void Shape::Shake() { StartSequence("coShake", coShake()); }
 eng::Sequence Shape::coShake() {
     co_await eng::WaitSeconds(0.5f);
     if (scene().prefs().GetInt(KeyString::KEY_MAGIC_BLOCK, 0) == 0) {
-        GameManager* gm = GameManager::Instance();
-        if (eng::GameObject* hand = TutorialHand(gm)) {
+        if (eng::GameObject* hand = TutorialHand(m_Host)) {
             hand->transform().SetPosition(transform().Position());
             hand->SetActive(true);
         }
-        gm->HideHand();
+        if (m_Host && m_Host->hideHand) m_Host->hideHand();
     }
     StartShakeChain();
     co_await eng::WaitSeconds(0.5f);

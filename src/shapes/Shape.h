@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 namespace eng {
 class GameObject;
@@ -17,10 +18,31 @@ class GameObject;
 
 namespace qm {
 
+class Shape;
 class ShapeBlock;
 
+/// What a shape asks of the game it is dealt in, handed over by the game with the shape (dealt or
+/// put in the tray). A shape without one plays alone: nothing hears its landing, the tray scale
+/// is 0.4, the score 0, and the magic block has no picture.
+struct ShapeHost {
+    /// The last block has landed on `cells`: the rules place the shape.
+    std::function<void(Shape&, const TileList&)> landed;
+    /// The shape that fits nowhere was touched: it is the one the magic block would replace.
+    std::function<void(Shape&)> offerMagic;
+    /// Hides the tutorial's pointing hand after its hint.
+    std::function<void()> hideHand;
+    /// The tutorial's pointing hand (null when none).
+    std::function<eng::GameObject*()> tutorialHand;
+    /// The score so far (the video badge shows only past 200).
+    const int* score = nullptr;
+    /// The scale of a shape resting in the tray.
+    const float* trayScale = nullptr;
+    /// The magic block's picture.
+    const eng::SpriteRef* destroyer = nullptr;
+};
+
 /// The component on a shape's root object; its blocks are children carrying ShapeBlock.
-/// Created from a template by GameManager (dealing), which owns its life. Time is game time.
+/// Created from a template by the game controller (dealing), which owns its life. Time is game time.
 class Shape : public eng::Component {
 public:
     Shape();
@@ -30,6 +52,8 @@ public:
     /// from the ShapeBlock components of the children, in child order, on first use (a template
     /// may add the Shape component before or after its block children).
     std::vector<ShapeBlock*> m_Blocks;
+    /// The game it is dealt in (see ShapeHost); null for a shape on its own.
+    const ShapeHost* m_Host = nullptr;
     /// The lift has been started for the current drag.
     bool first = false;
     /// Offset of the shape from the pointer while held (world units).
@@ -80,7 +104,7 @@ public:
     FitList IsShapeFited();
     /// Drops the shape into `fits` (from the last IsShapeFited). The cells are taken at once;
     /// the blocks glide in over 0.2 s; when the last one lands: placed, and the rules place it
-    /// (GameManager::OnShapeLanded), which shows the blocks in their cells, the clear and the
+    /// (ShapeHost::landed), which shows the blocks in their cells, the clear and the
     /// move's end. The magic block is placed at once (it empties the cells it covers). A second
     /// call during a placement does nothing.
     void FitToTheBoard(const TileList& fits);
@@ -95,7 +119,7 @@ public:
     /// Every frame while held: follows the pointer at (p.x, p.y, −3) + offset, starting the lift
     /// on the first follow. A shape that fits nowhere and shows its video badge does not move:
     /// the touch offers the magic block (first time ever the introduction popup, afterwards the
-    /// rewarded video) and sets GameManager::m_CurrentMagicBlock.
+    /// rewarded video) and tells the game (ShapeHost::offerMagic).
     void FollowTouch();
     /// Where the pointer must be (world) for this shape, lifted at scale 1 and turned as it is
     /// now, to hold its first block over `cell` (world). Needs at least one block.
