@@ -184,18 +184,14 @@ Events Game::Place(int slot, int col, int row, bool videoReady) {
         ev.push_back({Event::Kind::TutorialStepDone, -1, s.tutorialStep});
     }
     AddScore(blocks, ev);
-    ClearLines(ev);
-    const bool noFit = CheckNoFit(ev);
-    EndOfTurn(noFit, videoReady, ev);
+    FinishMove(videoReady, ev);
     return ev;
 }
 
 Events Game::EndMove(bool videoReady) {
     Events ev;
     if (!m_State.playing) return ev;
-    ClearLines(ev);
-    const bool noFit = CheckNoFit(ev);
-    EndOfTurn(noFit, videoReady, ev);
+    FinishMove(videoReady, ev);
     return ev;
 }
 
@@ -388,6 +384,11 @@ MoveEnd DecideMoveEnd(const std::array<TraySlot, 3>& tray, std::uint64_t taken, 
     }
     end.kind = !continueUsed && videoReady ? MoveEnd::Kind::OfferContinue : MoveEnd::Kind::GameOver;
     return end;
+}
+
+void Game::FinishMove(bool videoReady, Events& ev) {
+    ClearLines(ev);
+    EndOfTurn(CheckNoFit(ev), videoReady, ev);
 }
 
 void Game::EndOfTurn(bool noFit, bool videoReady, Events& ev) {

@@ -251,6 +251,8 @@ private:
     /// The end-of-move check: deals a placed tray (false); else true when no shape has a place.
     bool CheckNoFit(Events& ev);
     void EndOfTurn(bool noFit, bool videoReady, Events& ev);
+    /// A move's blocks are down: its full lines clear, then the end-of-move check and its end.
+    void FinishMove(bool videoReady, Events& ev);
     void SetupTutorial(int step, Events& ev);
     /// Reads the timers from their stored keys, once.
     void LoadTimers(PrefStore& store, const LocalDateTime& now);
